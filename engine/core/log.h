@@ -1,0 +1,60 @@
+#pragma once
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// The engine's log. Output goes to stderr unless a sink is installed; the global switch
+// silences every message of the whole application, sink included.
+namespace log {
+
+void info(std::string_view text);
+void warning(std::string_view text);
+void error(std::string_view text);
+void write(LogLevel level, std::string_view text);
+
+void setEnabled(bool enabled);
+bool enabled();
+
+using Sink = std::function<void(const LogLine&)>;
+// Replaces the output; an empty sink restores stderr.
+void setSink(Sink sink);
+
+// Number forms used in messages: the shortest general form (10 -> "10", 2.5 -> "2.5") and
+// fixed decimals.
+std::string num(double v);
+std::string fixed(double v, int decimals);
+
+}  // namespace log
+
+// Records every line while it lives; the previous sink and switch come back afterwards.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool contains(std::string_view text) const;
+  bool contains(LogLevel level, std::string_view text) const;
+  int count(std::string_view text) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  std::vector<LogLine> lines_;
+  log::Sink previous_;
+};
+
+}  // namespace eng

@@ -418,15 +418,25 @@ std::vector<PhysicsWorld::Penetration> PhysicsWorld::capsulePenetrations(
 
 void PhysicsWorld::setTriggerListener(TriggerListener listener) { listener_ = std::move(listener); }
 
-bool PhysicsWorld::pairIsCurrent(ColliderId a, ColliderId b) const {
-  return std::binary_search(pairs_.begin(), pairs_.end(), Pair{a, b});
+PhysicsWorld::Pair* PhysicsWorld::currentPair(ColliderId trigger, ColliderId other) {
+  const Pair key{trigger, other};
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key);
+  return it != pairs_.end() && it->sameAs(key) ? &*it : nullptr;
 }
 
+// Events are checked again just before they go out, because an earlier listener call of the
+// same pass may have removed or disabled either collider.
 void PhysicsWorld::deliver(const TriggerEvent& event) {
   const Record* t = find(event.trigger);
   const Record* o = find(event.other);
-  if (!t || !o || !listener_) return;
-  if (event.phase != TriggerPhase::Exit && !pairIsCurrent(event.trigger, event.other)) return;
+  if (!t || !o) return;
+  if (event.phase != TriggerPhase::Exit) {
+    Pair* pair = currentPair(event.trigger, event.other);
+    if (!pair) return;
+    if (event.phase == TriggerPhase::Enter) pair->announced = true;
+    if (!pair->announced) return;
+  }
+  if (!listener_) return;
   TriggerEvent e = event;
   e.triggerUser = t->settings.user;
   e.otherUser = o->settings.user;
@@ -437,7 +447,7 @@ void PhysicsWorld::endPairsOf(ColliderId id) {
   std::vector<TriggerEvent> exits;
   std::erase_if(pairs_, [&](const Pair& p) {
     if (p.trigger != id && p.other != id) return false;
-    exits.push_back({TriggerPhase::Exit, p.trigger, p.other});
+    if (p.announced) exits.push_back({TriggerPhase::Exit, p.trigger, p.other});
     return true;
   });
   for (const auto& e : exits) deliver(e);
@@ -483,20 +493,24 @@ void PhysicsWorld::updateTriggers() {
     }
   }
   std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const Pair& a, const Pair& b) { return a.sameAs(b); }),
+              found.end());
 
   std::vector<TriggerEvent> events;
   auto older = pairs_.begin();
   auto newer = found.begin();
   while (older != pairs_.end() || newer != found.end()) {
     if (newer == found.end() || (older != pairs_.end() && *older < *newer)) {
-      events.push_back({TriggerPhase::Exit, older->trigger, older->other});
+      if (older->announced) events.push_back({TriggerPhase::Exit, older->trigger, older->other});
       ++older;
     } else if (older == pairs_.end() || *newer < *older) {
       events.push_back({TriggerPhase::Enter, newer->trigger, newer->other});
       ++newer;
     } else {
-      events.push_back({TriggerPhase::Stay, newer->trigger, newer->other});
+      newer->announced = older->announced;
+      events.push_back({older->announced ? TriggerPhase::Stay : TriggerPhase::Enter,
+                        newer->trigger, newer->other});
       ++older;
       ++newer;
     }

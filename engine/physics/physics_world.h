@@ -94,7 +94,6 @@ class PhysicsWorld {
   Record* find(ColliderId id);
   const Record* find(ColliderId id) const;
   void endPairsOf(ColliderId id);
-  bool pairIsCurrent(ColliderId a, ColliderId b) const;
   void deliver(const TriggerEvent& event);
 
   std::unique_ptr<Backend> backend_;
@@ -103,9 +102,14 @@ class PhysicsWorld {
   struct Pair {
     ColliderId trigger;
     ColliderId other;
-    friend auto operator<=>(const Pair&, const Pair&) = default;
+    bool announced = false;  // its enter was delivered, so it is owed an exit
+    bool operator<(const Pair& o) const {
+      return trigger != o.trigger ? trigger < o.trigger : other < o.other;
+    }
+    bool sameAs(const Pair& o) const { return trigger == o.trigger && other == o.other; }
   };
   std::vector<Pair> pairs_;  // sorted
+  Pair* currentPair(ColliderId trigger, ColliderId other);
 };
 
 }  // namespace eng

@@ -162,7 +162,7 @@ int SimpleECG::Wobble() const {
 }
 
 void SimpleECG::DrawLine(int x0, int y0, int x1, int y1, float alpha) {
-  const Color c(lineColor.r, lineColor.g, lineColor.b, alpha);
+  const uint32_t c = Texture2D::pack(Color(lineColor.r, lineColor.g, lineColor.b, alpha));
   const int lo = -static_cast<int>(std::floor(lineThickness / 2));
   const int hi = static_cast<int>(std::floor(lineThickness / 2));
   const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
@@ -170,7 +170,7 @@ void SimpleECG::DrawLine(int x0, int y0, int x1, int y1, float alpha) {
   int err = dx - dy;
   for (;;) {
     for (int i = lo; i <= std::max(lo, hi); ++i)
-      for (int j = lo; j <= std::max(lo, hi); ++j) texture_->setPixel(x0 + i, y0 + j, c);
+      for (int j = lo; j <= std::max(lo, hi); ++j) texture_->setPixelPacked(x0 + i, y0 + j, c);
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
     if (e2 > -dy) {
@@ -186,10 +186,11 @@ void SimpleECG::DrawLine(int x0, int y0, int x1, int y1, float alpha) {
 
 void SimpleECG::DrawPoint() {
   const int r = roundEven(drawingPointSize);
+  const uint32_t c = Texture2D::pack(drawingPointColor);
   const int y = linePositions_[pointX_];
   for (int i = -r; i <= r; ++i)
     for (int j = -r; j <= r; ++j)
-      if (i * i + j * j <= r * r) texture_->setPixel(pointX_ + j, y + i, drawingPointColor);
+      if (i * i + j * j <= r * r) texture_->setPixelPacked(pointX_ + j, y + i, c);
 }
 
 void SimpleECG::UpdatePointX() {

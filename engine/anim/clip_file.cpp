@@ -1,5 +1,7 @@
 #include "engine/anim/clip_file.h"
 
+#include "engine/core/content.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -104,10 +106,6 @@ bool readWrapMode(const json& j, WrapMode& out) {
   return false;
 }
 
-std::string contentDir() {
-  if (const char* dir = std::getenv("ASYLUM_CONTENT")) return dir;
-  return ASYLUM_CONTENT_DIR;
-}
 
 std::mutex gCacheMutex;  // background scene loads read clips too
 std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> gCache;
@@ -217,7 +215,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, std::string name
 
 namespace clips {
 
-std::string pathOf(std::string_view name) { return contentDir() + "/anims/" + std::string(name) + ".json"; }
+std::string pathOf(std::string_view name) { return contentPath("anims/" + std::string(name) + ".json"); }
 
 std::shared_ptr<AnimationClip> find(std::string_view name) {
   std::lock_guard lock(gCacheMutex);

@@ -56,6 +56,7 @@ struct ColliderShape {
   static ColliderShape capsule(float radius, float height, const Vec3& center = Vec3(0));
   static ColliderShape triangles(std::shared_ptr<const TriangleMesh> mesh,
                                  const Vec3& center = Vec3(0));
+  friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
 struct ColliderSettings {
@@ -69,6 +70,11 @@ struct ColliderSettings {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
   Vec3 scale{1};
+};
+
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};
 };
 
 // What a ray or a shape cast hit. `distance` is along the cast from its origin.

@@ -40,6 +40,8 @@ class Collider : public Component {
   // after which a collider whose pose changes counts as moving.
   virtual void sync(PhysicsWorld& world, bool settle);
 
+  const std::vector<ColliderShape>& built() const { return built_; }
+
   std::vector<ColliderId> ids_;
 
  private:
@@ -52,6 +54,8 @@ class Collider : public Component {
   bool trigger_ = false;
   bool settled_ = false;
   bool moving_ = false;
+  bool inPhysics_ = false;  // enabled and kept in step by the service
+  bool attached_ = false;   // has its colliders in the physics world, enabled or not
 };
 
 }  // namespace eng

@@ -8,9 +8,6 @@
 namespace eng {
 
 namespace {
-bool has(const std::vector<Collider*>& list, const Collider* c) {
-  return std::find(list.begin(), list.end(), c) != list.end();
-}
 void drop(std::vector<Collider*>& list, const Collider* c) { std::erase(list, c); }
 }  // namespace
 
@@ -21,7 +18,11 @@ PhysicsService::PhysicsService(World& world) : Service(world) {
 // Colliders outliving the service (a world torn down in an odd order) must not call back.
 PhysicsService::~PhysicsService() {
   physics_.setTriggerListener(nullptr);
-  for (Collider* c : attached_) c->ids_.clear();
+  for (Collider* c : attached_) {
+    c->ids_.clear();
+    c->inPhysics_ = false;
+    c->attached_ = false;
+  }
 }
 
 void PhysicsService::forward(const TriggerEvent& e) {
@@ -47,28 +48,32 @@ void PhysicsService::forward(const TriggerEvent& e) {
   }
 }
 
-void PhysicsService::sync() {
-  // A rebuilt shape ends its trigger pairs, and the exit it sends may disable colliders.
-  const std::vector<Collider*> now = live_;
-  for (Collider* c : now)
-    if (has(live_, c)) c->sync(physics_, false);
+void PhysicsService::syncAll(bool settle) {
+  // A rebuilt shape ends its trigger pairs, and the exit it sends may disable or destroy
+  // colliders: walk a copy and skip the ones that left.
+  walking_ = live_;
+  for (Collider* c : walking_)
+    if (c->inPhysics_) c->sync(physics_, settle);
+  walking_.clear();
 }
 
+void PhysicsService::sync() { syncAll(false); }
+
 void PhysicsService::syncOne(Collider& c) {
-  if (has(live_, &c)) c.sync(physics_, false);
+  if (c.inPhysics_) c.sync(physics_, false);
 }
 
 void PhysicsService::fixedStep(float) {
-  const std::vector<Collider*> now = live_;
-  for (Collider* c : now)
-    if (has(live_, c)) c->sync(physics_, true);
+  syncAll(true);
   physics_.updateTriggers();
 }
 
 void PhysicsService::add(Collider& c) {
-  if (has(live_, &c)) return;
+  if (c.inPhysics_) return;
+  c.inPhysics_ = true;
   live_.push_back(&c);
-  if (!has(attached_, &c)) {
+  if (!c.attached_) {
+    c.attached_ = true;
     attached_.push_back(&c);
     c.attach(physics_);
   } else {
@@ -78,14 +83,17 @@ void PhysicsService::add(Collider& c) {
 }
 
 void PhysicsService::disable(Collider& c) {
-  if (!has(live_, &c)) return;
+  if (!c.inPhysics_) return;
+  c.inPhysics_ = false;
   drop(live_, &c);
   c.setPhysicsEnabled(physics_, false);
 }
 
 void PhysicsService::remove(Collider& c) {
-  drop(live_, &c);
-  if (!has(attached_, &c)) return;
+  if (c.inPhysics_) drop(live_, &c);
+  c.inPhysics_ = false;
+  if (!c.attached_) return;
+  c.attached_ = false;
   drop(attached_, &c);
   c.detach(physics_);
 }

@@ -32,10 +32,12 @@ class PhysicsService : public Service {
 
  private:
   void forward(const TriggerEvent& event);
+  void syncAll(bool settle);
 
   PhysicsWorld physics_;
   std::vector<Collider*> live_;      // enabled and in the physics world
   std::vector<Collider*> attached_;  // have colliders in the physics world, enabled or not
+  std::vector<Collider*> walking_;
 };
 
 }  // namespace eng

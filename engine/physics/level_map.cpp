@@ -1,5 +1,6 @@
 #include "engine/physics/level_map.h"
 
+#include "engine/core/content.h"
 #include "engine/physics/level_grid.h"
 
 #include <fmt/format.h>
@@ -262,7 +263,7 @@ LevelMapResult loadLevelMap(std::string_view name) {
     bad.error = {shown, 0, 0, "a map name is letters, digits, '_' and '-' only"};
     return bad;
   }
-  std::ifstream in(fmt::format("{}/maps/{}.map", ASYLUM_CONTENT_DIR, name), std::ios::binary);
+  std::ifstream in(contentPath(fmt::format("maps/{}.map", name)), std::ios::binary);
   if (!in) {
     LevelMapResult missing;
     missing.error = {shown, 0, 0, "no such map"};

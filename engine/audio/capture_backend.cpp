@@ -115,7 +115,7 @@ bool CaptureBackend::isPlaying(VoiceId id) const {
 float CaptureBackend::time(VoiceId id) const {
   const Voice* v = voice(id);
   if (!v) return 0.f;
-  return v->playing ? static_cast<float>(v->time) : v->pendingStart;
+  return v->playing && v->pendingStart <= 0 ? static_cast<float>(v->time) : v->pendingStart;
 }
 
 void CaptureBackend::setTime(VoiceId id, float seconds) {

@@ -420,8 +420,7 @@ void OpenALBackend::update(float) {
 
 // ---- loopback ------------------------------------------------------------------------------
 
-LoopbackBackend::LoopbackBackend(std::unique_ptr<Impl> impl, int sampleRate)
-    : OpenALBackend(std::move(impl)), sampleRate_(sampleRate) {}
+LoopbackBackend::LoopbackBackend(std::unique_ptr<Impl> impl) : OpenALBackend(std::move(impl)) {}
 
 std::unique_ptr<LoopbackBackend> LoopbackBackend::open(int sampleRate, std::string& error, int sources) {
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
@@ -447,7 +446,7 @@ std::unique_ptr<LoopbackBackend> LoopbackBackend::open(int sampleRate, std::stri
     return nullptr;
   }
   if (sources > 0) impl->sourceLimit = std::min(impl->sourceLimit, sources);
-  return std::unique_ptr<LoopbackBackend>(new LoopbackBackend(std::move(impl), sampleRate));
+  return std::unique_ptr<LoopbackBackend>(new LoopbackBackend(std::move(impl)));
 }
 
 void LoopbackBackend::renderInto(float* out, int frames) {

@@ -53,14 +53,12 @@ class LoopbackBackend : public OpenALBackend {
   // `sources` caps the OpenAL sources it takes (0: as many as the library gives), to try
   // running out of them.
   static std::unique_ptr<LoopbackBackend> open(int sampleRate, std::string& error, int sources = 0);
-  int sampleRate() const { return sampleRate_; }
   // Mixes the next `frames` frames: interleaved left and right floats.
   std::vector<float> render(int frames);
   void renderInto(float* out, int frames);
 
  private:
-  LoopbackBackend(std::unique_ptr<Impl> impl, int sampleRate);
-  int sampleRate_;
+  explicit LoopbackBackend(std::unique_ptr<Impl> impl);
 };
 
 }  // namespace eng

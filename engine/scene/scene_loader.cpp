@@ -261,6 +261,18 @@ SceneBuildReport buildScene(World& world, const std::shared_ptr<const SceneDocum
   return report;
 }
 
+SceneBuildReport checkTemplates(const std::shared_ptr<const SceneDocument>& doc) {
+  SceneBuildReport report;
+  for (const auto& [name, node] : doc->templates) {
+    World scratch;
+    Builder builder(scratch, doc, report);
+    scratch.beginBatch();
+    builder.createTree(*node, nullptr, "template " + name);
+    builder.readFields();
+  }
+  return report;
+}
+
 SceneTemplate findTemplate(const std::shared_ptr<const SceneDocument>& doc, std::string_view name) {
   if (!doc || doc->templates.find(name) == doc->templates.end()) return {};
   return SceneTemplate{std::string(name), doc};

@@ -37,6 +37,9 @@ struct SceneBuildReport {
 // be read keeps its default and is reported.
 SceneBuildReport buildScene(World& world, const std::shared_ptr<const SceneDocument>& doc, bool wake = true);
 
+// Builds each template once in a world of its own that never wakes, to report its faults.
+SceneBuildReport checkTemplates(const std::shared_ptr<const SceneDocument>& doc);
+
 // Clones a template into the running scene, woken at once.
 SceneObject* instantiate(World& world, const SceneTemplate& t, Transform* parent = nullptr,
                          std::optional<Vec3> position = std::nullopt, std::optional<Quat> rotation = std::nullopt);

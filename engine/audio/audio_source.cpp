@@ -55,8 +55,10 @@ void AudioSource::sync() const {
   backend.setPosition(voice_, transform().position());
 }
 
+// A sibling may play this source from its own enable hook before this one's has run, so the
+// test is the flag and the object, not the hook having run.
 bool AudioSource::canPlay(const char* what) const {
-  if (isActiveAndEnabled()) return true;
+  if (enabled() && object().activeInHierarchy()) return true;
   log::warning(fmt::format("Audio: cannot {} on the disabled audio source of {}", what, object().path()));
   return false;
 }

@@ -20,7 +20,7 @@ class AudioSource : public Component {
   float volume = 1.f;
   float pitch = 1.f;
   float spatialBlend = 0.f;  // 0 flat 2D, 1 placed in the world
-  Rolloff rolloffMode = Rolloff::Logarithmic;
+  Rolloff rolloffMode = Rolloff::Logarithmic;  // in scene files 0 logarithmic, 1 linear
   float minDistance = 1.f;
   float maxDistance = 500.f;
   int priority = 128;  // 0 the most important, 256 the least

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/audio/synthesizer.h"
 #include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -27,14 +27,9 @@ bool validClipName(std::string_view name) {
   return true;
 }
 
-std::string SoundBank::contentDirectory() {
-  if (const char* dir = std::getenv("ASYLUM_CONTENT")) return std::string(dir) + "/sounds";
-  return std::string(ASYLUM_CONTENT_DIR) + "/sounds";
-}
-
 SoundBank& SoundBank::game() {
   static SoundBank bank;
-  [[maybe_unused]] static const bool loaded = (bank.loadDirectory(contentDirectory()), true);
+  [[maybe_unused]] static const bool loaded = (bank.loadDirectory(contentPath("sounds")), true);
   return bank;
 }
 

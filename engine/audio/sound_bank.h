@@ -22,7 +22,6 @@ class SoundBank {
 
   // The bank of the content folder's sounds/, read on first use.
   static SoundBank& game();
-  static std::string contentDirectory();
 
   // Reads every *.json file of a folder, in name order. A file or recipe that cannot be read
   // is logged as an error, kept in errors() and left out; the rest still load.

@@ -234,3 +234,26 @@ TEST_F(AudioSourceTest, HeardThroughTheLoopbackDevice) {
   EXPECT_GT(right, 0.5);
   EXPECT_GT(right, 2 * left) << "the clock is to the right of the camera";
 }
+
+namespace {
+// Plays its object's source from its own enable hook, which may run before the source's.
+struct IdleLoop : Component {
+  void onEnable() override {
+    auto* s = getComponent<AudioSource>();
+    s->clip = findClip("melee/idle");
+    s->loop = true;
+    s->Play();
+  }
+};
+}  // namespace
+
+TEST_F(AudioSourceTest, ASiblingCanPlayTheSourceBeforeItsOwnEnableHook) {
+  LogCapture log;
+  world.beginBatch();
+  SceneObject& enemy = world.createObject("Enemy");
+  enemy.addComponent<IdleLoop>();
+  enemy.addComponent<AudioSource>().playOnAwake = false;
+  world.endBatch();
+  EXPECT_TRUE(enemy.getComponent<AudioSource>()->isPlaying());
+  EXPECT_TRUE(log.lines().empty());
+}

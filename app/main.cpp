@@ -1,6 +1,25 @@
-#include "engine/core/log.h"
+// asylum: the game, and the few commands that help build it.
+#include <fmt/format.h>
 
-int main() {
-  eng::log::info("Asylum");
-  return 0;
+#include <string>
+#include <vector>
+
+#include "app/check_scene.h"
+#include "app/options.h"
+#include "app/run_game.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const Options options = parseOptions(args, error);
+  if (!error.empty()) {
+    fmt::print(stderr, "asylum: {}\n{}", error, usage());
+    return 2;
+  }
+  if (options.help) {
+    fmt::print("{}", usage());
+    return 0;
+  }
+  if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);
+  return runGame(options);
 }

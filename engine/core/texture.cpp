@@ -30,10 +30,21 @@ Color Texture2D::getPixel(int x, int y) const {
   return load(&pixels_[(static_cast<size_t>(y) * width_ + x) * 4]);
 }
 
-void Texture2D::fill(const Color& c) {
+uint32_t Texture2D::pack(const Color& c) {
   uint8_t px[4];
   store(px, c);
-  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
+  uint32_t v;
+  std::memcpy(&v, px, 4);
+  return v;
+}
+
+void Texture2D::fill(const Color& c) {
+  const uint32_t v = pack(c);
+  if (v == 0) {
+    std::memset(pixels_.data(), 0, pixels_.size());
+    return;
+  }
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &v, 4);
 }
 
 Texture3D::Texture3D(int width, int height, int depth, std::string name)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ class Texture2D {
   void setPixel(int x, int y, const Color& c);
   Color getPixel(int x, int y) const;
   void fill(const Color& c);
+  // The fast path for code that draws texel by texel: a colour packed once, then plain stores.
+  static uint32_t pack(const Color& c);
+  void setPixelPacked(int x, int y, uint32_t rgba) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::memcpy(&pixels_[(static_cast<size_t>(y) * width_ + x) * 4], &rgba, 4);
+  }
   uint8_t* data() { return pixels_.data(); }
   const uint8_t* data() const { return pixels_.data(); }
 

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool autoplay = false;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+  std::string scene = "Intro";
+  std::string checkScene;
+  std::string screenshot;
+  double screenshotAt = 0;
+  std::string exportSounds;
+};
+
+Options parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();

@@ -1,0 +1,222 @@
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (auto next = h.promise().continuation) return next;
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  const std::string* name = scheduler ? scheduler->currentName() : nullptr;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    log::error(fmt::format("Routine {} stopped by an exception: {}", name ? *name : "?", e.what()));
+  } catch (...) {
+    log::error(fmt::format("Routine {} stopped by an exception", name ? *name : "?"));
+  }
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  auto& child = handle_.promise();
+  child.scheduler = parent.promise().scheduler;
+  child.node = parent.promise().node;
+  child.continuation = parent;
+  return handle_;
+}
+
+bool RoutineHandle::running() const { return scheduler_ && scheduler_->running(*this); }
+
+void RoutineHandle::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->waitRoutine(h.promise().node, h, *this);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitNextFrame(h.promise().node, h); }
+void EndOfFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitEndOfFrame(h.promise().node, h); }
+void Seconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitGame(h.promise().node, h, seconds); }
+void RealSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitReal(h.promise().node, h, seconds); }
+
+// ---- scheduler --------------------------------------------------------------------------
+
+namespace {
+bool laterDue(const auto& a, const auto& b) { return a.due > b.due; }
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& n : nodes_)
+    if (n.top) n.top.destroy();
+}
+
+RoutineHandle RoutineScheduler::start(Component* owner, Routine routine, std::string name) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(nodes_.size());
+    nodes_.emplace_back();
+  }
+  Node& n = nodes_[index];
+  n.top = h;
+  n.resumePoint = h;
+  n.owner = owner;
+  n.stopRequested = false;
+  n.depth = 0;
+  n.name = std::move(name);
+  h.promise().scheduler = this;
+  h.promise().node = index;
+  ++live_;
+  const RoutineHandle handle(this, index, n.generation);
+  resume(suspend(index, h));
+  return handle;
+}
+
+bool RoutineScheduler::running(RoutineHandle h) const {
+  if (h.scheduler_ != this || h.node_ == 0 || h.node_ >= nodes_.size()) return false;
+  const Node& n = nodes_[h.node_];
+  return n.generation == h.generation_ && n.top && !n.stopRequested;
+}
+
+void RoutineScheduler::stop(RoutineHandle h) {
+  if (!running(h)) return;
+  Node& n = nodes_[h.node_];
+  if (n.depth > 0) {
+    // It is on the stack right now: it ends at its next wait.
+    n.stopRequested = true;
+    ++n.wait;
+  } else {
+    finish(h.node_);
+  }
+}
+
+void RoutineScheduler::stopAll(const Component* owner) {
+  for (uint32_t i = 1; i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
+    if (n.top && n.owner == owner && !n.stopRequested) stop(RoutineHandle(this, i, n.generation));
+  }
+}
+
+const std::string* RoutineScheduler::currentName() const {
+  return current_.empty() ? nullptr : &nodes_[current_.back()].name;
+}
+
+RoutineScheduler::Ticket RoutineScheduler::suspend(uint32_t node, std::coroutine_handle<> h) {
+  Node& n = nodes_[node];
+  n.resumePoint = h;
+  return {node, ++n.wait};
+}
+
+void RoutineScheduler::resume(Ticket t) {
+  if (t.node >= nodes_.size()) return;
+  {
+    Node& n = nodes_[t.node];
+    if (!n.top || n.wait != t.wait || n.stopRequested) return;
+    ++n.depth;
+  }
+  current_.push_back(t.node);
+  nodes_[t.node].resumePoint.resume();
+  current_.pop_back();
+  Node& n = nodes_[t.node];  // starting routines may have moved the nodes
+  --n.depth;
+  if (n.depth == 0 && (n.top.done() || n.stopRequested)) finish(t.node);
+}
+
+void RoutineScheduler::finish(uint32_t node) {
+  Routine::Handle top = nodes_[node].top;
+  std::vector<Ticket> waiters = std::move(nodes_[node].waiters);
+  {
+    Node& n = nodes_[node];
+    n.top = {};
+    n.resumePoint = {};
+    n.owner = nullptr;
+    n.stopRequested = false;
+    n.waiters.clear();
+    ++n.generation;
+    ++n.wait;
+    n.name.clear();
+  }
+  --live_;
+  free_.push_back(node);
+  // Destroying the frame runs the destructors of its locals, which may stop other routines.
+  top.destroy();
+  for (const Ticket& w : waiters) nextFrame_.push_back(w);
+}
+
+void RoutineScheduler::waitNextFrame(uint32_t node, std::coroutine_handle<> h) { nextFrame_.push_back(suspend(node, h)); }
+void RoutineScheduler::waitEndOfFrame(uint32_t node, std::coroutine_handle<> h) { endOfFrame_.push_back(suspend(node, h)); }
+
+void RoutineScheduler::waitGame(uint32_t node, std::coroutine_handle<> h, double seconds) {
+  game_.push_back({time_.time() + seconds, time_.frameCount(), suspend(node, h)});
+  std::push_heap(game_.begin(), game_.end(), laterDue<Timed, Timed>);
+}
+
+void RoutineScheduler::waitReal(uint32_t node, std::coroutine_handle<> h, double seconds) {
+  real_.push_back({time_.realTime() + seconds, time_.frameCount(), suspend(node, h)});
+  std::push_heap(real_.begin(), real_.end(), laterDue<Timed, Timed>);
+}
+
+void RoutineScheduler::waitUntil(uint32_t node, std::coroutine_handle<> h, bool (*test)(void*), void* context) {
+  conditions_.push_back({suspend(node, h), test, context});
+}
+
+void RoutineScheduler::waitRoutine(uint32_t node, std::coroutine_handle<> h, RoutineHandle target) {
+  if (running(target))
+    nodes_[target.node_].waiters.push_back(suspend(node, h));
+  else
+    nextFrame_.push_back(suspend(node, h));
+}
+
+void RoutineScheduler::resumeTimed(std::vector<Timed>& heap, double now) {
+  const int64_t frame = time_.frameCount();
+  while (!heap.empty() && heap.front().due <= now) {
+    std::pop_heap(heap.begin(), heap.end(), laterDue<Timed, Timed>);
+    const Timed e = heap.back();
+    heap.pop_back();
+    if (e.frame == frame) {
+      deferred_.push_back(e);  // a wait begun in this very phase lasts at least until the next frame
+      continue;
+    }
+    resume(e.ticket);
+  }
+  for (const Timed& e : deferred_) {
+    heap.push_back(e);
+    std::push_heap(heap.begin(), heap.end(), laterDue<Timed, Timed>);
+  }
+  deferred_.clear();
+}
+
+void RoutineScheduler::resumeDue() {
+  nextFrameRunning_.swap(nextFrame_);
+  for (const Ticket& t : nextFrameRunning_) resume(t);
+  nextFrameRunning_.clear();
+
+  resumeTimed(game_, time_.time());
+  resumeTimed(real_, time_.realTime());
+
+  conditionsRunning_.swap(conditions_);
+  for (const Condition& c : conditionsRunning_) {
+    const Node& n = nodes_[c.ticket.node];
+    if (!n.top || n.wait != c.ticket.wait || n.stopRequested) continue;  // its frame is gone
+    if (c.test(c.context))
+      resume(c.ticket);
+    else
+      conditions_.push_back(c);
+  }
+  conditionsRunning_.clear();
+}
+
+void RoutineScheduler::resumeEndOfFrame() {
+  endOfFrameRunning_.swap(endOfFrame_);
+  for (const Ticket& t : endOfFrameRunning_) resume(t);
+  endOfFrameRunning_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,269 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/scene/scene_template.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+class LoadContext;
+
+// The argument of a named operation, as a button binding or an animation event gives it.
+using Argument = std::variant<std::monostate, int, float, std::string, bool>;
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;  // for messages: "int", "list of float", "reference to AudioSource"...
+  // Reads the value into the component; returns an error message, empty on success.
+  std::function<std::string(Component&, const Json&, LoadContext&)> read;
+};
+
+struct OperationInfo {
+  std::string name;
+  std::string argumentKind;  // empty: takes no argument
+  std::function<void(Component&, const Argument&)> invoke;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index cppType = std::type_index(typeid(void));
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  const FieldInfo* field(std::string_view n) const;
+  const OperationInfo* operation(std::string_view n) const;
+};
+
+// Every component type that scenes can name, with its tunable fields and named operations,
+// declared once next to the class (see ENG_COMPONENT). The scene loader, button bindings and
+// animation events all go through it.
+class Registry {
+ public:
+  static Registry& instance();
+  void add(ComponentType type);
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* typeOf(const Component& c) const { return find(c.typeName()); }
+  const ComponentType* find(std::type_index cppType) const;
+  std::unique_ptr<Component> make(std::string_view name) const;
+  // Calls a named operation; false (and nothing happens) when the component has none by that name.
+  bool invoke(Component& c, std::string_view operation, const Argument& arg = {}) const;
+  const std::vector<ComponentType>& types() const { return types_; }
+
+ private:
+  std::vector<ComponentType> types_;
+};
+
+// A named operation of a component elsewhere in the scene, bound in the scene file:
+// {"object": "Manager", "component": "ManagerGame", "operation": "Retry", "argument": 1}.
+struct OperationBinding {
+  Ref<Component> target;
+  const OperationInfo* operation = nullptr;
+  Argument argument;
+  std::string description;  // "Manager.ManagerGame.Retry", for messages
+  void invoke() const;
+};
+
+// ---- reading field values ----------------------------------------------------------------
+// One overload per kind of value; an error message comes back, empty on success.
+
+std::string readValue(const Json& j, bool& out, LoadContext&);
+std::string readValue(const Json& j, int& out, LoadContext&);
+std::string readValue(const Json& j, float& out, LoadContext&);
+std::string readValue(const Json& j, double& out, LoadContext&);
+std::string readValue(const Json& j, std::string& out, LoadContext&);
+std::string readValue(const Json& j, Vec2& out, LoadContext&);
+std::string readValue(const Json& j, Vec3& out, LoadContext&);
+std::string readValue(const Json& j, Vec4& out, LoadContext&);
+std::string readValue(const Json& j, Color& out, LoadContext&);
+std::string readValue(const Json& j, Quat& out, LoadContext&);  // Euler angles in degrees
+std::string readValue(const Json& j, Ref<SceneObject>& out, LoadContext&);
+std::string readValue(const Json& j, SceneTemplate& out, LoadContext&);
+std::string readValue(const Json& j, OperationBinding& out, LoadContext&);
+std::string readValue(const Json& j, Argument& out, LoadContext&);
+
+namespace detail {
+bool isArray(const Json& j);
+size_t arraySize(const Json& j);
+const Json& arrayAt(const Json& j, size_t i);
+bool isString(const Json& j);
+bool isNull(const Json& j);
+std::string asString(const Json& j);
+std::string describe(const Json& j);  // "a number", "an object"... for messages
+SceneObject* resolveObject(LoadContext& ctx, const Json& j, std::string& error);
+void componentMissing(std::string& error, const SceneObject& o, const std::type_info& type);
+
+template <class T>
+struct KindName {
+  static std::string get() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, int>) return "int";
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return "float";
+    else if constexpr (std::is_same_v<T, std::string>) return "string";
+    else if constexpr (std::is_same_v<T, Vec2>) return "vector of 2";
+    else if constexpr (std::is_same_v<T, Vec3>) return "vector of 3";
+    else if constexpr (std::is_same_v<T, Vec4>) return "vector of 4";
+    else if constexpr (std::is_same_v<T, Color>) return "colour";
+    else if constexpr (std::is_same_v<T, Quat>) return "rotation";
+    else if constexpr (std::is_enum_v<T>) return "int";
+    else return "value";
+  }
+};
+template <class T>
+struct KindName<std::vector<T>> {
+  static std::string get() { return "list of " + KindName<T>::get(); }
+};
+template <class T>
+struct KindName<Ref<T>> {
+  static std::string get() { return "reference"; }
+};
+template <class T>
+struct KindName<std::shared_ptr<T>> {
+  static std::string get() { return "asset name"; }
+};
+}  // namespace detail
+
+// Enumerations are stored as their index.
+template <class E>
+  requires std::is_enum_v<E>
+std::string readValue(const Json& j, E& out, LoadContext& ctx) {
+  int v = 0;
+  std::string e = readValue(j, v, ctx);
+  if (e.empty()) out = static_cast<E>(v);
+  return e;
+}
+
+// A reference to a component on a named object.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+std::string readValue(const Json& j, Ref<T>& out, LoadContext& ctx) {
+  if (detail::isNull(j)) {
+    out = Ref<T>();
+    return {};
+  }
+  std::string error;
+  SceneObject* o = detail::resolveObject(ctx, j, error);
+  if (!o) return error;
+  T* c = o->getComponent<T>();
+  if (!c) {
+    detail::componentMissing(error, *o, typeid(T));
+    return error;
+  }
+  out = Ref<T>(c);
+  return {};
+}
+
+// An asset by name, found through its module's finder.
+template <class A>
+std::string readValue(const Json& j, std::shared_ptr<A>& out, LoadContext&) {
+  if (detail::isNull(j)) {
+    out.reset();
+    return {};
+  }
+  if (!detail::isString(j)) return "expected an asset name, found " + detail::describe(j);
+  const std::string name = detail::asString(j);
+  out = Assets<A>::find(name);
+  if (!out) return "no asset named \"" + name + "\"";
+  return {};
+}
+
+template <class T>
+std::string readValue(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+  if (!detail::isArray(j)) return "expected a list, found " + detail::describe(j);
+  std::vector<T> values(detail::arraySize(j));
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::string e = readValue(detail::arrayAt(j, i), values[i], ctx);
+    if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
+  }
+  out = std::move(values);
+  return {};
+}
+
+// ---- declaring a type ----------------------------------------------------------------------
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member) {
+    type_.fields.push_back({std::move(name), detail::KindName<M>::get(),
+                            [member](Component& c, const Json& j, LoadContext& ctx) {
+                              return readValue(j, static_cast<T&>(c).*member, ctx);
+                            }});
+    return *this;
+  }
+
+  TypeBuilder& op(std::string name, void (T::*method)()) {
+    type_.operations.push_back({std::move(name), {}, [method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+
+  template <class A>
+  TypeBuilder& op(std::string name, void (T::*method)(A)) {
+    using Arg = std::decay_t<A>;
+    type_.operations.push_back({std::move(name), detail::KindName<Arg>::get(), [method](Component& c, const Argument& a) {
+                                  (static_cast<T&>(c).*method)(argumentAs<Arg>(a));
+                                }});
+    return *this;
+  }
+
+  template <class A>
+  static A argumentAs(const Argument& a) {
+    if constexpr (std::is_same_v<A, std::string>) {
+      if (auto* s = std::get_if<std::string>(&a)) return *s;
+      return {};
+    } else if constexpr (std::is_same_v<A, bool>) {
+      if (auto* b = std::get_if<bool>(&a)) return *b;
+      if (auto* i = std::get_if<int>(&a)) return *i != 0;
+      return false;
+    } else {
+      if (auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
+      if (auto* f = std::get_if<float>(&a)) return static_cast<A>(*f);
+      if (auto* b = std::get_if<bool>(&a)) return static_cast<A>(*b);
+      return A{};
+    }
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+template <class T>
+bool registerComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  ComponentType type;
+  type.name = name;
+  type.cppType = std::type_index(typeid(T));
+  type.make = [n = std::string(name)]() -> std::unique_ptr<Component> {
+    auto c = std::make_unique<T>();
+    c->setTypeName(n);
+    return c;
+  };
+  TypeBuilder<T> builder(type);
+  describe(builder);
+  Registry::instance().add(std::move(type));
+  return true;
+}
+
+}  // namespace eng
+
+// Declares a component type to the registry, next to its class, in its .cpp file:
+//   ENG_COMPONENT(AudioPlayer) { t.field("selectedAudioIndex", &AudioPlayer::selectedAudioIndex); }
+#define ENG_COMPONENT(Type)                                                                 \
+  static void engDescribe##Type(::eng::TypeBuilder<Type>& t);                              \
+  [[maybe_unused]] static const bool engRegistered##Type =                                 \
+      ::eng::registerComponent<Type>(#Type, &engDescribe##Type);                           \
+  static void engDescribe##Type([[maybe_unused]] ::eng::TypeBuilder<Type>& t)

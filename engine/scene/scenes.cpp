@@ -1,0 +1,99 @@
+#include "engine/scene/scenes.h"
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+std::string contentDir() {
+  if (const char* dir = std::getenv("ASYLUM_CONTENT")) return dir;
+  return ASYLUM_CONTENT_DIR;
+}
+}  // namespace
+
+AsyncSceneLoad::~AsyncSceneLoad() {
+  if (worker_.joinable()) worker_.join();
+}
+
+Scenes::Scenes(World& world) : Service(world) {}
+
+Scenes::~Scenes() {
+  for (auto& op : loads_)
+    if (op->worker_.joinable()) op->worker_.join();
+}
+
+std::string Scenes::pathOf(std::string_view name) { return contentDir() + "/scenes/" + std::string(name) + ".json"; }
+
+void Scenes::load(const std::string& name) {
+  std::string error;
+  auto doc = parseSceneFile(pathOf(name), error);
+  if (!doc) {
+    log::error(fmt::format("Scene \"{}\" cannot be loaded: {}", name, error));
+    return;
+  }
+  requestSwitch(std::move(doc), nullptr);
+}
+
+std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncSceneLoad>();
+  op->name_ = name;
+  op->worker_ = std::thread([op = op.get(), path = pathOf(name)] {
+    op->progress_ = 0.1f;
+    std::string error;
+    auto doc = parseSceneFile(path, error);
+    {
+      std::lock_guard lock(op->mutex_);
+      op->document_ = std::move(doc);
+      op->error_ = std::move(error);
+    }
+    op->progress_ = 0.9f;
+    op->prepared_ = true;
+  });
+  loads_.push_back(op);
+  return op;
+}
+
+void Scenes::beginFrame() {
+  for (size_t i = 0; i < loads_.size();) {
+    auto op = loads_[i];
+    if (op->prepared_ && !op->switchRequested_) {
+      if (op->worker_.joinable()) op->worker_.join();
+      if (!op->document_) {
+        log::error(fmt::format("Scene \"{}\" cannot be loaded: {}", op->name_, op->error_));
+        op->failed_ = true;
+        op->done_ = true;
+        loads_.erase(loads_.begin() + i);
+        continue;
+      }
+      if (op->allowSceneActivation) {
+        op->switchRequested_ = true;
+        requestSwitch(op->document_, op);
+        loads_.erase(loads_.begin() + i);
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+void Scenes::requestSwitch(std::shared_ptr<const SceneDocument> doc, std::shared_ptr<AsyncSceneLoad> op) {
+  world().requestSceneSwitch(doc->name, [doc, op](World& w) {
+    SceneBuildReport report = buildScene(w, doc);
+    for (const std::string& e : report.errors) log::error(e);
+    if (op) {
+      op->progress_ = 1.f;
+      op->done_ = true;
+    }
+  });
+}
+
+void Scenes::activateNow(const std::shared_ptr<const SceneDocument>& doc) {
+  world().switchSceneNow(doc->name, [doc](World& w) {
+    SceneBuildReport report = buildScene(w, doc);
+    for (const std::string& e : report.errors) log::error(e);
+  });
+}
+
+}  // namespace eng

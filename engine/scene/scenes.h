@@ -1,0 +1,64 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/service.h"
+#include "engine/scene/scene_loader.h"
+
+namespace eng {
+
+// A scene being loaded in the background. Progress runs up to 0.9 while the file is read and
+// prepared off the main thread, and stays there until activation is allowed; the switch then
+// happens at the end of a frame and progress reaches 1.
+class AsyncSceneLoad {
+ public:
+  ~AsyncSceneLoad();
+  float progress() const { return progress_.load(); }
+  bool isDone() const { return done_; }
+  bool failed() const { return failed_; }
+  const std::string& sceneName() const { return name_; }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class Scenes;
+  std::string name_;
+  std::atomic<float> progress_{0};
+  std::atomic<bool> prepared_{false};
+  bool switchRequested_ = false;
+  bool done_ = false;
+  bool failed_ = false;
+  std::mutex mutex_;
+  std::shared_ptr<SceneDocument> document_;
+  std::string error_;
+  std::thread worker_;
+};
+
+// Loads scenes by name from the content folder's scenes/ directory.
+class Scenes : public Service {
+ public:
+  explicit Scenes(World& world);
+  ~Scenes() override;
+  int order() const override { return -100; }
+
+  static std::string pathOf(std::string_view name);
+
+  // Replaces the current scene at the end of this frame. A scene that cannot be read is
+  // reported and the current one stays.
+  void load(const std::string& name);
+  std::shared_ptr<AsyncSceneLoad> loadAsync(const std::string& name);
+  void reload() { load(world().sceneName()); }
+
+  // Builds a parsed scene now, replacing the current one; errors are logged.
+  void activateNow(const std::shared_ptr<const SceneDocument>& doc);
+
+  void beginFrame() override;
+
+ private:
+  void requestSwitch(std::shared_ptr<const SceneDocument> doc, std::shared_ptr<AsyncSceneLoad> op);
+  std::vector<std::shared_ptr<AsyncSceneLoad>> loads_;
+};
+
+}  // namespace eng

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+using namespace eng;
+
+namespace {
+struct Script : Component {
+  std::vector<std::string> log;
+  bool flag = false;
+
+  Routine gameWait() {
+    log.push_back("begin");
+    co_await Seconds(1);
+    log.push_back("game");
+  }
+  Routine realWait() {
+    co_await RealSeconds(1);
+    log.push_back("real");
+  }
+  Routine frames() {
+    for (int i = 0; i < 3; ++i) {
+      co_await NextFrame();
+      log.push_back("f" + std::to_string(world().frame()));
+    }
+  }
+  Routine condition() {
+    co_await Until([this] { return flag; });
+    log.push_back("flag");
+  }
+  Routine inner() {
+    co_await Seconds(0.5);
+    log.push_back("inner");
+  }
+  Routine outer() {
+    co_await inner();
+    log.push_back("outer");
+  }
+  Routine endOfFrame() {
+    co_await EndOfFrame();
+    log.push_back("eof");
+  }
+  void onFrame() override { log.push_back("frame"); }
+};
+
+struct Routines : ::testing::Test {
+  World world;
+  Script& s = world.createObject("s").addComponent<Script>();
+};
+}  // namespace
+
+TEST_F(Routines, StartedRoutineRunsAtOnceUpToItsFirstWait) {
+  s.startRoutine(s.gameWait());
+  EXPECT_EQ(s.log, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(Routines, GameSecondsStopWithTheTimeScaleRealSecondsDoNot) {
+  world.time().setTimeScale(0);
+  s.startRoutine(s.gameWait());
+  s.startRoutine(s.realWait());
+  world.advance(2, 60);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "real"), 1);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 0);
+  world.time().setTimeScale(1);
+  world.advance(0.9, 60);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 0);
+  world.advance(0.2, 60);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 1);
+}
+
+TEST_F(Routines, HalfTimeScaleDoublesAGameWait) {
+  world.time().setTimeScale(0.5f);
+  s.startRoutine(s.gameWait());
+  world.advance(1.9, 60);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 0);
+  world.advance(0.2, 60);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 1);
+}
+
+TEST_F(Routines, FrameWaitsResumeOncePerFrameAfterTheFrameHooks) {
+  s.startRoutine(s.frames());
+  world.step(0.016f);
+  world.step(0.016f);
+  world.step(0.016f);
+  world.step(0.016f);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"frame", "f1", "frame", "f2", "frame", "f3", "frame"}));
+}
+
+TEST_F(Routines, ConditionNestedRoutineAndEndOfFrame) {
+  s.startRoutine(s.condition());
+  s.startRoutine(s.outer());
+  world.advance(0.25);
+  EXPECT_TRUE(s.log.empty() || s.log.back() == "frame");
+  s.flag = true;
+  world.advance(0.5);
+  auto pos = [&](const char* what) { return std::find(s.log.begin(), s.log.end(), what) - s.log.begin(); };
+  EXPECT_LT(pos("flag"), static_cast<long>(s.log.size()));
+  EXPECT_LT(pos("inner"), pos("outer"));
+  EXPECT_EQ(pos("outer") - pos("inner"), 1) << "the outer routine goes on as soon as the inner one ends";
+  s.log.clear();
+  s.startRoutine(s.endOfFrame());
+  world.step(0.016f);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"frame", "eof"}));
+}
+
+TEST_F(Routines, StoppingDisablingAndDestroyingEndRoutines) {
+  RoutineHandle h = s.startRoutine(s.gameWait());
+  EXPECT_TRUE(h.running());
+  s.stopRoutine(h);
+  EXPECT_FALSE(h.running());
+
+  h = s.startRoutine(s.gameWait());
+  s.setEnabled(false);
+  EXPECT_FALSE(h.running());
+  s.setEnabled(true);
+
+  h = s.startRoutine(s.realWait());
+  s.object().setActive(false);
+  EXPECT_FALSE(h.running());
+  s.object().setActive(true);
+
+  h = s.startRoutine(s.gameWait());
+  world.destroy(s.object());
+  world.step(0.016f);
+  EXPECT_FALSE(h.running());
+  EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+TEST_F(Routines, WaitingForAnotherRoutineHandle) {
+  struct Waiter : Component {
+    RoutineHandle target;
+    bool done = false;
+    Routine wait() {
+      co_await target;
+      done = true;
+    }
+  };
+  auto& w = s.object().addComponent<Waiter>();
+  w.target = s.startRoutine(s.gameWait());
+  w.startRoutine(w.wait());
+  world.advance(0.5);
+  EXPECT_FALSE(w.done);
+  world.advance(0.6);
+  EXPECT_TRUE(w.done);
+}
+
+TEST_F(Routines, RoutineThatStopsItselfEndsAtItsNextWait) {
+  struct SelfStop : Component {
+    int steps = 0;
+    Routine run() {
+      ++steps;
+      setEnabled(false);
+      co_await NextFrame();
+      ++steps;
+    }
+  };
+  auto& c = s.object().addComponent<SelfStop>();
+  RoutineHandle h = c.startRoutine(c.run());
+  world.advance(0.1);
+  EXPECT_EQ(c.steps, 1);
+  EXPECT_FALSE(h.running());
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scenes.h"
+
+using namespace eng;
+
+namespace {
+struct Door : Component {
+  int hits = 0;
+  void Hit() { ++hits; }
+  void HitBy(int n) { hits += n; }
+};
+ENG_COMPONENT(Door) {
+  t.op("Hit", &Door::Hit);
+  t.op("HitBy", &Door::HitBy);
+}
+
+struct Keeper : Component {
+  int count = 3;
+  float speed = 1.5f;
+  std::string label = "x";
+  Vec3 offset{0, 0, 0};
+  std::vector<float> steps;
+  Ref<SceneObject> target;
+  Ref<Door> door;
+  std::vector<OperationBinding> onUse;
+  SceneTemplate spark;
+  int createdWithDoor = -1;
+  void onCreate() override { createdWithDoor = door ? 1 : 0; }
+};
+ENG_COMPONENT(Keeper) {
+  t.field("count", &Keeper::count);
+  t.field("speed", &Keeper::speed);
+  t.field("label", &Keeper::label);
+  t.field("offset", &Keeper::offset);
+  t.field("steps", &Keeper::steps);
+  t.field("target", &Keeper::target);
+  t.field("door", &Keeper::door);
+  t.field("onUse", &Keeper::onUse);
+  t.field("spark", &Keeper::spark);
+}
+
+std::shared_ptr<SceneDocument> parse(const std::string& text) {
+  std::string error;
+  auto doc = parseSceneText(text, "test.json", error);
+  EXPECT_TRUE(doc) << error;
+  return doc;
+}
+
+const char* kScene = R"({
+  "objects": [
+    {"name": "Manager", "components": [{"type": "Keeper", "count": 7, "speed": 2, "label": "hi",
+      "offset": [1, 2, 3], "steps": [0.5, 1], "target": "Hall/Door1", "door": "Hall/Door1",
+      "onUse": [{"object": "Door1", "component": "Door", "operation": "HitBy", "argument": 2}],
+      "spark": "Spark"}]},
+    {"name": "Hall", "position": [0, 1, 0], "children": [
+      {"name": "Door1", "tag": "Door", "layer": "Doors", "components": [{"type": "Door"}]}]}
+  ],
+  "templates": {"Spark": {"name": "Spark", "components": [{"type": "Door"}]}}
+})";
+}  // namespace
+
+TEST(SceneLoading, FieldsAndReferencesResolveWhateverTheOrderBeforeAnyoneWakes) {
+  World world;
+  auto report = buildScene(world, parse(kScene));
+  ASSERT_TRUE(report.ok()) << report.errors.front();
+  auto* k = world.find("Manager")->getComponent<Keeper>();
+  EXPECT_EQ(k->count, 7);
+  EXPECT_FLOAT_EQ(k->speed, 2);
+  EXPECT_EQ(k->label, "hi");
+  EXPECT_EQ(k->offset, Vec3(1, 2, 3));
+  EXPECT_EQ(k->steps, (std::vector<float>{0.5f, 1}));
+  EXPECT_EQ(k->target.get(), world.find("Door1"));
+  EXPECT_EQ(k->createdWithDoor, 1) << "references are set before the creation hook";
+  EXPECT_EQ(world.find("Door1")->tag(), "Door");
+  EXPECT_FLOAT_EQ(world.find("Door1")->transform().position().y, 1);
+
+  k->onUse[0].invoke();
+  EXPECT_EQ(k->door->hits, 2);
+  EXPECT_TRUE(Registry::instance().invoke(*k->door, "Hit"));
+  EXPECT_EQ(k->door->hits, 3);
+
+  SceneObject* a = instantiate(world, k->spark, nullptr, Vec3(5, 0, 0));
+  SceneObject* b = instantiate(world, k->spark);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->transform().position().x, 5);
+  EXPECT_NE(b->getComponent<Door>(), nullptr);
+}
+
+TEST(SceneLoading, BadFilesGiveOneClearMessageNamingFileObjectAndField) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [ {"name": "A",, } ]})", "malformed JSON at line 1"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object \"A\", component \"Nope\": unknown component type"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "cuont": 1}]}]})", "field \"cuont\": Keeper has no such field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "count": "many"}]}]})", "field \"count\" (int): expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "target": "Ghost"}]}]})", "field \"target\" (reference): no object named \"Ghost\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "door": "A"}]}]})", "object \"A\" has no Door"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Door"}, {"type": "Keeper", "onUse": [{"object": "A", "component": "Door", "operation": "Open"}]}]}]})",
+       "operation \"Open\" does not exist on Door"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\", \"colour\": unknown key"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto doc = parseSceneText(c.text, "bad.json", error);
+    if (doc) {
+      World world;
+      auto report = buildScene(world, doc);
+      ASSERT_FALSE(report.ok()) << c.text;
+      error = report.errors.front();
+    }
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+  const auto dir = std::filesystem::temp_directory_path() / "asylum_scene_test";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Next.json") << R"({"objects": [{"name": "Arrived"}]})";
+  setenv("ASYLUM_CONTENT", dir.c_str(), 1);
+
+  World world;
+  world.createObject("Old");
+  auto op = world.service<Scenes>().loadAsync("Next");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+    world.step(0.016f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  world.advance(1);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_NE(world.find("Old"), nullptr);
+
+  op->allowSceneActivation = true;
+  world.step(0.016f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1);
+  EXPECT_EQ(world.sceneName(), "Next");
+  EXPECT_EQ(world.find("Old"), nullptr);
+  EXPECT_NE(world.find("Arrived"), nullptr);
+
+  LogCapture capture;
+  world.service<Scenes>().load("Missing");
+  world.step(0.016f);
+  EXPECT_EQ(world.sceneName(), "Next") << "a missing scene leaves the current one in place";
+  EXPECT_TRUE(capture.contains(LogLevel::Error, "Missing"));
+  unsetenv("ASYLUM_CONTENT");
+}

@@ -54,7 +54,7 @@ struct BusyCanvas {
       bar.setAnchors({0, 0}, {1, 0});
       UiImage& fill = images.emplace_back();
       fill.type = UiImage::Type::Filled;
-      fill.setFillAmount(0.6f);
+      fill.fillAmount = 0.6f;
       bar.setGraphic(&fill);
       UiElement& title = add(panel, {0, 90}, {280, 30});
       UiText& label = labels.emplace_back();

@@ -32,7 +32,7 @@ void UiCanvas::layout(const UiScreen& screen) {
   root_.scale = Vec3(1);
   drawOrder_.clear();
   controls_.clear();
-  place(root_, {Mat4(1), {}, 1, true, true, enabled});
+  place(root_, {Mat4(1), {}, 1, true, true, true});
 }
 
 void UiCanvas::place(UiElement& e, const Inherited& parent) {

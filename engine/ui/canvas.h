@@ -27,7 +27,6 @@ class UiCanvas {
   float matchWidthOrHeight = 0.5f;
   float constantScale = 1;  // screen pixels per unit with ConstantPixelSize
   int sortOrder = 0;        // higher draws later, above
-  bool enabled = true;
 
   // Places every element for this screen; drawing and hit testing use the result.
   void layout(const UiScreen& screen);

@@ -32,6 +32,8 @@ class UiControl {
   bool isInteractable() const;
   // Tells a control apart from one that took the same address after this one was destroyed.
   uint64_t serial() const { return serial_; }
+  // Whether the control with this address and serial still exists.
+  static bool exists(const UiControl* control, uint64_t serial);
 
   // Called by the layout pass before the element's children are placed.
   virtual void refresh() {}
@@ -44,6 +46,8 @@ class UiControl {
   virtual void pointerUp(const UiPointerEvent&) {}
   // A press and a release on this same control.
   virtual void click(const UiPointerEvent&) {}
+  // The pointer that pressed it is gone without a release over it (the control was hidden).
+  virtual void pointerCancel(const UiPointerEvent& e) { pointerUp(e); }
   virtual void select() {}
   virtual void deselect() {}
 

@@ -81,16 +81,20 @@ Mat4 UiElement::localMatrix(const UiRect& parentRect) const {
   return glm::translate(Mat4(1), Vec3(p, 0)) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), scale);
 }
 
-UiRect UiElement::rect() const { return rectIn(parent_ ? parent_->rect() : UiRect{}); }
+UiRect UiElement::rect() const {
+  refreshFromOwner();
+  return rectIn(parent_ ? parent_->rect() : UiRect{});
+}
 
 Mat4 UiElement::localToCanvas() const {
+  refreshFromOwner();
   if (!parent_) return localMatrix({});
   return parent_->localToCanvas() * localMatrix(parent_->rect());
 }
 
 float UiElement::canvasScale() const {
   const UiElement* e = this;
-  while (e->parent_) e = e->parent_;
+  for (e->refreshFromOwner(); e->parent_; e->refreshFromOwner()) e = e->parent_;
   return e->canvasScale_;
 }
 
@@ -123,6 +127,7 @@ void UiElement::stretchToParent() {
 }
 
 void UiElement::placePivotAt(Vec2 parentPoint) {
+  refreshFromOwner();
   UiRect parentRect = parent_ ? parent_->rect() : UiRect{};
   anchoredPosition = parentPoint - parentRect.at(glm::mix(anchorMin, anchorMax, pivot));
 }

@@ -29,7 +29,7 @@ struct UiPlacement {
 class UiElement {
  public:
   explicit UiElement(std::string name = {});
-  ~UiElement();
+  virtual ~UiElement();
   UiElement(const UiElement&) = delete;
   UiElement& operator=(const UiElement&) = delete;
 
@@ -84,6 +84,11 @@ class UiElement {
   Mat4 localMatrix(const UiRect& parentRect) const;
 
   const UiPlacement& placement() const { return placement_; }
+
+ protected:
+  // Brings the element up to date with whatever it stands for (a scene object's rectangle)
+  // before a query of its geometry; the layout pass does that for the whole tree at once.
+  virtual void refreshFromOwner() const {}
 
  private:
   friend class UiCanvas;

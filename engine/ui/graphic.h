@@ -29,6 +29,8 @@ class UiGraphic {
   virtual void draw(UiDrawList& list) = 0;
 
  protected:
+  // Lets a graphic that stands for a scene component find its element before it is measured.
+  virtual void attachToElement() {}
   // A quad from corners in the element's plane (top-left, top-right, bottom-right, bottom-left).
   UiQuad quadFromLocal(const Vec2 (&corners)[4], float screenHeight) const;
   // A rectangle of the element's plane showing the given part of a texture.

@@ -6,14 +6,14 @@ void UiImage::draw(UiDrawList& list) {
   const UiPlacement& p = element()->placement();
   Color c = drawColor(p.alpha);
   if (c.a <= 0) return;
-  const Texture2D* tex = sprite.texture ? sprite.texture : texture;
-  Vec2 uv0 = sprite.texture ? sprite.uvMin : Vec2(0), uv1 = sprite.texture ? sprite.uvMax : Vec2(1);
+  const Texture2D* tex = sprite ? sprite->texture.get() : texture;
+  Vec2 uv0 = sprite ? sprite->uvMin : Vec2(0), uv1 = sprite ? sprite->uvMax : Vec2(1);
   if (type == Type::Simple) {
     addRect(list, p.rect, uv0, uv1, c, tex);
     return;
   }
   UiFillPiece pieces[4];
-  int n = fillPieces(fill, pieces);
+  int n = fillPieces({fillMethod, fillOrigin, fillClockwise, fillAmount}, pieces);
   for (int i = 0; i < n; ++i) {
     const UiFillPiece& piece = pieces[i];
     if (piece.axisAligned) {

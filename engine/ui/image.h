@@ -1,5 +1,5 @@
 #pragma once
-#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/texture.h"
@@ -8,9 +8,9 @@
 
 namespace eng {
 
-// A part of a texture shown as a picture.
+// A part of a texture shown as a picture; an asset that images share.
 struct UiSprite {
-  const Texture2D* texture = nullptr;
+  std::shared_ptr<const Texture2D> texture;
   Vec2 uvMin{0, 0};
   Vec2 uvMax{1, 1};
   std::string name;
@@ -22,13 +22,14 @@ class UiImage : public UiGraphic {
  public:
   enum class Type { Simple, Filled };
 
-  UiSprite sprite;
-  const Texture2D* texture = nullptr;  // used when the sprite has none
+  std::shared_ptr<UiSprite> sprite;
+  const Texture2D* texture = nullptr;  // used when there is no sprite
   Type type = Type::Simple;
-  UiFill fill;
-
-  float fillAmount() const { return fill.amount; }
-  void setFillAmount(float amount) { fill.amount = std::clamp(amount, 0.f, 1.f); }
+  // The filled kind: see UiFill. The amount is read as 0..1.
+  UiFillMethod fillMethod = UiFillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  float fillAmount = 1;
 
   void draw(UiDrawList& list) override;
 };

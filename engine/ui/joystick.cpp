@@ -36,8 +36,7 @@ void UiFloatingJoystick::drag(const UiPointerEvent& e) {
   if (e.pointerId == finger_) follow(e.position);
 }
 
-void UiFloatingJoystick::pointerUp(const UiPointerEvent& e) {
-  if (e.pointerId != finger_) return;
+void UiFloatingJoystick::release() {
   finger_ = kNone;
   direction_ = {0, 0};
   if (handle) handle->anchoredPosition = {0, 0};

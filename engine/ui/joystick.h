@@ -24,11 +24,15 @@ class UiFloatingJoystick : public UiControl {
   int finger() const { return finger_; }
   // Screen pixels of finger travel for a full deflection.
   float radiusPixels() const;
+  // Lets go of the finger: no deflection, background hidden.
+  void release();
 
   void refresh() override;
   void pointerDown(const UiPointerEvent& e) override;
   void drag(const UiPointerEvent& e) override;
-  void pointerUp(const UiPointerEvent& e) override;
+  void pointerUp(const UiPointerEvent& e) override {
+    if (e.pointerId == finger_) release();
+  }
 
  protected:
   // Shows or hides the background; a scene-bound joystick switches its object instead.

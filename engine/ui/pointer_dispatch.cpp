@@ -17,6 +17,13 @@ UiElement* UiPointerDispatch::hit(const std::vector<UiCanvas*>& canvases, Vec2 p
   return nullptr;
 }
 
+void UiPointerDispatch::cancelHidden(const Touch& t, Press& p) {
+  if (!p.target.control || live(p.target)) return;
+  if (UiControl::exists(p.target.control, p.target.serial))
+    p.target.control->pointerCancel({t.fingerId, t.position, t.deltaPosition, t.startPosition});
+  p.target = {};
+}
+
 void UiPointerDispatch::setSelected(UiControl* c) {
   UiControl* old = live(selected_);
   if (old == c) return;
@@ -48,12 +55,13 @@ void UiPointerDispatch::process(const InputState& input, const std::vector<UiCan
       UiElement* e = hit(canvases, t.position);
       UiControl* c = controlFor(e);
       if (c && !c->isInteractable()) c = nullptr;
-      presses_.push_back({t.fingerId, {c, c ? c->serial() : 0}, e != nullptr});
+      presses_.push_back({t.fingerId, {c, c ? c->serial() : 0}, e, e != nullptr});
       setSelected(c);
       if (c) c->pointerDown(ev);
       continue;
     }
     if (press == presses_.end() || press->released) continue;
+    cancelHidden(t, *press);
     UiControl* c = live(press->target);
     switch (t.phase) {
       case TouchPhase::Moved:
@@ -62,6 +70,9 @@ void UiPointerDispatch::process(const InputState& input, const std::vector<UiCan
       case TouchPhase::Ended:
       case TouchPhase::Cancelled: {
         press->released = true;
+        if (!press->target.control && t.phase == TouchPhase::Ended && press->element && onTap) {
+          if (UiElement* now = hit(canvases, t.position); now == press->element) onTap(*now);
+        }
         if (!c) break;
         c->pointerUp(ev);
         bool over = controlFor(hit(canvases, t.position)) == c;

@@ -6,14 +6,16 @@
 namespace eng {
 
 float UiSlider::constrain(float v) const {
-  float lo = std::min(min_, max_), hi = std::max(min_, max_);
-  v = std::clamp(v, lo, hi);
-  return whole_ ? std::round(v) : v;
+  v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  return wholeNumbers ? std::round(v) : v;
 }
 
 void UiSlider::set(float v, bool notify) {
   v = constrain(v);
-  if (v == value_) return;
+  if (v == value()) {
+    value_ = v;
+    return;
+  }
   value_ = v;
   placeVisuals();
   if (!notify) return;
@@ -25,20 +27,9 @@ void UiSlider::set(float v, bool notify) {
 void UiSlider::setValue(float v) { set(v, true); }
 void UiSlider::setValueWithoutNotify(float v) { set(v, false); }
 
-void UiSlider::setRange(float min, float max) {
-  min_ = min;
-  max_ = max;
-  set(value_, true);
-}
-
-void UiSlider::setWholeNumbers(bool whole) {
-  whole_ = whole;
-  set(value_, true);
-}
-
 float UiSlider::normalizedValue() const {
-  if (std::abs(max_ - min_) < 1e-12f) return 0;
-  return std::clamp((value_ - min_) / (max_ - min_), 0.f, 1.f);
+  if (std::abs(maxValue - minValue) < 1e-12f) return 0;
+  return std::clamp((value() - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
 void UiSlider::placeVisuals() {

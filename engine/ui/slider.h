@@ -13,21 +13,20 @@ class UiSlider : public UiSelectable {
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
   Direction direction = Direction::LeftToRight;
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
   UiElement* fillRect = nullptr;
   UiElement* handleRect = nullptr;
   std::vector<std::function<void(float)>> onValueChanged;
 
-  float value() const { return value_; }
-  float minValue() const { return min_; }
-  float maxValue() const { return max_; }
-  bool wholeNumbers() const { return whole_; }
-  // Each of these keeps the value inside the range and tells the listeners when it changes.
+  // Always inside the range as it is now, and whole when whole numbers are asked for.
+  float value() const { return constrain(value_); }
+  // Tells the listeners when the value (kept inside the range) changes.
   void setValue(float v);
-  void setRange(float min, float max);
-  void setWholeNumbers(bool whole);
   void setValueWithoutNotify(float v);
   float normalizedValue() const;
-  void setNormalizedValue(float t) { setValue(min_ + (max_ - min_) * t); }
+  void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
 
   void refresh() override { placeVisuals(); }
   void pointerDown(const UiPointerEvent& e) override;
@@ -41,8 +40,7 @@ class UiSlider : public UiSelectable {
   bool horizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
   bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
 
-  float min_ = 0, max_ = 1, value_ = 0;
-  bool whole_ = false;
+  float value_ = 0;
 };
 
 }  // namespace eng

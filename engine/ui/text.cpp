@@ -22,6 +22,7 @@ UiText::Key UiText::currentKey() {
 }
 
 void UiText::forceMeshUpdate() {
+  attachToElement();
   built_ = currentKey();
   mesh_ = layoutText(text, built_.rect, built_.settings, usedFont());
   built_.atlasGeneration = usedFont().atlasGeneration();
@@ -29,6 +30,7 @@ void UiText::forceMeshUpdate() {
 }
 
 UiTextMesh& UiText::mesh() {
+  attachToElement();
   if (!hasMesh_ || !(currentKey() == built_)) forceMeshUpdate();
   return mesh_;
 }
@@ -40,6 +42,7 @@ bool UiText::characterShown(int index) {
 }
 
 Vec2 UiText::preferredSize() {
+  attachToElement();
   UiTextSettings s = currentKey().settings;
   s.wrap = false;
   return layoutText(text, {}, s, usedFont()).extent;

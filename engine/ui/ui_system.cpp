@@ -18,9 +18,7 @@ void UiSystem::layout() {
 }
 
 std::vector<UiCanvas*> UiSystem::topFirst() const {
-  std::vector<UiCanvas*> order;
-  for (UiCanvas* c : canvases_)
-    if (c->enabled) order.push_back(c);
+  std::vector<UiCanvas*> order = canvases_;
   std::stable_sort(order.begin(), order.end(),
                    [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
   std::reverse(order.begin(), order.end());

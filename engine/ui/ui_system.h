@@ -30,7 +30,7 @@ class UiSystem {
   // The top-most pointer target under a screen point, over every canvas.
   UiElement* hitTest(Vec2 screenPoint) const;
   bool pressedOnUi(int fingerId) const { return pointers_.pressedOnUi(fingerId); }
-  const UiPointerDispatch& pointers() const { return pointers_; }
+  UiPointerDispatch& pointers() { return pointers_; }
 
  private:
   std::vector<UiCanvas*> topFirst() const;

@@ -16,7 +16,7 @@ struct Images : UiFixture {
   Texture2D texture{4, 4, "bar"};
   Images() {
     e.setGraphic(&image);
-    image.sprite = {&texture, {0, 0}, {1, 1}, "bar"};
+    image.sprite = std::make_shared<UiSprite>(UiSprite{std::shared_ptr<const Texture2D>(&texture, [](const Texture2D*) {}), {0, 0}, {1, 1}, "bar"});
   }
 };
 }  // namespace
@@ -48,9 +48,9 @@ TEST_F(Images, FillAmountCutsTheQuadAndItsTextureFromTheOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.origin);
-    image.fill.method = c.method;
-    image.fill.origin = c.origin;
-    image.setFillAmount(c.amount);
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillAmount = c.amount;
     UiDrawList list = draw();
     ASSERT_EQ(list.quads.size(), 1u);
     const UiQuad& q = list.quads[0];
@@ -59,14 +59,14 @@ TEST_F(Images, FillAmountCutsTheQuadAndItsTextureFromTheOrigin) {
     expectNear(q.uvMin, c.uvLo);
     expectNear(q.uvMax, c.uvHi);
   }
-  image.setFillAmount(-1);  // clamped to nothing
-  EXPECT_EQ(image.fillAmount(), 0);
+  image.fillAmount = -1;  // read as nothing
   EXPECT_TRUE(draw().quads.empty());
 }
 
 TEST_F(Images, RadialFillSweepsQuarterByQuarterWithCornerUvs) {
   image.type = UiImage::Type::Filled;
-  image.fill = {UiFillMethod::Radial360, 0, true, 0.375f};  // from the bottom, clockwise
+  image.fillMethod = UiFillMethod::Radial360;  // from the bottom, clockwise
+  image.fillAmount = 0.375f;
   UiDrawList list = draw();
   ASSERT_EQ(list.quads.size(), 2u);
   for (const UiQuad& q : list.quads) {

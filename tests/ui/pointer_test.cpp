@@ -215,8 +215,8 @@ TEST_F(Sliders, DraggingSetsTheValueAndMovesTheVisuals) {
 }
 
 TEST_F(Sliders, RangeWholeNumbersAndQuietSets) {
-  slider.setRange(0, 100);
-  slider.setWholeNumbers(true);
+  slider.maxValue = 100;
+  slider.wholeNumbers = true;
   slider.setValue(42.4f);
   EXPECT_FLOAT_EQ(slider.value(), 42);
   slider.setValue(250);
@@ -226,10 +226,33 @@ TEST_F(Sliders, RangeWholeNumbersAndQuietSets) {
   slider.setValueWithoutNotify(10);
   EXPECT_TRUE(changes.empty());
   EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.1f);
-  slider.setRange(20, 100);  // the value moves into the new range, and says so
-  ASSERT_EQ(changes.size(), 1u);
-  EXPECT_FLOAT_EQ(changes[0], 20);
+  slider.minValue = 20;  // the value reads inside the new range at once
+  EXPECT_FLOAT_EQ(slider.value(), 20);
   slider.direction = UiSlider::Direction::RightToLeft;
   frame({down(0, {860, 540})});  // a quarter from the left is three quarters of the way
   EXPECT_FLOAT_EQ(slider.value(), 80);
+  EXPECT_FLOAT_EQ(changes.back(), 80);
+}
+
+TEST_F(Pointers, ATapOnAnElementWithoutAControlReachesIt) {
+  std::vector<UiElement*> tapped;
+  ui.pointers().onTap = [&](UiElement& e) { tapped.push_back(&e); };
+  tap(onPanel);
+  tap(onOkOnly);  // the button takes it as a click
+  frame({down(0, onPanel)});
+  frame({move(0, outside)});
+  frame({up(0, outside)});
+  ASSERT_EQ(tapped.size(), 1u);
+  EXPECT_EQ(tapped[0], &panel);
+}
+
+TEST_F(Pointers, AControlHiddenMidPressLetsGo) {
+  frame({down(0, onOkOnly)});
+  EXPECT_TRUE(ok.isPressed());
+  panel.active = false;
+  frame();
+  EXPECT_FALSE(ok.isPressed());
+  panel.active = true;
+  frame({up(0, onOkOnly)});
+  EXPECT_EQ(okClicks, 0);
 }

@@ -1,11 +1,20 @@
-// Layout, hit testing and drawing of a canvas of 500 elements: 50 panels of a background, three
-// buttons with labels' worth of images, a filled bar, and nested groups, like a busy menu.
+// Layout, hit testing and drawing of a canvas of 500 elements: 50 panels, each with a
+// background, three buttons with icons, a filled bar, a title and a spacer, like a busy menu.
 #include <benchmark/benchmark.h>
 
 #include <deque>
 #include <random>
 
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/input_state.h"
+#include "engine/ui/components/button.h"
+#include "engine/ui/components/canvas.h"
+#include "engine/ui/components/canvas_group.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
+#include "engine/ui/components/text.h"
+#include "engine/ui/ui_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
@@ -121,6 +130,55 @@ void BM_DrawList500(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(list.quads.size());
 }
 BENCHMARK(BM_DrawList500)->Unit(benchmark::kMicrosecond);
+// The same menu as scene objects: what the interface service adds each frame to keep its tree
+// in line with the scene, on top of the layout, dispatch and drawing above.
+struct BusyScene {
+  World world;
+  UiService& ui = world.service<UiService>();
+  SceneObject& add(SceneObject& parent, Vec2 at, Vec2 size) {
+    SceneObject& o = world.createObject("element", &parent.transform());
+    auto& r = o.addComponent<RectTransform>();
+    r.anchoredPosition = at;
+    r.sizeDelta = size;
+    return o;
+  }
+  BusyScene() {
+    SceneObject& hud = world.createObject("HUD");
+    hud.addComponent<Canvas>();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-900, 900), y(-480, 480);
+    for (int p = 0; p < 50; ++p) {
+      SceneObject& panel = add(hud, {x(rng), y(rng)}, {300, 200});
+      panel.addComponent<Image>();
+      panel.addComponent<CanvasGroup>();
+      for (int b = 0; b < 3; ++b) {
+        SceneObject& button = add(panel, {0, 60.f - 60 * b}, {240, 50});
+        button.addComponent<Image>();
+        button.addComponent<Button>();
+        add(button, {-100, 0}, {40, 40}).addComponent<Image>();
+      }
+      auto& fill = add(panel, {0, -90}, {280, 10}).addComponent<Image>();
+      fill.type = UiImage::Type::Filled;
+      fill.fillAmount = 0.6f;
+      auto& label = add(panel, {0, 90}, {280, 30}).addComponent<Text>();
+      label.text = "Panel";
+      label.fontSize = 24;
+      add(panel, {140, 90}, {20, 20});
+    }
+    world.step(1 / 60.f);
+  }
+};
+
+void BM_SceneInterfaceFrame(benchmark::State& state) {
+  static BusyScene scene;
+  for (auto _ : state) {
+    scene.ui.beginFrame();
+    scene.ui.render();
+    benchmark::DoNotOptimize(scene.ui.drawList().quads.data());
+  }
+  state.counters["quads"] = static_cast<double>(scene.ui.drawList().quads.size());
+}
+BENCHMARK(BM_SceneInterfaceFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

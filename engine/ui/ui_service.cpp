@@ -53,7 +53,6 @@ void UiService::sync() {
     Canvas& canvas = *c;
     UiElement& root = canvas.root();
     SceneObject& o = canvas.object();
-    root.name = o.name();
     root.setGraphic(firstEnabled<UiGraphic>(o));
     root.setControl(firstEnabled<UiControl>(o));
     root.setGroup(firstEnabled<UiCanvasGroup>(o));
@@ -64,27 +63,57 @@ void UiService::sync() {
   system_.setScreen(screen());
 }
 
+void UiService::findParts(RectTransform& rect) {
+  const auto& components = rect.object().components();
+  RectTransform::Parts& p = rect.parts_;
+  if (p.count == components.size() && p.last == components.back()->handleId()) return;
+  p = {};
+  p.count = components.size();
+  p.last = components.back()->handleId();
+  for (auto& owned : components) {
+    Component* c = owned.get();
+    if (dynamic_cast<Canvas*>(c)) p.canvas = true;
+    if (auto* g = dynamic_cast<UiGraphic*>(c); g && !p.graphic) p.graphicComponent = c, p.graphic = g;
+    if (auto* k = dynamic_cast<UiControl*>(c); k && !p.control) p.controlComponent = c, p.control = k;
+    if (auto* g = dynamic_cast<UiCanvasGroup*>(c); g && !p.group) p.groupComponent = c, p.group = g;
+  }
+}
+
 void UiService::syncChildren(SceneObject& object, UiElement& element) {
-  std::vector<UiElement*> children;
-  children.reserve(object.transform().children().size());
+  // Most frames the children are what they were: compare as we go, copy only on a difference.
+  const std::vector<UiElement*>& current = element.children();
+  std::vector<UiElement*> changed;
+  bool same = true;
+  size_t n = 0;
   for (Transform* t : object.transform().children()) {
     SceneObject& child = t->object();
     if (child.destroyPending()) continue;
-    // A canvas inside a canvas is laid over the screen on its own.
-    if (child.getComponent<Canvas>()) continue;
     auto* rect = child.getComponent<RectTransform>();
-    if (!rect) rect = &child.addComponent<RectTransform>();
-    rect->name = child.name();
+    if (!rect) {
+      if (child.getComponent<Canvas>()) continue;
+      rect = &child.addComponent<RectTransform>();
+    }
+    findParts(*rect);
+    const RectTransform::Parts& p = rect->parts_;
+    // A canvas inside a canvas is laid over the screen on its own.
+    if (p.canvas) continue;
     rect->active = child.activeSelf();
     rect->rotation = t->localRotation();
     rect->scale = t->localScale();
-    rect->setGraphic(firstEnabled<UiGraphic>(child));
-    rect->setControl(firstEnabled<UiControl>(child));
-    rect->setGroup(firstEnabled<UiCanvasGroup>(child));
-    children.push_back(rect);
+    rect->setGraphic(p.graphic && p.graphicComponent->enabled() ? p.graphic : nullptr);
+    rect->setControl(p.control && p.controlComponent->enabled() ? p.control : nullptr);
+    rect->setGroup(p.group && p.groupComponent->enabled() ? p.group : nullptr);
+    if (same && (n >= current.size() || current[n] != rect)) {
+      same = false;
+      changed.assign(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    if (!same) changed.push_back(rect);
+    ++n;
     syncChildren(child, *rect);
   }
-  element.setChildren(children);
+  if (same && n == current.size()) return;
+  if (same) changed.assign(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(n));
+  element.setChildren(changed);
 }
 
 void UiService::tapped(UiElement& element) {

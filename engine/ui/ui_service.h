@@ -11,6 +11,7 @@
 namespace eng {
 
 class Canvas;
+class RectTransform;
 class SceneObject;
 
 // The interface of the running scene. At the start of a frame it brings its element tree in
@@ -44,6 +45,7 @@ class UiService : public Service {
 
  private:
   void syncChildren(SceneObject& object, UiElement& element);
+  static void findParts(RectTransform& rect);
   void tapped(UiElement& element);
 
   UiSystem system_;

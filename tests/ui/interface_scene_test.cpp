@@ -153,7 +153,8 @@ TEST(InterfaceObjects, RectanglesMadeInCodeMeasureBeforeAnyFrame) {
   SceneObject& hud = world.createObject("HUD");
   hud.addComponent<Canvas>();
   SceneObject& bar = world.createObject("Bar", &hud.transform());
-  auto& rect = bar.addComponent<RectTransform>();
+  auto& rect = rectTransformOf(bar);
+  EXPECT_EQ(&rectTransformOf(bar), &rect);
   rect.stretchToParent();
   rect.sizeDelta = {-40, 0};
   EXPECT_FLOAT_EQ(rect.width(), 1880);

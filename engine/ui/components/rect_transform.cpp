@@ -10,6 +10,11 @@ UiElement* elementOf(SceneObject& object) {
   return object.getComponent<RectTransform>();
 }
 
+RectTransform& rectTransformOf(SceneObject& object) {
+  if (auto* r = object.getComponent<RectTransform>()) return *r;
+  return object.addComponent<RectTransform>();
+}
+
 void RectTransform::refreshFromOwner() const {
   // The element caches what the object says; a query brings it up to date first.
   auto& self = const_cast<RectTransform&>(*this);
@@ -17,7 +22,6 @@ void RectTransform::refreshFromOwner() const {
   self.rotation = t.localRotation();
   self.scale = t.localScale();
   self.active = object().activeSelf();
-  self.name = object().name();
   UiElement* above = t.parent() ? elementOf(t.parent()->object()) : nullptr;
   if (above == parent()) return;
   if (above) above->addChild(self);

@@ -1,0 +1,81 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/component.h"
+
+namespace eng {
+class Collider;
+class LoadContext;
+}  // namespace eng
+
+class ManagerDrmorvane;
+
+// One activation zone as the level designer fills it in.
+struct TriggerInfo {
+  std::string nombre;  // for messages only; empty reads "Sin nombre"
+  eng::Ref<eng::Collider> trigger;
+  eng::Ref<eng::SceneObject> enemigo;
+  eng::Ref<eng::SceneObject> posicionAparicion;  // its world position and rotation are the spawn point
+  float tiempoActivo = 10;                       // seconds of game time; 0 or less: the manager's default
+  bool desactivarTriggerDespuesDeUso = true;
+  bool activacionInfinita = false;
+};
+// In a scene file: an object with any of the fields above by name.
+std::string readValue(const nlohmann::json& j, TriggerInfo& out, eng::LoadContext& ctx);
+
+// Put on each zone's trigger volume by the manager: the player walking in fires its entry.
+class TriggerListener : public eng::Component {
+ public:
+  void SetManager(ManagerDrmorvane* mgr, int idx);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+
+ private:
+  eng::Ref<ManagerDrmorvane> manager;
+  int indice = 0;
+};
+
+// Makes enemies appear when the player walks into marked zones: each entry's enemy is put at
+// its spawn point and switched on, and unless the entry is infinite switched off again after
+// its time. Enemies are plain scene objects whose own behaviour starts when they are enabled.
+class ManagerDrmorvane : public eng::Component {
+ public:
+  // Tunable.
+  std::vector<TriggerInfo> configuracionEnemigos;
+  float tiempoActivoPredeterminado = 10;
+  bool desactivarTriggersPorDefecto = true;
+  bool activacionInfinitaPorDefecto = false;
+
+  void ActivarTriggerManualmente(int indice);
+  void ActivarEnemigo(int indice);
+  void ReactivarTodosTriggers();
+  void DesactivarEnemigo(int indice);
+  void DesactivarTodosEnemigos();
+
+  // Whether a timed switch-off of this enemy is pending.
+  bool hasPendingDeactivation(const eng::SceneObject& enemigo) const { return corrutinasActivas.contains(enemigo.handleId()); }
+
+ protected:
+  void onStart() override;
+
+ private:
+  struct ByHandle {
+    bool operator()(const eng::HandleId& a, const eng::HandleId& b) const {
+      return a.slot != b.slot ? a.slot < b.slot : a.generation < b.generation;
+    }
+  };
+
+  void ConfigurarTriggers();
+  eng::Routine DesactivarEnemigoDespuesDeTiempo(eng::Ref<eng::SceneObject> enemigo, float tiempo);
+  void DetenerCorrutina(const eng::SceneObject& enemigo);
+  static std::string NombreDe(const TriggerInfo& info);
+
+  // At most one pending switch-off per enemy, keyed by a checked identity so that an enemy
+  // destroyed meanwhile cannot be mistaken for a new one.
+  std::map<eng::HandleId, eng::RoutineHandle, ByHandle> corrutinasActivas;
+};

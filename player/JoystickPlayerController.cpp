@@ -1,0 +1,93 @@
+#include "player/JoystickPlayerController.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/components/floating_joystick.h"
+
+using namespace eng;
+
+ENG_COMPONENT(JoystickPlayerController) {
+  t.field("joystick", &JoystickPlayerController::joystick);
+  t.field("characterController", &JoystickPlayerController::characterController);
+  t.field("moveSpeed", &JoystickPlayerController::moveSpeed);
+  t.field("gravity", &JoystickPlayerController::gravity);
+}
+
+namespace {
+// Below this a direction has no length worth normalising.
+constexpr float kTiny = 0.00001f;
+
+Vec3 flatNormalized(Vec3 v) {
+  v.y = 0;
+  const float length = glm::length(v);
+  return length < kTiny ? Vec3(0) : v / length;
+}
+}  // namespace
+
+void JoystickPlayerController::onCreate() {
+  if (!characterController) characterController = getComponent<CharacterController>();
+}
+
+void JoystickPlayerController::onStart() {
+  if (!characterController) {
+    log::error("JoystickPlayerController: no hay CharacterController en " + object().path() + "; el jugador no se moverá.");
+    setEnabled(false);
+    return;
+  }
+  if (!joystick) log::warning("JoystickPlayerController: sin joystick asignado; solo el teclado mueve al jugador.");
+}
+
+void JoystickPlayerController::onFrame() {
+  if (!characterController) return;
+  const float dt = world().time().delta();
+  const bool moved = HandleMovement(dt);
+  ApplyGravity(dt, moved);
+}
+
+// The finger on the stick wins; without one the keys give a full deflection, kept to length
+// 1 on a diagonal as the stick's own reading is.
+Vec2 JoystickPlayerController::ReadStick() const {
+  if (joystick && joystick->held()) return joystick->direction();
+  const Input* input = world().findService<Input>();
+  if (!input) return Vec2(0);
+  Vec2 keys(input->horizontalKeyAxis(), input->verticalKeyAxis());
+  const float length = glm::length(keys);
+  return length > 1 ? keys / length : keys;
+}
+
+// 1
+Vec3 JoystickPlayerController::GetMoveDirection(Vec2 input) const {
+  // 1.1
+  SceneObject* camera = world().findWithTag("MainCamera");
+  if (!camera) return {input.x, 0, input.y};
+  // 1.2
+  const Vec3 forward = flatNormalized(camera->transform().forward());
+  const Vec3 right = flatNormalized(camera->transform().right());
+  // 1.3 Not normalised again: a half-deflected stick walks at half speed.
+  return forward * input.y + right * input.x;
+}
+
+// 2
+bool JoystickPlayerController::HandleMovement(float dt) {
+  // 2.1
+  const Vec2 input = ReadStick();
+  if (glm::length(input) <= 0.1f) return false;
+  // 2.2 The vertical part is last frame's speed; this frame's gravity step comes after.
+  const Vec3 direction = GetMoveDirection(input);
+  characterController->Move({direction.x * moveSpeed * dt, verticalVelocity.y * dt, direction.z * moveSpeed * dt});
+  return true;
+}
+
+// 3
+void JoystickPlayerController::ApplyGravity(float dt, bool movedByStick) {
+  // 3.1
+  isGrounded = characterController->isGrounded();
+  // 3.2 A small constant push keeps the controller in touch with the ground.
+  if (isGrounded && verticalVelocity.y < 0) verticalVelocity.y = -0.5f;
+  else verticalVelocity.y -= gravity * dt;
+  // 3.3 A standing player falls too.
+  if (!movedByStick) characterController->Move(verticalVelocity * dt);
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+class CharacterController;
+class FloatingJoystick;
+}  // namespace eng
+
+// Walks the player's body with the on-screen stick, relative to where the camera looks, and
+// keeps it on the ground with a simple gravity. On a desktop the WASD and arrow keys stand in
+// for the stick while no finger holds it. The game over stops the player through `moveSpeed`.
+class JoystickPlayerController : public eng::Component {
+ public:
+  // Tunable.
+  eng::Ref<eng::FloatingJoystick> joystick;
+  eng::Ref<eng::CharacterController> characterController;  // the same object's if unset
+  float moveSpeed = 5;   // units per second at full deflection
+  float gravity = 9.8f;  // units per second squared, downward
+
+  // For tests and the debug overlay.
+  float verticalSpeed() const { return verticalVelocity.y; }
+  bool grounded() const { return isGrounded; }
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  eng::Vec2 ReadStick() const;
+  eng::Vec3 GetMoveDirection(eng::Vec2 input) const;
+  // True when it moved the body (and with it applied this frame's vertical speed).
+  bool HandleMovement(float dt);
+  void ApplyGravity(float dt, bool movedByStick);
+
+  eng::Vec3 verticalVelocity{0};
+  bool isGrounded = false;
+};

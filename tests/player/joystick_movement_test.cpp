@@ -13,6 +13,8 @@ struct StickCase {
   Vec3 walked;  // in one second
 };
 
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.what; }
+
 class StickWalks : public WalkLevel, public ::testing::WithParamInterface<StickCase> {};
 
 TEST_P(StickWalks, RelativeToTheCameraAtTheStickDeflection) {

@@ -4,6 +4,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
 
@@ -38,6 +39,9 @@ void DoorController::onStart() {
     if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
   // 2.
   if (!doorAnimation) doorAnimation = getComponent<Animation>();
+  // 3.
+  doorCollider = getComponent<Collider>();
+  if (!doorCollider) log::warning("No se encontró un collider en la puerta.");
   // 4. The swing ends at 99 % of its clip, a little before the clip's own end.
   if (doorAnimation)
     for (const auto& state : doorAnimation->states()) {
@@ -66,6 +70,8 @@ void DoorController::ToggleDoor(int valor) {
   // 3.
   isOpen = !isOpen;
   isAnimating = true;
+  // 4.
+  if (doorCollider) doorCollider->isTrigger = true;
   // 6.
   doorAnimation->play(animationNames[position]);
   // 7.
@@ -73,7 +79,10 @@ void DoorController::ToggleDoor(int valor) {
   if (audioplayer && doorSounds(valor, sounds)) audioplayer->PlayAudioByIndex(isOpen ? sounds.open : sounds.close);
 }
 
-void DoorController::OnAnimationEnd() { isAnimating = false; }
+void DoorController::OnAnimationEnd() {
+  isAnimating = false;
+  if (doorCollider) doorCollider->isTrigger = false;
+}
 
 void DoorController::CheckAndFixLayer() {
   // The hammer enemy looks for doors on "Doors".

@@ -6,11 +6,14 @@
 
 namespace eng {
 class Animation;
-}
+class Collider;
+}  // namespace eng
 class AudioPlayer;
 
 // A swinging door: its open and close clips on its Animation, its sounds through the shared
 // sound-effect player. A swing is never reversed midway; it ends when 99 % of its clip has run.
+// While it swings its collider is a trigger, so it neither blocks nor shoves whoever stands in
+// its way.
 class DoorController : public eng::Component {
  public:
   // Tunable.
@@ -36,4 +39,5 @@ class DoorController : public eng::Component {
 
   std::vector<std::string> animationNames;
   bool isAnimating = false;
+  eng::Ref<eng::Collider> doorCollider;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/colliders.h"
 #include "game/AudioPlayer.h"
 #include "world/DoorController.h"
 
@@ -35,9 +36,11 @@ struct Doors : ::testing::Test {
     }
   }
 
-  // A door with its open and close clips; `configure` runs before its start-up.
-  DoorController& makeDoor(const std::function<void(DoorController&)>& configure = {}) {
+  // A door with its open and close clips and a box collider; `configure` runs before its
+  // start-up.
+  DoorController& makeDoor(const std::function<void(DoorController&)>& configure = {}, bool withCollider = true) {
     SceneObject& o = world.createObject("Puerta_" + std::to_string(world.roots().size()));
+    if (withCollider) o.addComponent<BoxCollider>();
     auto& anim = o.addComponent<Animation>();
     anim.playAutomatically = false;
     anim.addClip(swing("door_open", 0, 90));
@@ -47,16 +50,6 @@ struct Doors : ::testing::Test {
     world.step(kFrame);
     capture.clear();
     return door;
-  }
-  // Frames until the door takes a toggle again, from a toggle just made.
-  int framesUntilFree(DoorController& door, int valor) {
-    const bool target = door.isOpen;
-    for (int f = 1; f < 1000; ++f) {
-      world.step(kFrame);
-      door.ToggleDoor(valor);
-      if (door.isOpen != target) return f;
-    }
-    return -1;
   }
   std::vector<std::string> sounds() const { return capture.clipsStarted(); }
 };
@@ -77,12 +70,19 @@ TEST_F(Doors, ASecondTapDuringTheSwingIsIgnored) {
   EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx6", "sfx7"}));
 }
 
-TEST_F(Doors, TheSwingEndsAt99PercentOfItsClip) {
+TEST_F(Doors, TheColliderIsATriggerUntil99PercentOfTheClip) {
   DoorController& door = makeDoor();
+  Collider& collider = *door.getComponent<Collider>();
   door.ToggleDoor(1);
+  EXPECT_TRUE(collider.isTrigger);
   // 0.99 x 2 s = 1.98 s lies between frames 118 and 119.
-  EXPECT_EQ(framesUntilFree(door, 1), 119);
-  EXPECT_FALSE(door.IsOpen());
+  world.advance(118 * kFrame);
+  EXPECT_TRUE(collider.isTrigger);
+  world.step(kFrame);
+  EXPECT_FALSE(collider.isTrigger);
+  EXPECT_TRUE(door.doorAnimation->isPlaying("door_open")) << "the swing ends before its clip";
+  door.ToggleDoor(1);
+  EXPECT_FALSE(door.IsOpen()) << "and the door takes the next toggle";
 }
 
 TEST_F(Doors, SoundSetsByValor) {
@@ -135,6 +135,7 @@ TEST_F(Doors, AMissingClipLeavesTheDoorAsItWas) {
     EXPECT_TRUE(door.IsOpen());
     EXPECT_TRUE(sounds().empty());
     EXPECT_FALSE(door.doorAnimation->isPlaying());
+    EXPECT_FALSE(door.getComponent<Collider>()->isTrigger);
     // Free again at once: had it started a swing it would now wait for an end that never comes.
     door.isOpen = false;
     door.ToggleDoor(1);
@@ -142,11 +143,15 @@ TEST_F(Doors, AMissingClipLeavesTheDoorAsItWas) {
   }
 }
 
-TEST_F(Doors, ADoorWithoutSoundPlayerStillSwings) {
+TEST_F(Doors, ADoorWithoutColliderOrSoundPlayerStillSwings) {
   world.step(kFrame);
   world.destroyImmediate(*world.find("AudioSFX"));
-  DoorController& door = makeDoor();
+  DoorController& door = makeDoor({}, false);
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "No se encontró un collider en la puerta."));
   door.ToggleDoor(1);
   EXPECT_TRUE(door.IsOpen());
   EXPECT_TRUE(door.doorAnimation->isPlaying("door_open"));
+  world.advance(kSwing);
+  door.ToggleDoor(1);
+  EXPECT_FALSE(door.IsOpen());
 }

@@ -1,10 +1,13 @@
 #include "game/ManagerGame.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "ui/SimpleECG.h"
 
@@ -20,6 +23,7 @@ ENG_COMPONENT(ManagerGame) {
   t.field("deadEspectra", &ManagerGame::deadEspectra);
   t.field("espectra", &ManagerGame::espectra);
   t.field("botontry", &ManagerGame::botontry);
+  t.field("damageEffect", &ManagerGame::damageEffect);
   t.field("fadeSpeed", &ManagerGame::fadeSpeed);
   t.field("numFlashes", &ManagerGame::numFlashes);
   t.field("flashSpeed", &ManagerGame::flashSpeed);
@@ -40,6 +44,14 @@ void ManagerGame::onStart() {
   vida = 100;
   // 4.
   if (canvasGameOver) canvasGameOver->setActive(false);
+  // 5.
+  if (!damageEffect)
+    if (SceneObject* overlay = world().find("DamageEffect")) damageEffect = overlay->getComponent<Image>();
+  if (!damageEffect)
+    log::warning("No se encontró el efecto de daño: debe existir una imagen de UI llamada \"DamageEffect\" "
+                 "o asignarse al campo damageEffect.");
+  // 6.
+  applyDamageAlpha(0);
 }
 
 void ManagerGame::Damage(int cantidad) {
@@ -48,6 +60,8 @@ void ManagerGame::Damage(int cantidad) {
   // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
   // not set.
   playSound(11);
+  // 3.
+  if (damageEffect) ShowDamageEffect();
 }
 
 void ManagerGame::RestarVida(int cantidad) {
@@ -118,6 +132,47 @@ Routine ManagerGame::GameOver(int tipoDead) {
 void ManagerGame::ReiniciarEscena() {
   // The switch happens synchronously at the end of this frame.
   world().service<Scenes>().reload();
+}
+
+void ManagerGame::ShowDamageEffect() {
+  // A new hit starts the flash over from its bright end.
+  if (flashRoutine_) stopRoutine(flashRoutine_);
+  flashRoutine_ = startRoutine(FlashDamageEffect(), "FlashDamageEffect");
+}
+
+Routine ManagerGame::FlashDamageEffect() {
+  // 1.
+  float alpha = maxAlpha;
+  applyDamageAlpha(alpha);
+  // 2.
+  for (int i = 0; i < numFlashes; ++i) {
+    co_await FadeDamageAlpha(alpha, minAlpha);
+    co_await FadeDamageAlpha(alpha, maxAlpha);
+  }
+  // 3.
+  while (alpha > 0) {
+    alpha -= fadeSpeed * world().time().delta();
+    applyDamageAlpha(std::max(alpha, 0.f));  // the last step would overshoot below 0
+    co_await NextFrame();
+  }
+  applyDamageAlpha(0);
+  flashRoutine_ = {};
+}
+
+Routine ManagerGame::FadeDamageAlpha(float& alpha, float target) {
+  const float start = alpha;
+  float timer = 0;
+  while (timer < flashSpeed) {
+    timer += world().time().delta();
+    alpha = start + (target - start) * std::clamp(timer / flashSpeed, 0.f, 1.f);
+    applyDamageAlpha(alpha);
+    co_await NextFrame();
+  }
+}
+
+// Only the alpha moves: the overlay keeps the colour the scene gave it.
+void ManagerGame::applyDamageAlpha(float alpha) {
+  if (damageEffect) damageEffect->setAlpha(alpha);
 }
 
 void ManagerGame::playSound(int index) {

@@ -2,6 +2,9 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
+namespace eng {
+class Image;
+}
 class AudioPlayer;
 class SimpleECG;
 
@@ -21,11 +24,13 @@ class ManagerGame : public eng::Component {
   eng::Ref<eng::SceneObject> deadEspectra;
   eng::Ref<eng::SceneObject> espectra;
   eng::Ref<eng::SceneObject> botontry;
-  float fadeSpeed = 1.5f;
-  int numFlashes = 4;
-  float flashSpeed = 0.2f;
-  float maxAlpha = 0.8f;
-  float minAlpha = 0.2f;
+  // The full-screen red overlay; the image named "DamageEffect" when not set.
+  eng::Ref<eng::Image> damageEffect;
+  float fadeSpeed = 1.5f;  // alpha per second of the last fade-out
+  int numFlashes = 4;      // 1..10
+  float flashSpeed = 0.2f; // seconds per half flash, 0.05..0.5
+  float maxAlpha = 0.8f;   // 0.2..1
+  float minAlpha = 0.2f;   // 0..0.5
   eng::Ref<eng::SceneObject> camaraPlayer;
   eng::Ref<eng::SceneObject> camaraDead;
 
@@ -41,4 +46,10 @@ class ManagerGame : public eng::Component {
 
  private:
   void playSound(int index);
+  void ShowDamageEffect();
+  eng::Routine FlashDamageEffect();
+  eng::Routine FadeDamageAlpha(float& alpha, float target);
+  void applyDamageAlpha(float alpha);
+
+  eng::RoutineHandle flashRoutine_;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
 #include "ui/SimpleECG.h"
@@ -30,6 +31,7 @@ struct Level : ::testing::Test {
   SceneObject& deadEspectra = world.createObject("DeadEspectra");
   SceneObject& espectra = world.createObject("Espectra");
   SceneObject& camaraDead = world.createObject("CamaraDead");
+  Image& overlay = world.createObject("DamageEffect").addComponent<Image>();
   ManagerGame& manager = world.createObject("Manager").addComponent<ManagerGame>();
 
   Level() {
@@ -39,6 +41,7 @@ struct Level : ::testing::Test {
       clip->samples.assign(clip->sampleRate * 10, 0.f);
       sfx.audioClips.push_back(clip);
     }
+    overlay.color = Color(0.7f, 0.05f, 0.1f, 0.5f);
     botontry.setActive(false);
     deadEspectra.setActive(false);
     camaraDead.setActive(false);
@@ -63,6 +66,15 @@ struct Level : ::testing::Test {
     for (int f = 0; f < 20 * 60 && !botontry.activeSelf(); ++f) world.step(kFrame);
     return botontry.activeSelf() ? world.time().time() - start : -1;
   }
+  // The overlay's alpha at every frame until it is back at 0 (at most 5 s).
+  std::vector<float> flashAlphas() {
+    std::vector<float> alphas{overlay.color.a};
+    for (int f = 0; f < 5 * 60 && overlay.color.a > 0; ++f) {
+      world.step(kFrame);
+      alphas.push_back(overlay.color.a);
+    }
+    return alphas;
+  }
 };
 }  // namespace
 
@@ -70,6 +82,8 @@ TEST_F(Level, StartsRunningAtFullHealth) {
   EXPECT_FLOAT_EQ(world.time().timeScale(), 1);
   EXPECT_EQ(manager.vida, 100);
   EXPECT_FALSE(canvasGameOver.activeSelf());
+  EXPECT_EQ(manager.damageEffect.get(), &overlay) << "found by name";
+  EXPECT_EQ(overlay.color, Color(0.7f, 0.05f, 0.1f, 0));
 }
 
 TEST_F(Level, FourBlowsOf30) {
@@ -79,10 +93,67 @@ TEST_F(Level, FourBlowsOf30) {
   EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx11", "sfx11", "sfx11"}));
   EXPECT_TRUE(canvasMenu.activeSelf());
 
+  world.advance(1);
   manager.Damage(30);
   EXPECT_EQ(manager.vida, -20) << "damage does not clamp health";
   EXPECT_EQ(ecg.vida, 0);
   EXPECT_FALSE(canvasMenu.activeSelf()) << "the game over's first step ran inside the blow";
+  EXPECT_GT(overlay.color.a, 0.7f) << "the killing blow still flashes, from the bright end";
+}
+
+TEST_F(Level, AHitFlashesFourTimesThenFadesOut) {
+  manager.Damage(10);
+  const std::vector<float> alphas = flashAlphas();
+  ASSERT_EQ(alphas.back(), 0.f);
+  EXPECT_NEAR((alphas.size() - 1) * kFrame, 4 * 0.4 + 0.8 / 1.5, 0.1);
+  int dips = 0, peaks = 0;
+  bool low = false;
+  const size_t fadeOut = alphas.size() - 32;  // 0.8 / 1.5 per second at 60 frames a second
+  for (size_t i = 0; i < fadeOut; ++i) {
+    EXPECT_GE(alphas[i], 0.2f - 1e-4f) << i;
+    EXPECT_LE(alphas[i], 0.8f + 1e-4f) << i;
+    if (!low && alphas[i] < 0.2f + 1e-4f) ++dips, low = true;
+    if (low && alphas[i] > 0.8f - 1e-4f) ++peaks, low = false;
+  }
+  EXPECT_EQ(dips, 4);
+  EXPECT_EQ(peaks, 4);
+  for (size_t i = fadeOut; i < alphas.size(); ++i) EXPECT_LT(alphas[i], alphas[i - 1]) << i;
+  EXPECT_EQ(overlay.color, Color(0.7f, 0.05f, 0.1f, 0)) << "only the alpha moves";
+}
+
+TEST_F(Level, ANewHitRestartsTheFlash) {
+  manager.Damage(10);
+  world.advance(1.5);
+  const float fading = overlay.color.a;
+  manager.Damage(10);
+  EXPECT_GT(overlay.color.a, fading);
+  EXPECT_GT(overlay.color.a, 0.7f);
+  EXPECT_NEAR((flashAlphas().size() - 1) * kFrame, 4 * 0.4 + 0.8 / 1.5, 0.1);
+}
+
+TEST_F(Level, TheFlashFreezesWithGameTime) {
+  manager.Damage(10);
+  world.advance(0.1);
+  world.time().setTimeScale(0);
+  const float frozen = overlay.color.a;
+  world.advance(1);
+  EXPECT_EQ(overlay.color.a, frozen);
+  world.time().setTimeScale(1);
+  world.advance(3);
+  EXPECT_EQ(overlay.color.a, 0);
+}
+
+TEST(DamageOverlay, MissingOneIsReportedOnceAndHitsGoOn) {
+  World world;
+  LogCapture log;
+  auto& manager = world.createObject("Manager").addComponent<ManagerGame>();
+  world.step(kFrame);
+  manager.Damage(10);
+  manager.Damage(10);
+  world.advance(1);
+  EXPECT_EQ(manager.vida, 80);
+  EXPECT_EQ(log.count("\"DamageEffect\""), 1);
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "damageEffect"));
 }
 
 TEST_F(Level, HealingStopsAt100) {
@@ -178,6 +249,7 @@ TEST(Retry, ReloadsTheLevelRunningAgain) {
   setenv("ASYLUM_CONTENT", dir.c_str(), 1);
 
   World world;
+  LogCapture log;
   world.service<AudioService>().install(std::make_unique<CaptureBackend>());
   world.service<Scenes>().load("Level_Retry");
   world.step(kFrame);

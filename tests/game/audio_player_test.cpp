@@ -5,6 +5,7 @@
 #include "engine/audio/capture_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
 #include "game/AudioPlayer.h"
 
 using namespace eng;
@@ -122,4 +123,20 @@ TEST_F(SoundEffects, EmptyListWarnsAndPlaysNothing) {
   player.PlaySelectedAudio();
   EXPECT_EQ(log.count("No se puede reproducir el audio. Índice inválido o no hay clips disponibles."), 2);
   EXPECT_TRUE(capture.clipsStarted().empty());
+}
+
+TEST(SoundEffectsScene, ClipsAreNamedFromTheSoundBank) {
+  World world;
+  CaptureBackend& capture = world.service<AudioService>().install(std::make_unique<CaptureBackend>());
+  std::string error;
+  auto doc = parseSceneText(R"({"objects": [{"name": "AudioSFX", "components": [{"type": "AudioPlayer",
+      "selectedAudioIndex": 2, "audioClips": ["sfx/refused", "sfx/heal", "sfx/door1_open"]}]}]})",
+                            "sfx.json", error);
+  ASSERT_TRUE(doc) << error;
+  ASSERT_TRUE(buildScene(world, doc).ok());
+  world.step(1.f / 60);
+  auto* player = world.find("AudioSFX")->getComponent<AudioPlayer>();
+  EXPECT_EQ(player->GetAudioCount(), 3);
+  player->PlaySelectedAudio();
+  EXPECT_EQ(capture.clipsStarted(), std::vector<std::string>{"sfx/door1_open"});
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/components/image.h"
 
 using namespace eng;
 
@@ -15,6 +16,7 @@ int roundEven(float v) { return static_cast<int>(std::nearbyint(static_cast<doub
 }  // namespace
 
 ENG_COMPONENT(SimpleECG) {
+  t.field("displayArea", &SimpleECG::displayArea);
   t.field("lineColor", &SimpleECG::lineColor);
   t.field("lowHealthColor", &SimpleECG::lowHealthColor);
   t.field("mediumHealthColor", &SimpleECG::mediumHealthColor);
@@ -69,7 +71,7 @@ void SimpleECG::InitializeTexture() {
 }
 
 void SimpleECG::showInDisplayArea() {
-  // Shown once the interface layer lands.
+  if (displayArea) displayArea->texture = texture_.get();
 }
 
 void SimpleECG::onFrame() {

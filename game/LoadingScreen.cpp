@@ -1,0 +1,183 @@
+#include "game/LoadingScreen.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
+#include "engine/ui/components/text.h"
+#include "game/ManagerIntro.h"
+
+using namespace eng;
+
+ENG_COMPONENT(LoadingScreen) {
+  t.field("loadingBar", &LoadingScreen::loadingBar);
+  t.field("loadingMehs", &LoadingScreen::loadingMehs);
+  t.field("loadingPanel", &LoadingScreen::loadingPanel);
+  t.field("minimumLoadTime", &LoadingScreen::minimumLoadTime);
+  t.field("fillSpeed", &LoadingScreen::fillSpeed);
+  t.field("useShimmerEffect", &LoadingScreen::useShimmerEffect);
+  t.field("shimmerOverlay", &LoadingScreen::shimmerOverlay);
+  t.field("usePulseEffect", &LoadingScreen::usePulseEffect);
+  t.field("useColorTransition", &LoadingScreen::useColorTransition);
+  t.field("loadingColorGradient", &LoadingScreen::loadingColorGradient);
+  t.field("movingElement", &LoadingScreen::movingElement);
+  t.field("movingElementSpeed", &LoadingScreen::movingElementSpeed);
+  t.field("managerIntro", &LoadingScreen::managerIntro);
+  t.op("ChargueLevel", &LoadingScreen::ChargueLevel);
+  t.op("StartLoading", &LoadingScreen::StartLoading);
+}
+
+namespace {
+// While activation is held back a load stops at this progress, which means fully loaded.
+constexpr float kLoadedProgress = 0.9f;
+
+bool hasKeys(const Gradient& g) { return !g.colorKeys().empty() || !g.alphaKeys().empty(); }
+}  // namespace
+
+float LoadingScreen::barWidth() const {
+  const RectTransform* rect = loadingBar ? loadingBar->getComponent<RectTransform>() : nullptr;
+  return rect ? rect->width() : 0.f;
+}
+
+void LoadingScreen::ChargueLevel() {
+  if (!managerIntro) {
+    log::error("LoadingScreen: no hay ManagerIntro asignado; no se sabe qué nivel cargar");
+    return;
+  }
+  if (managerIntro->level == 2)
+    StartLoading("Level_1_Pesadilla");
+  else if (managerIntro->level == 1)
+    StartLoading("Level_1");
+}
+
+void LoadingScreen::StartLoading(std::string sceneName) { startRoutine(LoadScene(std::move(sceneName)), "LoadScene"); }
+
+Routine LoadingScreen::LoadScene(std::string sceneName) {
+  // 1. Show the panel with an empty bar.
+  if (loadingPanel) loadingPanel->setActive(true);
+  if (loadingBar) loadingBar->fillAmount = 0;
+
+  // 2. The bar's animations; the moving element runs until the level replaces this scene.
+  if (useShimmerEffect && shimmerOverlay) shimmerRoutine_ = startRoutine(ShimmerEffect(), "ShimmerEffect");
+  if (usePulseEffect) pulseRoutine_ = startRoutine(PulseEffect(), "PulseEffect");
+  if (movingElement) startRoutine(MovingElementAnimation(), "MovingElementAnimation");
+
+  // 3. Load in the background, holding the switch back until the screen has done its job.
+  std::shared_ptr<AsyncSceneLoad> operation = world().service<Scenes>().loadAsync(sceneName);
+  operation->allowSceneActivation = false;
+
+  // 4.
+  const double startTime = world().time().time();
+  float displayedFill = 0;
+
+  // 5.
+  for (;;) {
+    // 5.1
+    if (operation->isDone()) co_return;
+    // 5.2 - 5.4: the bar never runs ahead of the load nor of the minimum display time.
+    const float loadFraction = operation->progress() / kLoadedProgress;
+    const double elapsed = world().time().time() - startTime;
+    const float timeFraction = clamp01(static_cast<float>(elapsed / minimumLoadTime));
+    const float target = std::min(loadFraction, timeFraction);
+    // 5.5
+    displayedFill = moveTowards(displayedFill, target, fillSpeed * world().time().delta());
+    // 5.6
+    if (loadingBar) loadingBar->fillAmount = displayedFill;
+    if (loadingMehs) loadingMehs->text = fmt::format("{}%", std::lround(displayedFill * 100.0));
+    // 5.7
+    if (useColorTransition && loadingBar && hasKeys(loadingColorGradient))
+      loadingBar->color = loadingColorGradient.evaluate(displayedFill);
+    // 5.8
+    if (operation->progress() >= kLoadedProgress && elapsed >= minimumLoadTime && displayedFill >= 0.99f) {
+      if (loadingBar) loadingBar->fillAmount = 1;
+      if (loadingMehs) loadingMehs->text = "100%";
+      StopAllAnimations();
+      co_await Seconds(0.5);
+      operation->allowSceneActivation = true;
+      co_await NextFrame();
+      continue;
+    }
+    // 5.9
+    co_await NextFrame();
+  }
+}
+
+void LoadingScreen::StopAllAnimations() {
+  if (shimmerRoutine_) {
+    stopRoutine(shimmerRoutine_);
+    shimmerRoutine_ = {};
+  }
+  if (pulseRoutine_) {
+    stopRoutine(pulseRoutine_);
+    pulseRoutine_ = {};
+  }
+  if (loadingBar) loadingBar->transform().setLocalScale(Vec3(1));
+}
+
+Routine LoadingScreen::ShimmerEffect() {
+  if (!shimmerOverlay) co_return;
+  for (;;) {
+    // 3.1
+    const float w = barWidth();
+    const float duration = 2;
+    float t = 0;
+    // 3.2: from half a bar-width left of the bar to half a bar-width past its end.
+    while (t < duration) {
+      if (!shimmerOverlay) co_return;
+      const float x = lerp(-0.5f * w, 1.5f * w, clamp01(t / duration));
+      if (RectTransform* rect = shimmerOverlay->getComponent<RectTransform>()) rect->anchoredPosition = Vec2(x, 0);
+      shimmerOverlay->color.a = 0.5f * std::sin(std::numbers::pi_v<float> * t / duration);
+      co_await NextFrame();
+      t += world().time().delta();
+    }
+    // 3.3
+    co_await Seconds(1);
+  }
+}
+
+Routine LoadingScreen::PulseEffect() {
+  if (!loadingBar) co_return;
+  const Vec3 original = loadingBar->transform().localScale();
+  bool growing = true;
+  float t = 0;
+  for (;;) {
+    float f;
+    if (growing) {
+      f = 1 + 0.05f * clamp01(2 * t);
+      if (t >= 0.5f) {
+        f = 1.05f;
+        t = 0;
+        growing = false;
+      }
+    } else {
+      f = 1.05f - 0.05f * clamp01(2 * t);
+      if (t >= 0.5f) {
+        f = 1;
+        t = 0;
+        growing = true;
+      }
+    }
+    if (!loadingBar) co_return;
+    loadingBar->transform().setLocalScale(original * f);
+    co_await NextFrame();
+    t += world().time().delta();
+  }
+}
+
+Routine LoadingScreen::MovingElementAnimation() {
+  for (;;) {
+    if (!movingElement) co_return;
+    const Vec2 position = movingElement->anchoredPosition;
+    float x = position.x + movingElementSpeed * world().time().delta();
+    const float filledWidth = loadingBar ? barWidth() * loadingBar->fillAmount : 0.f;
+    // Past the filled part it starts over just left of the bar.
+    if (x > filledWidth) x = -50;
+    movingElement->anchoredPosition = Vec2(x, position.y);
+    co_await NextFrame();
+  }
+}

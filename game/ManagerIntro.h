@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+
+class LoadingScreen;
+
+// The intro's menu flow: title menu, credits, level choice, story panel, then the loading screen.
+// Every operation is bound to a button of the intro scene.
+class ManagerIntro : public eng::Component {
+ public:
+  // Tunable.
+  eng::Ref<eng::SceneObject> uiMenu;
+  eng::Ref<eng::SceneObject> uiCredits;
+  eng::Ref<eng::SceneObject> UIHistory;
+  eng::Ref<eng::SceneObject> SelectLevelMenu;
+  eng::Ref<LoadingScreen> loadingScreen;
+  std::string privacyPolicyUrl = "https://asylum-game.example.com/privacy";
+
+  // 0 none chosen yet, 1 the normal level, 2 the nightmare level.
+  int level = 0;
+
+  void SHowcredits();
+  void closecredits();
+  void Selectlevel();
+  void OpenPrivacyPolicy();
+  void PLaygame();
+  void PLaygamePesadilla();
+  void LoadGame();
+
+ protected:
+  void onStart() override;
+
+ private:
+  void chooseLevel(int chosen);
+};

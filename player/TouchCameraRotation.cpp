@@ -1,0 +1,154 @@
+#include "player/TouchCameraRotation.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/scene/registry.h"
+
+using namespace eng;
+
+ENG_COMPONENT(TouchCameraRotation) {
+  t.field("playerTransform", &TouchCameraRotation::playerTransform);
+  t.field("cameraTransform", &TouchCameraRotation::cameraTransform);
+  t.field("horizontalSensitivity", &TouchCameraRotation::horizontalSensitivity);
+  t.field("verticalSensitivity", &TouchCameraRotation::verticalSensitivity);
+  t.field("minVerticalAngle", &TouchCameraRotation::minVerticalAngle);
+  t.field("maxVerticalAngle", &TouchCameraRotation::maxVerticalAngle);
+  t.field("minSensitivity", &TouchCameraRotation::minSensitivity);
+  t.field("touchThreshold", &TouchCameraRotation::touchThreshold);
+  t.field("girable", &TouchCameraRotation::girable);
+  t.op("SetSensitivity", &TouchCameraRotation::SetSensitivity);
+  t.op("ResetCameraPosition", &TouchCameraRotation::ResetCameraPosition);
+}
+
+namespace {
+constexpr int kReportEveryFrames = 300;
+}
+
+void TouchCameraRotation::onStart() {
+  // 1.1
+  if (!playerTransform) {
+    playerTransform = &object();
+    log::info("No se asignó un transform de jugador, usando el transform de este objeto");
+  }
+  // 1.2
+  if (!cameraTransform) {
+    SceneObject* mainCamera = world().findWithTag("MainCamera");
+    if (!mainCamera) {
+      log::error("TouchCameraRotation: No se encontró ninguna cámara. Asigna una cámara a este componente.");
+      setEnabled(false);
+      return;
+    }
+    cameraTransform = mainCamera;
+    log::info("No se asignó una cámara, usando la cámara principal");
+  }
+  // 1.3
+  float pitch = cameraTransform->transform().localEulerAngles().x;
+  if (pitch > 180) pitch -= 360;
+  currentVerticalAngle = pitch;
+  // 1.4
+  LoadSavedSensitivity();
+  // 1.5
+  log::info(fmt::format("Valores iniciales de sensibilidad - H: {}, V: {}", log::num(horizontalSensitivity),
+                        log::num(verticalSensitivity)));
+}
+
+void TouchCameraRotation::setBoth(float sensitivity) {
+  horizontalSensitivity = std::max(sensitivity, minSensitivity);
+  verticalSensitivity = std::max(sensitivity, minSensitivity);
+}
+
+void TouchCameraRotation::LoadSavedSensitivity() {
+  const Settings& store = Settings::global();
+  // 2.1
+  if (!store.hasKey("MouseSensitivity")) {
+    log::info("No se encontró valor guardado de sensibilidad. Usando valor predeterminado (50%).");
+    setBoth(10);
+    log::info(fmt::format("Sensibilidades predeterminadas (50%) aplicadas - H: {}, V: {}", log::num(horizontalSensitivity),
+                          log::num(verticalSensitivity)));
+    return;
+  }
+  // 2.2
+  float percentage = store.getFloat("MouseSensitivity");
+  log::info(fmt::format("Sensibilidad guardada cargada: {}%", log::num(percentage)));
+  // 2.3
+  if (percentage < 10) {
+    log::warning(fmt::format("Valor porcentual de sensibilidad sospechosamente bajo: {}%. Usando valor predeterminado (50%)",
+                             log::num(percentage)));
+    percentage = 50;
+  }
+  // 2.4
+  float applied = store.hasKey("ScaledSensitivity") ? store.getFloat("ScaledSensitivity") : percentage * 0.2f;
+  // 2.5
+  if (applied < 2) {
+    log::warning(fmt::format("Valor escalado de sensibilidad sospechosamente bajo: {}. Restableciendo al valor predeterminado (10.0)",
+                             log::num(applied)));
+    applied = 10;
+  }
+  // 2.6
+  setBoth(applied);
+  log::info(fmt::format("Sensibilidades aplicadas - H: {}, V: {}", log::num(horizontalSensitivity), log::num(verticalSensitivity)));
+}
+
+void TouchCameraRotation::SetSensitivity(float sensitivity) {
+  setBoth(sensitivity);
+  log::info(fmt::format("TouchCameraRotation: Sensibilidad actualizada a {} (igual para H y V)", log::num(horizontalSensitivity)));
+}
+
+void TouchCameraRotation::onFrame() {
+  // 3.
+  if (world().frame() % kReportEveryFrames == 0)
+    log::info(fmt::format("Valores de sensibilidad actuales - H: {}, V: {}", log::num(horizontalSensitivity),
+                          log::num(verticalSensitivity)));
+  HandleTouchRotation();
+}
+
+void TouchCameraRotation::HandleTouchRotation() {
+  const InputState& input = world().service<Input>();
+  const float lookAreaStart = touchThreshold * input.screenSize().x;
+  for (const Touch& touch : input.touches()) {
+    const bool isLookFinger = touch.fingerId == touchId;
+    // 4.2 The look finger is let go wherever and whenever it lifts: a finger that ended on the
+    // joystick's half, or while looking was off, would otherwise hold the look for ever.
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {
+      if (isLookFinger) touchId = -1;
+      continue;
+    }
+    // 4.1
+    if (touch.position.x <= lookAreaStart || !girable) continue;
+    // 4.3 A second finger never takes over from the one already looking.
+    if (touch.phase == TouchPhase::Began) {
+      if (touchId == -1) {
+        touchId = touch.fingerId;
+        previousTouchPosition = touch.position;
+      }
+      continue;
+    }
+    // 4.4; 4.5 stationary fingers change nothing.
+    if (touch.phase == TouchPhase::Moved && isLookFinger) applyDrag(touch);
+  }
+}
+
+void TouchCameraRotation::applyDrag(const Touch& touch) {
+  if (!playerTransform || !cameraTransform) return;
+  const Vec2 d = touch.position - previousTouchPosition;
+  const float dt = world().time().delta();
+  Transform& player = playerTransform->transform();
+  Transform& camera = cameraTransform->transform();
+  const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * dt;
+  player.setRotation(angleAxis(yaw, kUp));
+  currentVerticalAngle = std::clamp(currentVerticalAngle - d.y * verticalSensitivity * dt, minVerticalAngle, maxVerticalAngle);
+  camera.setLocalRotation(angleAxis(currentVerticalAngle, kRight));
+  previousTouchPosition = touch.position;
+}
+
+void TouchCameraRotation::ResetCameraPosition() {
+  if (!playerTransform || !cameraTransform) return;
+  Transform& player = playerTransform->transform();
+  Transform& camera = cameraTransform->transform();
+  camera.setPosition(player.position() + kUp * 1.5f - player.forward() * 2.f);
+  camera.lookAt(player.position() + kUp);
+}

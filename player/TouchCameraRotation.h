@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+struct Touch;
+}
+
+// Looking around with a finger dragged on the right part of the screen: sideways turns the
+// player's body, up and down tilts the camera within limits. The left part belongs to the
+// movement joystick.
+class TouchCameraRotation : public eng::Component {
+ public:
+  // Tunable. Without a player the component's own object turns; without a camera the main one tilts.
+  eng::Ref<eng::SceneObject> playerTransform;
+  eng::Ref<eng::SceneObject> cameraTransform;
+  float horizontalSensitivity = 2;  // degrees per pixel of drag per second of game time
+  float verticalSensitivity = 2;
+  float minVerticalAngle = -60;  // looking up is negative
+  float maxVerticalAngle = 60;
+  float minSensitivity = 0.5f;
+  float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
+
+  // Whether touches turn the view at all; switched by the game manager, the opening sequence and
+  // the close-up viewer.
+  bool girable = false;
+
+  void SetSensitivity(float sensitivity);
+  void ResetCameraPosition();
+
+  // For the HUD and tests.
+  int lookFinger() const { return touchId; }
+  float verticalAngle() const { return currentVerticalAngle; }
+
+ protected:
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  void LoadSavedSensitivity();
+  void HandleTouchRotation();
+  void applyDrag(const eng::Touch& touch);
+  void setBoth(float sensitivity);
+
+  int touchId = -1;
+  eng::Vec2 previousTouchPosition{0, 0};
+  float currentVerticalAngle = 0;
+};

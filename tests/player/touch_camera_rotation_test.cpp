@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "player/TouchCameraRotation.h"
+
+using namespace eng;
+using When = ScriptedInput::When;
+
+namespace {
+
+// A 1920 x 1080 screen: the look area begins at x = 960. With no saved settings both
+// sensitivities are 10, so one frame's drag of 60 pixels turns 10 degrees.
+struct Look : ::testing::Test {
+  LogCapture quiet;
+  World world;
+  Input& input = world.service<Input>();
+  SceneObject& player = world.createObject("Player");
+  SceneObject& camera = world.createObject("Camera", &player.transform());
+  TouchCameraRotation* look = nullptr;
+
+  Look() {
+    Settings::global().deleteAll();
+    camera.setTag("MainCamera");
+  }
+  ~Look() override { Settings::global().deleteAll(); }
+
+  void start() {
+    look = &player.addComponent<TouchCameraRotation>();
+    world.step(1 / 60.f);
+    look->girable = true;
+  }
+  When next() const { return When::frame(static_cast<int>(world.frame()) + 1); }
+  void down(Vec2 p, int finger = 0) {
+    input.script().touchDown(next(), p, finger);
+    world.step(1 / 60.f);
+  }
+  void move(Vec2 p, int finger = 0) {
+    input.script().touchMove(next(), p, finger);
+    world.step(1 / 60.f);
+  }
+  void up(Vec2 p, int finger = 0) {
+    input.script().touchUp(next(), p, finger);
+    world.step(1 / 60.f);
+  }
+  float yaw() const {
+    const float y = player.transform().eulerAngles().y;
+    return y > 180 ? y - 360 : y;
+  }
+};
+
+}  // namespace
+
+TEST_F(Look, SensitivityComesFromTheSavedSettings) {
+  struct Case {
+    std::optional<float> percentage, scaled;
+    float expected;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {{}, {}, 10, nullptr},
+      {5, {}, 10, "Valor porcentual de sensibilidad sospechosamente bajo: 5%"},
+      {60, 1.5f, 10, "Valor escalado de sensibilidad sospechosamente bajo: 1.5"},
+      {60, 12, 12, nullptr},
+      {60, {}, 12, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Settings::global().deleteAll();
+    if (c.percentage) Settings::global().setFloat("MouseSensitivity", *c.percentage);
+    if (c.scaled) Settings::global().setFloat("ScaledSensitivity", *c.scaled);
+    LogCapture log;
+    World w;
+    auto& rotation = w.createObject("Player").addComponent<TouchCameraRotation>();
+    w.createObject("Camera").setTag("MainCamera");
+    w.step(1 / 60.f);
+    EXPECT_FLOAT_EQ(rotation.horizontalSensitivity, c.expected);
+    EXPECT_FLOAT_EQ(rotation.verticalSensitivity, c.expected);
+    if (c.warning) EXPECT_TRUE(log.contains(LogLevel::Warning, c.warning));
+    else EXPECT_FALSE(std::any_of(log.lines().begin(), log.lines().end(), [](auto& l) { return l.level == LogLevel::Warning; }));
+    EXPECT_FALSE(Settings::global().hasKey("ScaledSensitivity") && !c.scaled) << "nothing is written back";
+  }
+
+  start();
+  LogCapture log;
+  look->SetSensitivity(0.2f);
+  EXPECT_FLOAT_EQ(look->horizontalSensitivity, 0.5f);
+  EXPECT_FLOAT_EQ(look->verticalSensitivity, 0.5f);
+  EXPECT_TRUE(log.contains("TouchCameraRotation: Sensibilidad actualizada a 0.5 (igual para H y V)"));
+}
+
+TEST_F(Look, DraggingRightTurnsRightAndDraggingUpLooksUp) {
+  start();
+  down({1500, 500});
+  move({1560, 500});
+  EXPECT_NEAR(yaw(), 10, 1e-3);
+  EXPECT_GT(player.transform().forward().x, 0);
+  move({1560, 530});
+  EXPECT_NEAR(look->verticalAngle(), -5, 1e-3);
+  EXPECT_GT(camera.transform().forward().y, 0) << "looking up";
+  EXPECT_NEAR(yaw(), 10, 1e-3) << "a vertical drag leaves the turn alone";
+}
+
+TEST_F(Look, PitchStaysWithinItsLimits) {
+  start();
+  down({1500, 500});
+  move({1500, 5000});
+  EXPECT_FLOAT_EQ(look->verticalAngle(), -60);
+  EXPECT_NEAR(angleBetween(camera.transform().localRotation(), angleAxis(-60, kRight)), 0, 1e-2);
+  move({1500, -20000});
+  EXPECT_FLOAT_EQ(look->verticalAngle(), 60);
+}
+
+TEST_F(Look, ASecondFingerDoesNotTakeOverTheLook) {
+  start();
+  down({1500, 500}, 0);
+  down({1700, 500}, 1);
+  move({1760, 500}, 1);
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+  move({1560, 500}, 0);
+  EXPECT_NEAR(yaw(), 10, 1e-3);
+  up({1560, 500}, 0);
+  EXPECT_EQ(look->lookFinger(), -1);
+  move({1820, 500}, 1);
+  EXPECT_NEAR(yaw(), 10, 1e-3) << "the second finger must begin anew";
+  up({1820, 500}, 1);
+  down({1700, 500}, 1);
+  move({1640, 500}, 1);
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+}
+
+TEST_F(Look, TouchesOutsideTheLookAreaOrWhileLookingIsOffDoNothing) {
+  start();
+  down({900, 500});
+  move({960, 500});
+  EXPECT_EQ(look->lookFinger(), -1) << "the left half is the joystick's";
+  up({960, 500});
+
+  look->girable = false;
+  down({1500, 500});
+  move({1560, 500});
+  EXPECT_EQ(look->lookFinger(), -1);
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+}
+
+TEST_F(Look, NoTurnWhileGameTimeIsStopped) {
+  start();
+  down({1500, 500});
+  world.time().setTimeScale(0);
+  move({1560, 560});
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+  EXPECT_FLOAT_EQ(look->verticalAngle(), 0);
+  world.time().setTimeScale(1);
+  move({1620, 560});
+  EXPECT_NEAR(yaw(), 10, 1e-3) << "the drag counts from where the finger was last seen";
+}
+
+TEST_F(Look, TheLookFingerIsLetGoWhereverItLifts) {
+  start();
+  down({1500, 500});
+  move({800, 500});
+  up({800, 500});
+  EXPECT_EQ(look->lookFinger(), -1) << "a finger that ends on the joystick's half must not hold the look";
+  down({1500, 500}, 1);
+  look->girable = false;
+  up({1500, 500}, 1);
+  look->girable = true;
+  EXPECT_EQ(look->lookFinger(), -1) << "nor one that lifts while looking is off";
+}
+
+TEST_F(Look, WithoutAnyCameraTheComponentSwitchesItselfOff) {
+  camera.setTag("Untagged");
+  LogCapture log;
+  start();
+  EXPECT_FALSE(look->enabled());
+  EXPECT_TRUE(log.contains(LogLevel::Error, "TouchCameraRotation: No se encontró ninguna cámara"));
+}
+
+TEST_F(Look, ResetPlacesTheCameraBehindAndAboveThePlayer) {
+  start();
+  player.transform().setPosition({3, 0, 4});
+  look->ResetCameraPosition();
+  const Vec3 p = camera.transform().position();
+  EXPECT_NEAR(glm::distance(p, Vec3(3, 1.5f, 2)), 0, 1e-4);
+  const Vec3 toTarget = glm::normalize(Vec3(3, 1, 4) - p);
+  EXPECT_NEAR(glm::dot(camera.transform().forward(), toTarget), 1, 1e-4);
+}

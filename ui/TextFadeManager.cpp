@@ -1,0 +1,138 @@
+#include "ui/TextFadeManager.h"
+
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/components/text.h"
+#include "player/TouchCameraRotation.h"
+
+using namespace eng;
+
+ENG_COMPONENT(TextFadeManager) {
+  t.field("textoPrincipal", &TextFadeManager::textoPrincipal);
+  t.field("tiempoEsperaInicial", &TextFadeManager::tiempoEsperaInicial);
+  t.field("tiempoMostrarTexto", &TextFadeManager::tiempoMostrarTexto);
+  t.field("tiempoFadeOut", &TextFadeManager::tiempoFadeOut);
+  t.field("tiempoFadeIn", &TextFadeManager::tiempoFadeIn);
+  t.field("canvasMenu", &TextFadeManager::canvasMenu);
+  t.field("joystickPlayerController", &TextFadeManager::joystickPlayerController);
+  t.field("touchtodesactivate", &TextFadeManager::touchtodesactivate);
+  t.field("camaraIntro", &TextFadeManager::camaraIntro);
+  t.field("camaraPLayer", &TextFadeManager::camaraPLayer);
+  t.field("canvasIntro", &TextFadeManager::canvasIntro);
+  t.field("botonSkip", &TextFadeManager::botonSkip);
+  t.field("textosParaMostrar", &TextFadeManager::textosParaMostrar);
+  t.op("AgregarTexto", &TextFadeManager::AgregarTexto);
+  t.op("SkipearTextos", &TextFadeManager::SkipearTextos);
+  t.op("Startgame", &TextFadeManager::Startgame);
+}
+
+namespace {
+void show(const Ref<SceneObject>& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+}  // namespace
+
+void TextFadeManager::setLook(bool on) {
+  if (!touchtodesactivate) return;
+  if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = on;
+}
+
+void TextFadeManager::onStart() {
+  // 1. The intro camera shows the level while the player waits.
+  setLook(false);
+  show(camaraPLayer, false);
+  show(camaraIntro, true);
+  if (joystickPlayerController && canvasMenu) canvasMenu->setActive(false);
+  if (!textoPrincipal) textoPrincipal = getComponent<Text>();
+  if (textoPrincipal) {
+    textoPrincipal->color.a = 0;
+    textoPrincipal->text.clear();
+  }
+  show(botonSkip, false);
+  for (const std::string& texto : textosParaMostrar) AgregarTexto(texto);
+}
+
+void TextFadeManager::AgregarTexto(std::string nuevoTexto) {
+  // 2.
+  if (nuevoTexto.empty()) return;
+  colaTextos.push_back(std::move(nuevoTexto));
+  if (!mostrandoTexto && !esperandoInicio) startRoutine_ = startRoutine(IniciarProcesado(), "IniciarProcesado");
+}
+
+Routine TextFadeManager::IniciarProcesado() {
+  // 3.
+  esperandoInicio = true;
+  co_await Seconds(tiempoEsperaInicial);
+  show(botonSkip, true);
+  esperandoInicio = false;
+  co_await ProcesarColaTextos();
+}
+
+Routine TextFadeManager::ProcesarColaTextos() {
+  // 4.
+  mostrandoTexto = true;
+  while (!colaTextos.empty()) {
+    std::string texto = std::move(colaTextos.front());
+    colaTextos.pop_front();
+    co_await MostrarTextoConFade(std::move(texto));
+  }
+  startRoutine_ = {};
+  mostrandoTexto = false;
+  esperandoInicio = false;
+  show(botonSkip, false);
+  Startgame();
+}
+
+Routine TextFadeManager::MostrarTextoConFade(std::string texto) {
+  // 5.
+  if (!textoPrincipal) co_return;
+  textoPrincipal->text = std::move(texto);
+  co_await FadeIn();
+  co_await Seconds(tiempoMostrarTexto);
+  co_await FadeOut();
+}
+
+Routine TextFadeManager::FadeIn() {
+  float elapsed = 0;
+  while (elapsed < tiempoFadeIn) {
+    elapsed += world().time().delta();
+    if (textoPrincipal) textoPrincipal->color.a = clamp01(elapsed / tiempoFadeIn);
+    co_await NextFrame();
+  }
+  if (textoPrincipal) textoPrincipal->color.a = 1;
+}
+
+Routine TextFadeManager::FadeOut() {
+  float elapsed = 0;
+  while (elapsed < tiempoFadeOut) {
+    elapsed += world().time().delta();
+    if (textoPrincipal) textoPrincipal->color.a = 1 - clamp01(elapsed / tiempoFadeOut);
+    co_await NextFrame();
+  }
+  if (textoPrincipal) textoPrincipal->color.a = 0;
+}
+
+void TextFadeManager::SkipearTextos() {
+  // 6. Stopping the start routine ends the text on screen and its fades with it.
+  if (startRoutine_) stopRoutine(startRoutine_);
+  startRoutine_ = {};
+  colaTextos.clear();
+  mostrandoTexto = false;
+  esperandoInicio = false;
+  if (textoPrincipal) {
+    textoPrincipal->color.a = 0;
+    textoPrincipal->text.clear();
+  }
+  show(botonSkip, false);
+  Startgame();
+}
+
+void TextFadeManager::Startgame() {
+  // 7. The player's camera, controls and look take over.
+  show(camaraPLayer, true);
+  // The player camera's own camera component is switched on here once cameras are components.
+  show(camaraIntro, false);
+  if (joystickPlayerController && canvasMenu) canvasMenu->setActive(true);
+  setLook(true);
+  show(canvasIntro, false);
+}

@@ -1,0 +1,109 @@
+#include "ui/UIBarraNegraAnimacion.h"
+
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/text.h"
+
+using namespace eng;
+
+ENG_COMPONENT(UIBarraNegraAnimacion) {
+  t.field("barraNegra", &UIBarraNegraAnimacion::barraNegra);
+  t.field("textoMensaje", &UIBarraNegraAnimacion::textoMensaje);
+  t.field("tiempoAparecer", &UIBarraNegraAnimacion::tiempoAparecer);
+  t.field("tiempoMostrar", &UIBarraNegraAnimacion::tiempoMostrar);
+  t.field("tiempoDesaparecer", &UIBarraNegraAnimacion::tiempoDesaparecer);
+  t.field("retardoTexto", &UIBarraNegraAnimacion::retardoTexto);
+  t.field("mensaje", &UIBarraNegraAnimacion::mensaje);
+  t.op("MostrarBarraConMensaje", static_cast<void (UIBarraNegraAnimacion::*)(std::string)>(&UIBarraNegraAnimacion::MostrarBarraConMensaje));
+}
+
+void UIBarraNegraAnimacion::onStart() {
+  // The bar's designed colour is what "fully shown" means; it starts hidden.
+  if (barraNegra) {
+    colorOriginalBarra = barraNegra->color;
+    alphaOriginalBarra = colorOriginalBarra.a;
+    barraNegra->color.a = 0;
+  }
+  if (textoMensaje) {
+    textoMensaje->color.a = 0;
+    textoMensaje->text = mensaje;
+  }
+}
+
+void UIBarraNegraAnimacion::MostrarBarraConMensaje(std::string nuevoMensaje) {
+  if (textoMensaje) {
+    mensaje = std::move(nuevoMensaje);
+    textoMensaje->text = mensaje;
+  }
+  DetenerAnimacionActual();
+  animacionCorutina = startRoutine(AnimarBarraYTexto(), "AnimarBarraYTexto");
+}
+
+void UIBarraNegraAnimacion::MostrarBarraConMensaje() {
+  DetenerAnimacionActual();
+  animacionCorutina = startRoutine(AnimarBarraYTexto(), "AnimarBarraYTexto");
+}
+
+void UIBarraNegraAnimacion::DetenerAnimacionActual() {
+  if (animacionCorutina) {
+    stopRoutine(animacionCorutina);
+    animacionCorutina = {};
+  }
+  for (const RoutineHandle& h : corutinasActivas) stopRoutine(h);
+  corutinasActivas.clear();
+  ReiniciarElementos();
+}
+
+void UIBarraNegraAnimacion::ReiniciarElementos() {
+  if (barraNegra) barraNegra->color = Color(colorOriginalBarra.r, colorOriginalBarra.g, colorOriginalBarra.b, 0);
+  if (textoMensaje) textoMensaje->color.a = 0;
+}
+
+RoutineHandle UIBarraNegraAnimacion::startFade(Component* elemento, float inicio, float fin, float duracion) {
+  RoutineHandle h = startRoutine(AnimarTransparencia(elemento, inicio, fin, duracion), "AnimarTransparencia");
+  corutinasActivas.push_back(h);
+  return h;
+}
+
+Routine UIBarraNegraAnimacion::AnimarBarraYTexto() {
+  // 1. The bar comes in.
+  co_await startFade(barraNegra.get(), 0, alphaOriginalBarra, tiempoAparecer);
+  // 2.
+  co_await RealSeconds(retardoTexto);
+  // 3. The text comes in, always to full opacity.
+  if (textoMensaje) co_await startFade(textoMensaje.get(), 0, 1, tiempoAparecer * 0.5f);
+  // 4.
+  co_await RealSeconds(tiempoMostrar);
+  // 5.
+  if (textoMensaje) co_await startFade(textoMensaje.get(), 1, 0, tiempoDesaparecer * 0.5f);
+  // 6.
+  co_await startFade(barraNegra.get(), alphaOriginalBarra, 0, tiempoDesaparecer);
+  // 7.
+  animacionCorutina = {};
+  corutinasActivas.clear();
+}
+
+Routine UIBarraNegraAnimacion::AnimarTransparencia(Ref<Component> elemento, float inicio, float fin, float duracion) {
+  auto graphic = [&]() { return dynamic_cast<UiGraphic*>(elemento.get()); };
+  // 1.
+  if (!graphic()) co_return;
+  // 2. Only the alpha moves; the rest of the colour stays as it is now.
+  float elapsed = 0;
+  Color color = graphic()->color;
+  color.a = inicio;
+  graphic()->color = color;
+  // 3. The first step lands in the frame the fade starts.
+  for (;;) {
+    if (!graphic()) co_return;
+    if (elapsed >= duracion) {
+      color.a = fin;
+      graphic()->color = color;
+      co_return;
+    }
+    elapsed += world().time().unscaledDelta();
+    color.a = inicio + (fin - inicio) * clamp01(elapsed / duracion);
+    graphic()->color = color;
+    co_await NextFrame();
+  }
+}

@@ -4,15 +4,19 @@
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
+#include "ui/UIBarraNegraAnimacion.h"
 
 using namespace eng;
 
-ENG_COMPONENT(BloqueoFinal) {}
+ENG_COMPONENT(BloqueoFinal) { t.field("uIBarraNegraAnimacion", &BloqueoFinal::uIBarraNegraAnimacion); }
 
 void BloqueoFinal::ComprobarDocumentos(int documentos) {
-  // 1 The message bar's "To escape the asylum, you must find all 4 of Dr. Morvane's documents."
-  //   goes here once the bar is assigned.
-  if (documentos <= 3) return;
+  // 1
+  if (documentos <= 3) {
+    if (uIBarraNegraAnimacion)
+      uIBarraNegraAnimacion->MostrarBarraConMensaje("To escape the asylum, you must find all 4 of Dr. Morvane's documents.");
+    return;
+  }
   // 2
   log::info("escapada del manicomio");
   world().service<Scenes>().load("End");

@@ -53,7 +53,9 @@ struct Opening : ::testing::Test {
       world.step(1 / 60.f);
       const double t = world.time().time();
       if (label.color.a > 0 && (shown.empty() || shown.back() != label.text)) shown.push_back(label.text);
-      if (!handedOver() && t >= 2 + 1 / 30.0) EXPECT_TRUE(skip.activeSelf()) << "at " << t;
+      if (!handedOver() && t >= 2 + 1 / 30.0) {
+        EXPECT_TRUE(skip.activeSelf()) << "at " << t;
+      }
       if (skipAt >= 0 && t >= skipAt) opening.SkipearTextos();
     }
     return world.time().time();

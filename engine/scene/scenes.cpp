@@ -31,7 +31,7 @@ void Scenes::load(const std::string& name) {
 std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
   auto op = std::make_shared<AsyncSceneLoad>();
   op->name_ = name;
-  op->worker_ = std::thread([op = op.get(), path = pathOf(name)] {
+  auto prepare = [op = op.get(), path = pathOf(name)] {
     op->progress_ = 0.1f;
     std::string error;
     auto doc = parseSceneFile(path, error);
@@ -42,7 +42,11 @@ std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
     }
     op->progress_ = 0.9f;
     op->prepared_ = true;
-  });
+  };
+  if (background_)
+    op->worker_ = std::thread(prepare);
+  else
+    prepare();
   loads_.push_back(op);
   return op;
 }

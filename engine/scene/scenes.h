@@ -49,6 +49,9 @@ class Scenes : public Service {
   // reported and the current one stays.
   void load(const std::string& name);
   std::shared_ptr<AsyncSceneLoad> loadAsync(const std::string& name);
+  // Tests on the simulated clock read the file at once instead, so that a load's timing is the
+  // clock's and not the machine's; everything else about the load stays the same.
+  void setBackgroundLoads(bool on) { background_ = on; }
   void reload() { load(world().sceneName()); }
 
   // Builds a parsed scene now, replacing the current one; errors are logged.
@@ -59,6 +62,7 @@ class Scenes : public Service {
  private:
   void requestSwitch(std::shared_ptr<const SceneDocument> doc, std::shared_ptr<AsyncSceneLoad> op);
   std::vector<std::shared_ptr<AsyncSceneLoad>> loads_;
+  bool background_ = true;
 };
 
 }  // namespace eng

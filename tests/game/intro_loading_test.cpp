@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
@@ -48,6 +48,7 @@ struct IntroScene {
       std::ofstream(content / "scenes" / (std::string(level) + ".json")) << R"({"objects": [{"name": "Arrived"}]})";
     setenv("ASYLUM_CONTENT", content.c_str(), 1);
     world.service<UiService>();
+    world.service<Scenes>().setBackgroundLoads(false);
     std::string error;
     auto doc = parseSceneText(kIntro, "Intro.json", error);
     EXPECT_TRUE(doc) << error;
@@ -66,12 +67,7 @@ struct IntroScene {
   Image& bar() { return on<Image>("Bar"); }
   const std::string& label() { return on<Text>("Label").text; }
   bool arrived() { return world.find("Arrived") != nullptr; }
-  // One frame of the simulated clock. The level file is read on a real thread meanwhile, which
-  // the simulated clock would otherwise outrun.
-  void frame() {
-    world.step(1 / 60.f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  void frame() { world.step(1 / 60.f); }
   void run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame();
   }

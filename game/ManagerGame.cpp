@@ -1,0 +1,180 @@
+#include "game/ManagerGame.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/components/image.h"
+#include "game/AudioPlayer.h"
+#include "ui/SimpleECG.h"
+
+using namespace eng;
+
+ENG_COMPONENT(ManagerGame) {
+  t.field("simpleECG", &ManagerGame::simpleECG);
+  t.field("vida", &ManagerGame::vida);
+  t.field("audioPlayer", &ManagerGame::audioPlayer);
+  t.field("canvasMenu", &ManagerGame::canvasMenu);
+  t.field("canvasGameOver", &ManagerGame::canvasGameOver);
+  t.field("touchtodesactivate", &ManagerGame::touchtodesactivate);
+  t.field("deadEspectra", &ManagerGame::deadEspectra);
+  t.field("espectra", &ManagerGame::espectra);
+  t.field("botontry", &ManagerGame::botontry);
+  t.field("damageEffect", &ManagerGame::damageEffect);
+  t.field("fadeSpeed", &ManagerGame::fadeSpeed);
+  t.field("numFlashes", &ManagerGame::numFlashes);
+  t.field("flashSpeed", &ManagerGame::flashSpeed);
+  t.field("maxAlpha", &ManagerGame::maxAlpha);
+  t.field("minAlpha", &ManagerGame::minAlpha);
+  t.field("camaraPlayer", &ManagerGame::camaraPlayer);
+  t.field("camaraDead", &ManagerGame::camaraDead);
+  t.op("Damage", &ManagerGame::Damage);
+  t.op("RestarVida", &ManagerGame::RestarVida);
+  t.op("Cura", &ManagerGame::Cura);
+  t.op("ReiniciarEscena", &ManagerGame::ReiniciarEscena);
+}
+
+void ManagerGame::onStart() {
+  // 1. A reloaded level must run again although its game over stopped time.
+  world().time().setTimeScale(1);
+  // 3.
+  vida = 100;
+  // 4.
+  if (canvasGameOver) canvasGameOver->setActive(false);
+  // 5.
+  if (!damageEffect)
+    if (SceneObject* overlay = world().find("DamageEffect")) damageEffect = overlay->getComponent<Image>();
+  if (!damageEffect)
+    log::warning("No se encontró el efecto de daño: debe existir una imagen de UI llamada \"DamageEffect\" "
+                 "o asignarse al campo damageEffect.");
+  // 6.
+  applyDamageAlpha(0);
+}
+
+void ManagerGame::Damage(int cantidad) {
+  // 1.
+  RestarVida(cantidad);
+  // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
+  // not set.
+  playSound(11);
+  // 3.
+  if (damageEffect) ShowDamageEffect();
+}
+
+void ManagerGame::RestarVida(int cantidad) {
+  vida -= cantidad;
+  if (simpleECG) simpleECG->RestarVida(cantidad);
+  if (vida <= 0) startRoutine(GameOver(3), "GameOver");
+}
+
+void ManagerGame::Cura() {
+  // 1.
+  if (vida >= 100) {
+    log::info("la vida esta full");
+    return;
+  }
+  // 2.
+  vida += 20;
+  if (simpleECG) simpleECG->SumarVida(20);
+  // 3.
+  if (vida > 100) {
+    vida = 100;
+    log::info("Sumo mas de 100");
+  }
+}
+
+Routine ManagerGame::GameOver(int tipoDead) {
+  // 1. Common first step; setting the inventory's `dead` flag comes first once the inventory
+  // exists.
+  if (canvasMenu && canvasMenu->activeInHierarchy()) canvasMenu->setActive(false);
+
+  switch (tipoDead) {
+    case 1:  // 2. The specter's screamer.
+      if (!canvasGameOver) {
+        co_await NextFrame();
+        co_return;
+      }
+      canvasGameOver->setActive(true);
+      if (deadEspectra) deadEspectra->setActive(true);
+      if (espectra) espectra->setActive(false);
+      co_await Seconds(6);
+      break;
+    case 2:  // 3. The doctor's timer.
+      co_await Seconds(3);
+      if (canvasGameOver) canvasGameOver->setActive(true);
+      playSound(15);
+      co_await Seconds(3);
+      break;
+    case 3:  // 4. Health lost.
+      co_await Seconds(0.3);
+      if (audioPlayer) audioPlayer->audioSource()->Stop();
+      playSound(16);
+      if (camaraDead) camaraDead->setActive(true);
+      co_await Seconds(3);
+      if (canvasGameOver) canvasGameOver->setActive(true);
+      playSound(15);
+      co_await Seconds(3);
+      break;
+    default:  // 5.
+      co_await NextFrame();
+      co_return;
+  }
+
+  // 6. Common last step. The ad request goes here once the ad manager exists.
+  if (botontry) botontry->setActive(true);
+  world().time().setTimeScale(0);
+  co_await NextFrame();
+}
+
+void ManagerGame::ReiniciarEscena() {
+  // The switch happens synchronously at the end of this frame.
+  world().service<Scenes>().reload();
+}
+
+void ManagerGame::ShowDamageEffect() {
+  // A new hit starts the flash over from its bright end.
+  if (flashRoutine_) stopRoutine(flashRoutine_);
+  flashRoutine_ = startRoutine(FlashDamageEffect(), "FlashDamageEffect");
+}
+
+Routine ManagerGame::FlashDamageEffect() {
+  // 1.
+  float alpha = maxAlpha;
+  applyDamageAlpha(alpha);
+  // 2.
+  for (int i = 0; i < numFlashes; ++i) {
+    co_await FadeDamageAlpha(alpha, minAlpha);
+    co_await FadeDamageAlpha(alpha, maxAlpha);
+  }
+  // 3.
+  while (alpha > 0) {
+    alpha -= fadeSpeed * world().time().delta();
+    applyDamageAlpha(std::max(alpha, 0.f));  // the last step would overshoot below 0
+    co_await NextFrame();
+  }
+  applyDamageAlpha(0);
+  flashRoutine_ = {};
+}
+
+Routine ManagerGame::FadeDamageAlpha(float& alpha, float target) {
+  const float start = alpha;
+  float timer = 0;
+  while (timer < flashSpeed) {
+    timer += world().time().delta();
+    alpha = start + (target - start) * std::clamp(timer / flashSpeed, 0.f, 1.f);
+    applyDamageAlpha(alpha);
+    co_await NextFrame();
+  }
+}
+
+// Only the alpha moves: the overlay keeps the colour the scene gave it.
+void ManagerGame::applyDamageAlpha(float alpha) {
+  if (damageEffect) damageEffect->setAlpha(alpha);
+}
+
+void ManagerGame::playSound(int index) {
+  if (audioPlayer) audioPlayer->PlayAudioByIndex(index);
+}

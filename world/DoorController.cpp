@@ -1,0 +1,92 @@
+#include "world/DoorController.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/registry.h"
+#include "game/AudioPlayer.h"
+
+using namespace eng;
+
+ENG_COMPONENT(DoorController) {
+  t.field("doorAnimation", &DoorController::doorAnimation);
+  t.field("openAnimationIndex", &DoorController::openAnimationIndex);
+  t.field("closeAnimationIndex", &DoorController::closeAnimationIndex);
+  t.field("isOpen", &DoorController::isOpen);
+  t.field("audioplayer", &DoorController::audioplayer);
+  t.op("ToggleDoor", &DoorController::ToggleDoor);
+  t.op("OnAnimationEnd", &DoorController::OnAnimationEnd);
+}
+
+namespace {
+struct DoorSounds {
+  int open, close;
+};
+// Sound set 1 for the player's doors, 2 for bathroom doors and the ones the enemy opens.
+bool doorSounds(int valor, DoorSounds& out) {
+  if (valor == 1) out = {6, 7};
+  else if (valor == 2) out = {8, 9};
+  else return false;
+  return true;
+}
+}  // namespace
+
+void DoorController::onStart() {
+  // 1.
+  if (!audioplayer)
+    if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
+  // 2.
+  if (!doorAnimation) doorAnimation = getComponent<Animation>();
+  // 3.
+  doorCollider = getComponent<Collider>();
+  if (!doorCollider) log::warning("No se encontró un collider en la puerta.");
+  // 4. The swing ends at 99 % of its clip, a little before the clip's own end.
+  if (doorAnimation)
+    for (const auto& state : doorAnimation->states()) {
+      animationNames.push_back(state->name());
+      state->clip().addEvent({state->length() * 0.99f, "OnAnimationEnd", {}});
+    }
+  // 5. Negative positions are as wrong as ones past the end, so both are reported.
+  if (!validClipPosition(openAnimationIndex) || !validClipPosition(closeAnimationIndex))
+    log::error("Índices de animación inválidos. La puerta tiene " + std::to_string(animationNames.size()) +
+               " animaciones.");
+}
+
+bool DoorController::validClipPosition(int position) const {
+  return position >= 0 && position < static_cast<int>(animationNames.size());
+}
+
+void DoorController::ToggleDoor(int valor) {
+  // 1.
+  if (isAnimating) return;
+  // 2.
+  CheckAndFixLayer();
+  // 5, before anything moves: a door without the clip it needs stays as it is and free for
+  // later toggles, rather than stuck half-way with no end event to come.
+  const int position = !isOpen ? openAnimationIndex : closeAnimationIndex;
+  if (!validClipPosition(position) || !doorAnimation || !doorAnimation->has(animationNames[position])) return;
+  // 3.
+  isOpen = !isOpen;
+  isAnimating = true;
+  // 4.
+  if (doorCollider) doorCollider->isTrigger = true;
+  // 6.
+  doorAnimation->play(animationNames[position]);
+  // 7.
+  DoorSounds sounds;
+  if (audioplayer && doorSounds(valor, sounds)) audioplayer->PlayAudioByIndex(isOpen ? sounds.open : sounds.close);
+}
+
+void DoorController::OnAnimationEnd() {
+  isAnimating = false;
+  if (doorCollider) doorCollider->isTrigger = false;
+}
+
+void DoorController::CheckAndFixLayer() {
+  // The hammer enemy looks for doors on "Doors".
+  if (layers::name(object().layer()) != "Default") return;
+  object().setLayer(layers::index("Doors"));
+  log::info("Cambiando layer de " + object().name() + " de Default a Doors");
+}

@@ -8,6 +8,7 @@
 #include "app/export_sounds.h"
 #include "app/options.h"
 #include "app/run_game.h"
+#include "app/screenshot.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   }
   if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);
   if (!options.exportSounds.empty()) return exportSoundsCommand(options.exportSounds);
+  if (!options.screenshot.empty()) return screenshotCommand({options.screenshot, options.width, options.height});
   return runGame(options);
 }

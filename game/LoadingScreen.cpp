@@ -82,7 +82,7 @@ Routine LoadingScreen::LoadScene(std::string sceneName) {
     // 5.2 - 5.4: the bar never runs ahead of the load nor of the minimum display time.
     const float loadFraction = operation->progress() / kLoadedProgress;
     const double elapsed = world().time().time() - startTime;
-    const float timeFraction = clamp01(static_cast<float>(elapsed / minimumLoadTime));
+    const float timeFraction = minimumLoadTime > 0 ? clamp01(static_cast<float>(elapsed / minimumLoadTime)) : 1.f;
     const float target = std::min(loadFraction, timeFraction);
     // 5.5
     displayedFill = moveTowards(displayedFill, target, fillSpeed * world().time().delta());

@@ -9,6 +9,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
 
 using namespace eng;
@@ -40,6 +41,8 @@ ENG_COMPONENT(ManagerGame) {
 void ManagerGame::onStart() {
   // 1. A reloaded level must run again although its game over stopped time.
   world().time().setTimeScale(1);
+  // 2. Looking waits for the level's opening sequence to hand over.
+  stopLooking();
   // 3.
   vida = 100;
   // 4.
@@ -90,6 +93,7 @@ Routine ManagerGame::GameOver(int tipoDead) {
   // 1. Common first step; setting the inventory's `dead` flag comes first once the inventory
   // exists.
   if (canvasMenu && canvasMenu->activeInHierarchy()) canvasMenu->setActive(false);
+  stopLooking();
 
   switch (tipoDead) {
     case 1:  // 2. The specter's screamer.
@@ -173,6 +177,11 @@ Routine ManagerGame::FadeDamageAlpha(float& alpha, float target) {
 // Only the alpha moves: the overlay keeps the colour the scene gave it.
 void ManagerGame::applyDamageAlpha(float alpha) {
   if (damageEffect) damageEffect->setAlpha(alpha);
+}
+
+void ManagerGame::stopLooking() {
+  if (!touchtodesactivate) return;
+  if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = false;
 }
 
 void ManagerGame::playSound(int index) {

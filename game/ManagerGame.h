@@ -20,6 +20,7 @@ class ManagerGame : public eng::Component {
   eng::Ref<eng::SceneObject> canvasGameOver;
   // The inventory, whose `dead` flag marks the player as dead, joins once the inventory exists;
   // until then every step that sets or reads `dead` is skipped, as with no inventory assigned.
+  // The object carrying the player's TouchCameraRotation.
   eng::Ref<eng::SceneObject> touchtodesactivate;
   eng::Ref<eng::SceneObject> deadEspectra;
   eng::Ref<eng::SceneObject> espectra;
@@ -46,6 +47,7 @@ class ManagerGame : public eng::Component {
 
  private:
   void playSound(int index);
+  void stopLooking();
   void ShowDamageEffect();
   eng::Routine FlashDamageEffect();
   eng::Routine FadeDamageAlpha(float& alpha, float target);

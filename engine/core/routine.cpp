@@ -93,7 +93,7 @@ void RoutineScheduler::stop(RoutineHandle h) {
     n.stopRequested = true;
     ++n.wait;
   } else {
-    finish(h.node_);
+    finish(h.node_, false);
   }
 }
 
@@ -126,10 +126,10 @@ void RoutineScheduler::resume(Ticket t) {
   current_.pop_back();
   Node& n = nodes_[t.node];  // starting routines may have moved the nodes
   --n.depth;
-  if (n.depth == 0 && (n.top.done() || n.stopRequested)) finish(t.node);
+  if (n.depth == 0 && (n.top.done() || n.stopRequested)) finish(t.node, n.top.done() && !n.stopRequested);
 }
 
-void RoutineScheduler::finish(uint32_t node) {
+void RoutineScheduler::finish(uint32_t node, bool completed) {
   Routine::Handle top = nodes_[node].top;
   std::vector<Ticket> waiters = std::move(nodes_[node].waiters);
   {
@@ -147,7 +147,14 @@ void RoutineScheduler::finish(uint32_t node) {
   free_.push_back(node);
   // Destroying the frame runs the destructors of its locals, which may stop other routines.
   top.destroy();
-  for (const Ticket& w : waiters) nextFrame_.push_back(w);
+  // A routine that ran to its end hands over at once, like a nested one; a stopped one wakes its
+  // waiters in the next frame, away from whatever code stopped it.
+  for (const Ticket& w : waiters) {
+    if (completed)
+      resume(w);
+    else
+      nextFrame_.push_back(w);
+  }
 }
 
 void RoutineScheduler::waitNextFrame(uint32_t node, std::coroutine_handle<> h) { nextFrame_.push_back(suspend(node, h)); }

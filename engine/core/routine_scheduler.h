@@ -68,7 +68,7 @@ class RoutineScheduler {
 
   Ticket suspend(uint32_t node, std::coroutine_handle<> h);
   void resume(Ticket t);
-  void finish(uint32_t node);
+  void finish(uint32_t node, bool completed);
   void resumeTimed(std::vector<Timed>& heap, double now);
 
   const Time& time_;

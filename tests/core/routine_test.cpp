@@ -143,7 +143,15 @@ TEST_F(Routines, WaitingForAnotherRoutineHandle) {
   w.startRoutine(w.wait());
   world.advance(0.5);
   EXPECT_FALSE(w.done);
-  world.advance(0.6);
+  while (w.target.running()) world.step(1.f / 60);
+  EXPECT_TRUE(w.done) << "a routine that ends hands over in the same frame";
+
+  w.done = false;
+  w.target = s.startRoutine(s.gameWait());
+  w.startRoutine(w.wait());
+  s.stopRoutine(w.target);
+  EXPECT_FALSE(w.done) << "a stopped one wakes its waiter in the next frame";
+  world.step(1.f / 60);
   EXPECT_TRUE(w.done);
 }
 

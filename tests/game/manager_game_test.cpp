@@ -12,6 +12,7 @@
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
 
 using namespace eng;
@@ -32,6 +33,7 @@ struct Level : ::testing::Test {
   SceneObject& espectra = world.createObject("Espectra");
   SceneObject& camaraDead = world.createObject("CamaraDead");
   Image& overlay = world.createObject("DamageEffect").addComponent<Image>();
+  TouchCameraRotation& look = world.createObject("Player").addComponent<TouchCameraRotation>();
   ManagerGame& manager = world.createObject("Manager").addComponent<ManagerGame>();
 
   Level() {
@@ -53,6 +55,8 @@ struct Level : ::testing::Test {
     manager.deadEspectra = &deadEspectra;
     manager.espectra = &espectra;
     manager.camaraDead = &camaraDead;
+    manager.touchtodesactivate = &look.object();
+    look.girable = true;
     world.time().setTimeScale(0);  // as a game over leaves it
     world.step(kFrame);
     capture.clear();
@@ -82,6 +86,7 @@ TEST_F(Level, StartsRunningAtFullHealth) {
   EXPECT_FLOAT_EQ(world.time().timeScale(), 1);
   EXPECT_EQ(manager.vida, 100);
   EXPECT_FALSE(canvasGameOver.activeSelf());
+  EXPECT_FALSE(look.girable) << "looking waits for the opening sequence";
   EXPECT_EQ(manager.damageEffect.get(), &overlay) << "found by name";
   EXPECT_EQ(overlay.color, Color(0.7f, 0.05f, 0.1f, 0));
 }
@@ -185,7 +190,11 @@ TEST_F(Level, EachGameOverTakesItsGameTimeThenStopsTime) {
     SCOPED_TRACE(c.tipoDead);
     world.time().setTimeScale(1);
     botontry.setActive(false);
+    canvasMenu.setActive(true);
+    look.girable = true;
     manager.startRoutine(manager.GameOver(c.tipoDead));
+    EXPECT_FALSE(canvasMenu.activeSelf());
+    EXPECT_FALSE(look.girable);
     EXPECT_NEAR(secondsUntilRetry(), c.seconds, 3 * kFrame);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 0);
   }

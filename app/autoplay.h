@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+
+// Plays the game as a person would, through the same input path as a real finger, and prints
+// one line for everything a player would notice: a scene arriving, a text shown, a message on
+// the bar, control handed over. It lives across scene loads.
+class Autoplay : public eng::Component {
+ public:
+  bool finished() const { return finished_; }
+  int exitCode() const { return failure_.empty() ? 0 : 1; }
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  eng::Routine play();
+  // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.
+  eng::Routine tap(std::string object, double limit = 20);
+  eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
+  void fail(std::string reason);
+  void succeed();
+  void report();
+
+  bool finished_ = false;
+  std::string failure_;
+  // What was last reported, so each thing is said once.
+  std::string scene_;
+  std::string openingText_;
+  std::string message_;
+  bool controlHandedOver_ = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng::application {
+
+// What the game asks of the device; the main loop applies the frame settings every frame.
+
+// Frames per second the loop aims at; -1 the platform's default (as fast as it can).
+int targetFrameRate();
+void setTargetFrameRate(int fps);
+// 0 off, 1 wait for every refresh, 2 every other refresh.
+int vSyncCount();
+void setVSyncCount(int count);
+
+// Opens a web page in the system's browser. Only http and https addresses without spaces or
+// control characters are opened; the address goes to the browser as one argument, never
+// through a shell. False when it was refused or could not be started.
+bool openUrl(std::string_view url);
+bool isSafeWebAddress(std::string_view url);
+// The command that opens a web page: the program and its arguments.
+std::vector<std::string> browserCommand(std::string_view url);
+// Tests put a recorder here instead of starting a browser; an empty function restores it.
+using UrlOpener = std::function<bool(std::string_view url)>;
+void setUrlOpener(UrlOpener opener);
+
+// A short buzz on phones; desktops have none, so it only leaves a line in the log.
+void vibrate();
+
+}  // namespace eng::application

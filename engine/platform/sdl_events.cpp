@@ -1,0 +1,99 @@
+#include "engine/platform/sdl_events.h"
+
+namespace eng {
+
+Key keyFromScancode(SDL_Scancode c) {
+  if (c >= SDL_SCANCODE_A && c <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (c - SDL_SCANCODE_A));
+  if (c >= SDL_SCANCODE_1 && c <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (c - SDL_SCANCODE_1));
+  if (c >= SDL_SCANCODE_F1 && c <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (c - SDL_SCANCODE_F1));
+  switch (c) {
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL: return Key::RightControl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    default: return Key::Unknown;
+  }
+}
+
+std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 drawable) {
+  InputEvent out;
+  using K = InputEvent::Kind;
+  auto mouseButton = [](Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; };
+  switch (e.type) {
+    case SDL_QUIT:
+      out.kind = K::Quit;
+      return out;
+    case SDL_APP_WILLENTERBACKGROUND:
+      out.kind = K::Minimised;
+      return out;
+    case SDL_APP_DIDENTERFOREGROUND:
+      out.kind = K::Restored;
+      return out;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = K::FocusGained; return out;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = K::FocusLost; return out;
+        case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::Minimised; return out;
+        case SDL_WINDOWEVENT_RESTORED: out.kind = K::Restored; return out;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out.kind = K::Resized;
+          out.position = drawable;
+          return out;
+        default: return std::nullopt;
+      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      // Held keys repeat in the window system; the game only wants the press and the release.
+      if (e.key.repeat) return std::nullopt;
+      out.kind = e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+      out.key = keyFromScancode(e.key.keysym.scancode);
+      if (out.key == Key::Unknown) return std::nullopt;
+      return out;
+    case SDL_MOUSEMOTION:
+      // Touches already arrive as touches; their mouse copies would count twice.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      out.kind = K::MouseMove;
+      out.position = Vec2(e.motion.x, e.motion.y) * scale;
+      out.delta = Vec2(e.motion.xrel, e.motion.yrel) * scale;
+      return out;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+      out.button = mouseButton(e.button.button);
+      out.position = Vec2(e.button.x, e.button.y) * scale;
+      return out;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      out.kind = K::MouseWheel;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      out.delta = Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
+      return out;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      out.kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+      // Finger ids are unique while the finger is down; the low bits are enough to tell them apart.
+      out.finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+      out.position = Vec2(e.tfinger.x, e.tfinger.y) * drawable;
+      out.delta = Vec2(e.tfinger.dx, e.tfinger.dy) * drawable;
+      return out;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace eng

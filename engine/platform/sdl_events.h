@@ -1,0 +1,16 @@
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/input/input_event.h"
+
+namespace eng {
+
+Key keyFromScancode(SDL_Scancode code);
+
+// One window-system event as an input event, or nothing for events the game does not use.
+// `scale` turns window coordinates into drawable pixels; `drawable` is the drawable size.
+std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 drawable);
+
+}  // namespace eng

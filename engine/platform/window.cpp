@@ -1,0 +1,108 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl_events.h"
+
+namespace eng {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  Vec2 drawable() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {w, h};
+  }
+  // Window coordinates to drawable pixels (they differ on high-density screens).
+  Vec2 scale() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const Vec2 d = drawable();
+    return {w > 0 ? d.x / w : 1.f, h > 0 ? d.y / h : 1.f};
+  }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o) {
+  if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touches stay touches and the mouse stays a mouse; the input module decides what a
+  // click means.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::error(std::string("No video: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.headless) flags |= SDL_WINDOW_HIDDEN;
+  else flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
+                                  std::max(o.height, 1), flags);
+  if (!impl->window) {
+    log::error(std::string("No window: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    log::error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    return nullptr;
+  }
+  log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (o.headless ? " (headless)" : ""));
+  std::unique_ptr<Window> w(new Window(std::move(impl)));
+  w->headless_ = o.headless;
+  w->fullscreen_ = o.fullscreen && !o.headless;
+  w->setVSyncCount(o.vSyncCount);
+  return w;
+}
+
+int Window::width() const { return static_cast<int>(impl_->drawable().x); }
+int Window::height() const { return static_cast<int>(impl_->drawable().y); }
+
+void Window::setFullscreen(bool on) {
+  if (headless_ || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  else log::warning(std::string("Fullscreen cannot be changed: ") + SDL_GetError());
+}
+
+void Window::setSize(int w, int h) { SDL_SetWindowSize(impl_->window, std::max(w, 1), std::max(h, 1)); }
+
+bool Window::setVSyncCount(int count) {
+  count = std::clamp(count, 0, 4);
+  if (SDL_GL_SetSwapInterval(count) != 0) {
+    // The offscreen driver has no screen to wait for; that is not worth a warning there.
+    if (!headless_ && count > 0) log::warning(std::string("Vertical sync is not available: ") + SDL_GetError());
+    vSync_ = 0;
+    return false;
+  }
+  vSync_ = count;
+  return true;
+}
+
+void Window::pollEvents(InputEvents& out) {
+  SDL_Event e;
+  const Vec2 scale = impl_->scale(), drawable = impl_->drawable();
+  while (SDL_PollEvent(&e))
+    if (auto ev = translateEvent(e, scale, drawable)) out.push_back(*ev);
+}
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+}  // namespace eng

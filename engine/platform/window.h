@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/input/input_event.h"
+
+namespace eng {
+
+struct WindowOptions {
+  std::string title = "Asylum";
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  // No display needed: SDL's offscreen driver still gives a real GL context (through EGL),
+  // so frames can be drawn and read back for screenshots.
+  bool headless = false;
+  int vSyncCount = 1;
+};
+
+// The game's window and its OpenGL 3.3 core context. Only the platform layer sees SDL.
+class Window {
+ public:
+  // Null, with the reason in the log, when there is no video driver or no GL context; the
+  // game then runs with the null renderer.
+  static std::unique_ptr<Window> open(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The drawable size in pixels, which input positions are scaled to.
+  int width() const;
+  int height() const;
+  bool headless() const { return headless_; }
+  bool fullscreen() const { return fullscreen_; }
+  void setFullscreen(bool on);
+  void setSize(int width, int height);
+  // 0 off, 1 every refresh, 2 every other; false when the driver will not do it.
+  bool setVSyncCount(int count);
+  int vSyncCount() const { return vSync_; }
+
+  // Appends what the window system reported since the last call, as input events.
+  void pollEvents(InputEvents& out);
+  void swap();
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  bool headless_ = false;
+  bool fullscreen_ = false;
+  int vSync_ = 0;
+};
+
+}  // namespace eng

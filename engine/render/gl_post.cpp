@@ -1,0 +1,198 @@
+#include "engine/render/gl_post.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl_shaders.h"
+
+namespace eng {
+namespace {
+
+// Grain cell size in pixels for each of the named patterns, finest first.
+float grainCellSize(FilmGrain::Type t) {
+  static constexpr float kSizes[] = {1.f, 1.25f, 1.5f, 1.75f, 2.f, 2.25f, 2.5f, 2.75f, 3.25f, 4.f};
+  const auto i = static_cast<size_t>(t);
+  return i < std::size(kSizes) ? kSizes[i] : 1.f;
+}
+
+void setDepthParams(GlProgram& p, const CameraView& c) {
+  p.set("uDepthParams", Vec4(c.nearClip, c.farClip, c.orthographic ? 1.f : 0.f, 0.f));
+}
+
+}  // namespace
+
+bool GlPostChain::init() {
+  using namespace shaders;
+  glGenVertexArrays(1, &emptyVao_);
+  return prefilter_.build("bloom prefilter", kFullScreenVertex, kBloomPrefilterFragment) &&
+         down_.build("bloom down", kFullScreenVertex, kBloomDownFragment) &&
+         up_.build("bloom up", kFullScreenVertex, kBloomUpFragment) &&
+         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) &&
+         composite_.build("composite", kFullScreenVertex, kCompositeFragment);
+}
+
+void GlPostChain::drawFullScreen() {
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+int GlPostChain::bloom(const GlTarget& scene, const Bloom& b) {
+  int calls = 0;
+  int w = std::max(scene.width / 2, 1), h = std::max(scene.height / 2, 1);
+  int levels = 0;
+  for (; levels < kBloomLevels && w >= 4 && h >= 4; ++levels, w /= 2, h /= 2) {
+    bloomDown_[levels].ensure(w, h, GL_RGBA16F, false);
+    bloomUp_[levels].ensure(w, h, GL_RGBA16F, false);
+  }
+  bloomResult_ = 0;
+  if (levels == 0) return 0;
+  glActiveTexture(GL_TEXTURE0);
+  for (int i = 0; i < levels; ++i) {
+    const GlTarget& src = i == 0 ? scene : bloomDown_[i - 1];
+    GlProgram& p = i == 0 ? prefilter_ : down_;
+    p.use();
+    p.set("uSource", 0);
+    p.set("uTexel", Vec2(0.5f / src.width, 0.5f / src.height) * 2.f);
+    if (i == 0) p.set("uThreshold", std::max(b.threshold.value, 0.f));
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomDown_[i].fbo);
+    glViewport(0, 0, bloomDown_[i].width, bloomDown_[i].height);
+    glBindTexture(GL_TEXTURE_2D, src.color);
+    drawFullScreen();
+    ++calls;
+  }
+  up_.use();
+  up_.set("uHigh", 0);
+  up_.set("uLow", 1);
+  up_.set("uScatter", std::clamp(b.scatter.value, 0.f, 1.f));
+  for (int i = levels - 2; i >= 0; --i) {
+    const GlTarget& low = i == levels - 2 ? bloomDown_[levels - 1] : bloomUp_[i + 1];
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomUp_[i].fbo);
+    glViewport(0, 0, bloomUp_[i].width, bloomUp_[i].height);
+    up_.set("uTexel", Vec2(1.f / low.width, 1.f / low.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, bloomDown_[i].color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, low.color);
+    drawFullScreen();
+    ++calls;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  bloomResult_ = levels == 1 ? bloomDown_[0].color : bloomUp_[0].color;
+  return calls;
+}
+
+int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const DepthOfField& d) {
+  const int w = std::max(scene.width / 2, 1), h = std::max(scene.height / 2, 1);
+  dofTarget_.ensure(w, h, GL_RGBA16F, false);
+  dof_.use();
+  dof_.set("uSource", 0);
+  dof_.set("uDepth", 1);
+  dof_.set("uTexel", Vec2(1.f / scene.width, 1.f / scene.height));
+  setDepthParams(dof_, c);
+  if (d.mode.value == DepthOfField::Mode::Gaussian) {
+    dof_.set("uFocus", Vec4(1, d.gaussianStart.value, d.gaussianEnd.value, 0));
+    dof_.set("uMaxRadius", std::clamp(d.gaussianMaxRadius.value, 0.f, 1.5f) * scene.height * 0.01f);
+    dof_.set("uBladeCount", 0.f);
+  } else {
+    // Thin-lens blur circle on a 24 mm tall sensor, as a fraction of the largest blur shown.
+    const float f = std::max(d.focalLength.value, 1.f) / 1000.f;
+    const float focus = std::max(d.focusDistance.value, f * 1.01f);
+    const float coc = f * f / (std::max(d.aperture.value, 0.1f) * (focus - f));
+    const float maxRadius = scene.height * 0.02f;
+    const float lens = coc / 0.024f * scene.height / maxRadius;
+    dof_.set("uFocus", Vec4(2, focus, 0, lens));
+    dof_.set("uMaxRadius", maxRadius);
+    dof_.set("uBladeCount", static_cast<float>(d.bladeCount.value));
+    dof_.set("uBladeRotation", d.bladeRotation.value * kDegToRad);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, dofTarget_.fbo);
+  glViewport(0, 0, w, h);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene.color);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, scene.depth);
+  drawFullScreen();
+  glActiveTexture(GL_TEXTURE0);
+  return 1;
+}
+
+int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSettings* post, const FogParams& fog, float time,
+                       GLuint outputFbo, const Vec4& vp, bool blendOver) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  int calls = 0;
+  const bool bloomOn = post && post->bloom.intensity.value > 0;
+  const bool dofOn = post && post->depthOfField.mode.value != DepthOfField::Mode::Off;
+  if (bloomOn) calls += bloom(scene, post->bloom);
+  if (dofOn) calls += depthOfField(scene, c, post->depthOfField);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
+  glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.z), static_cast<GLsizei>(vp.w));
+  if (blendOver) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  GlProgram& p = composite_;
+  p.use();
+  p.set("uKeepAlpha", blendOver ? 1 : 0);
+  p.set("uScene", 0);
+  p.set("uDepth", 1);
+  p.set("uBloom", 2);
+  p.set("uBlur", 3);
+  p.set("uTexel", Vec2(1.f / scene.width, 1.f / scene.height));
+  setDepthParams(p, c);
+  p.set("uFog", Vec4(fog.on ? 1.f : 0.f, fog.density, fog.startDistance, 0));
+  p.set("uFogColor", Vec3(std::pow(fog.color.r, 2.2f), std::pow(fog.color.g, 2.2f), std::pow(fog.color.b, 2.2f)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene.color);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, scene.depth);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, bloomOn ? bloomResult_ : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, dofOn ? dofTarget_.color : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  if (post) {
+    const Bloom& b = post->bloom;
+    p.set("uBloomIntensity", bloomOn && bloomResult_ ? b.intensity.value : 0.f);
+    p.set("uBloomTint", Vec3(b.tint.value.r, b.tint.value.g, b.tint.value.b));
+    p.set("uDepthOfField", dofOn ? 1 : 0);
+    p.set("uLensIntensity", std::clamp(post->lensDistortion.intensity.value, -1.f, 1.f));
+    p.set("uLensScale", post->lensDistortion.scale.value);
+    p.set("uAberration", std::clamp(post->chromaticAberration.intensity.value, 0.f, 1.f));
+    const ColorAdjustments& ca = post->colorAdjustments;
+    p.set("uExposure", std::exp2(ca.postExposure.value));
+    p.set("uContrast", std::max(ca.contrast.value / 100.f + 1.f, 0.f));
+    p.set("uSaturation", std::max(ca.saturation.value / 100.f + 1.f, 0.f));
+    const Color& filter = ca.colorFilter.value;
+    p.set("uColorFilter", Vec3(filter.r, filter.g, filter.b));
+    const Vignette& v = post->vignette;
+    p.set("uVignette", Vec4(v.center.value, std::clamp(v.intensity.value, 0.f, 1.f), std::clamp(v.smoothness.value, 0.01f, 1.f)));
+    p.set("uVignetteColor", Vec3(v.color.value.r, v.color.value.g, v.color.value.b));
+    const FilmGrain& g = post->filmGrain;
+    // A new grain pattern every frame, the same for the same time.
+    const float seed = std::floor(std::fmod(time * 60.f, 997.f)) * 1.618f;
+    p.set("uGrain", Vec4(std::clamp(g.intensity.value, 0.f, 1.f), std::clamp(g.response.value, 0.f, 1.f), grainCellSize(g.type.value), seed));
+    p.set("uTonemap", 1);
+  } else {
+    p.set("uBloomIntensity", 0.f);
+    p.set("uDepthOfField", 0);
+    p.set("uLensIntensity", 0.f);
+    p.set("uAberration", 0.f);
+    p.set("uExposure", 1.f);
+    p.set("uContrast", 1.f);
+    p.set("uSaturation", 1.f);
+    p.set("uColorFilter", Vec3(1));
+    p.set("uVignette", Vec4(0.5f, 0.5f, 0, 0.2f));
+    p.set("uGrain", Vec4(0));
+    p.set("uTonemap", 0);
+  }
+  drawFullScreen();
+  glDisable(GL_BLEND);
+  return calls + 1;
+}
+
+}  // namespace eng

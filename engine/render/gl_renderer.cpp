@@ -1,0 +1,539 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_shaders.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/render_texture.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxStreamQuads = 16384;
+
+Vec3 toLinear(const Color& c) { return {std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f), std::pow(std::max(c.b, 0.f), 2.2f)}; }
+Vec4 toLinear4(const Color& c) { return {toLinear(c), c.a}; }
+
+GLenum glFactor(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+// How much a light matters to a thing: brighter and nearer first.
+float importance(const LightDesc& l, const BoundingBox& b) {
+  if (l.type == LightType::Directional) return 1e9f;
+  const float d = b.distanceTo(l.position);
+  if (d > l.range) return -1;
+  return l.intensity / (1 + d * d);
+}
+
+CameraView spotView(const LightDesc& l) {
+  CameraView v;
+  v.position = l.position;
+  v.rotation = lookRotation(l.direction);
+  v.fieldOfView = std::clamp(l.spotAngle, 1.f, 170.f);
+  v.nearClip = 0.05f;
+  v.farClip = std::max(l.range, 0.1f);
+  return v;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &white3d_);
+  glDeleteVertexArrays(1, &streamVao_);
+  glDeleteBuffers(1, &streamVbo_);
+  glDeleteBuffers(1, &quadIndices_);
+}
+
+bool GlRenderer::init() {
+  using namespace shaders;
+  if (!surface_.build("surface", kSurfaceVertex, kSurfaceFragment) || !depth_.build("depth", kDepthVertex, kDepthFragment) ||
+      !particle_.build("particle", kParticleVertex, kParticleFragment) || !ui_.build("interface", kUiVertex, kUiFragment) ||
+      !post_.init())
+    return false;
+
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenTextures(1, &white3d_);
+  glBindTexture(GL_TEXTURE_3D, white3d_);
+  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowOk) {
+    log::error("The shadow map cannot be made");
+    return false;
+  }
+
+  glGenVertexArrays(1, &streamVao_);
+  glGenBuffers(1, &streamVbo_);
+  glGenBuffers(1, &quadIndices_);
+  glBindVertexArray(streamVao_);
+  std::vector<uint32_t> idx;
+  idx.reserve(kMaxStreamQuads * 6);
+  for (uint32_t q = 0; q < kMaxStreamQuads; ++q) idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+
+  particleDot_ = makeParticleDotTexture(64);
+  return true;
+}
+
+GlTarget& GlRenderer::sceneTarget(int w, int h) {
+  auto& t = sceneTargets_[(static_cast<uint64_t>(w) << 32) | static_cast<uint32_t>(h)];
+  if (!t) t = std::make_unique<GlTarget>();
+  t->ensure(w, h, GL_RGBA16F, true);
+  return *t;
+}
+
+GLuint GlRenderer::textureOr(const Texture2D* t, GLuint fallback) { return t ? textures_.get(*t, frame_) : fallback; }
+
+void GlRenderer::prepareLights(const RenderFrame& f) {
+  lights_.clear();
+  shadowLight_ = -1;
+  for (const LightDesc& l : f.lights) {
+    if (l.intensity <= 0 || (l.type != LightType::Directional && l.range <= 0)) continue;
+    GpuLight g;
+    const float type = l.type == LightType::Point ? 0.f : l.type == LightType::Spot ? 1.f : 2.f;
+    g.position = Vec4(l.position, 1.f / (l.range * l.range));
+    g.color = Vec4(toLinear(l.color) * l.intensity, type);
+    const float len = glm::length(l.direction);
+    g.direction = Vec4(len > 0 ? l.direction / len : kForward, 0);
+    const float cosOuter = std::cos(std::clamp(l.spotAngle, 0.1f, 179.f) * 0.5f * kDegToRad);
+    const float cosInner = std::max(std::cos(std::clamp(l.innerSpotAngle, 0.f, l.spotAngle) * 0.5f * kDegToRad), cosOuter + 1e-3f);
+    const float scale = 1.f / (cosInner - cosOuter);
+    g.spot = Vec4(scale, -cosOuter * scale, 0, 0);
+    g.desc = &l;
+    if (l.type == LightType::Spot && shadowLight_ < 0 && (l.shadows || l.cookie)) {
+      shadowLight_ = static_cast<int>(lights_.size());
+      g.spot.z = 1;
+    }
+    lights_.push_back(g);
+  }
+}
+
+void GlRenderer::renderShadowMap(const RenderFrame& f) {
+  shadowValid_ = false;
+  if (shadowLight_ < 0) return;
+  const LightDesc& l = *lights_[shadowLight_].desc;
+  const CameraView view = spotView(l);
+  const Mat4 viewProj = view.projectionMatrix(1) * view.viewMatrix();
+  spotMatrix_ = viewProj;
+  if (!l.shadows) return;
+  const Frustum frustum(viewProj);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  glDisable(GL_CULL_FACE);
+  depth_.use();
+  depth_.set("uViewProj", viewProj);
+  for (const DrawItem& it : f.items) {
+    if (!it.mesh || !it.material || !it.castShadows || it.material->transparent()) continue;
+    if (!frustum.intersects(it.mesh->bounds().transformed(it.world))) continue;
+    const GlMesh& g = meshes_.get(*it.mesh, frame_);
+    if (it.submesh < 0 || it.submesh >= static_cast<int>(g.submeshes.size()) || g.submeshes[it.submesh].count == 0) continue;
+    depth_.set("uModel", it.world);
+    glBindVertexArray(g.vao);
+    const auto& r = g.submeshes[it.submesh];
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowValid_ = true;
+}
+
+void GlRenderer::bindLightsFor(const BoundingBox& b) {
+  order_.clear();
+  for (int i = 0; i < static_cast<int>(lights_.size()); ++i)
+    if (importance(*lights_[i].desc, b) >= 0) order_.push_back(i);
+  if (order_.size() > kMaxLightsPerDraw) {
+    std::partial_sort(order_.begin(), order_.begin() + kMaxLightsPerDraw, order_.end(),
+                      [&](int a, int c) { return importance(*lights_[a].desc, b) > importance(*lights_[c].desc, b); });
+    order_.resize(kMaxLightsPerDraw);
+  }
+  Vec4 pos[kMaxLightsPerDraw], col[kMaxLightsPerDraw], dir[kMaxLightsPerDraw], spot[kMaxLightsPerDraw];
+  const int n = static_cast<int>(order_.size());
+  for (int i = 0; i < n; ++i) {
+    const GpuLight& g = lights_[order_[i]];
+    pos[i] = g.position;
+    col[i] = g.color;
+    dir[i] = g.direction;
+    spot[i] = g.spot;
+  }
+  surface_.set("uLightCount", n);
+  if (n == 0) return;
+  surface_.setArray("uLightPos", pos, n);
+  surface_.setArray("uLightColor", col, n);
+  surface_.setArray("uLightDir", dir, n);
+  surface_.setArray("uLightSpot", spot, n);
+}
+
+void GlRenderer::applyBlend(const Material& m) {
+  if (m.blends()) {
+    glEnable(GL_BLEND);
+    // Colour blends as the material says; coverage only ever grows.
+    glBlendFuncSeparate(glFactor(m.srcBlend), glFactor(m.dstBlend), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);
+  if (m.doubleSided) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawSurface(const Queued& q) {
+  const DrawItem& it = *q.item;
+  const Material& m = *it.material;
+  const GlMesh& g = meshes_.get(*it.mesh, frame_);
+  if (it.submesh < 0 || it.submesh >= static_cast<int>(g.submeshes.size())) return;
+  const auto& r = g.submeshes[it.submesh];
+  if (r.count == 0) return;
+  applyBlend(m);
+  surface_.set("uModel", it.world);
+  surface_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it.world))));
+  surface_.set("uUvTransform", Vec4(m.tiling, m.offset));
+  surface_.set("uColor", toLinear4(m.color));
+  const float emissionScale = m.getFloat(Material::kEmissionIntensityProperty, 1);
+  surface_.set("uEmission", m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
+  surface_.set("uSmoothness", std::clamp(m.smoothness, 0.f, 1.f));
+  surface_.set("uUnlit", m.shading == Shading::Lit ? 0 : 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textureOr(m.mainTexture.get(), white_));
+  const auto noise = m.getTexture3D("_Noise3D");
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_3D, noise ? textures_.get(*noise, frame_) : white3d_);
+  surface_.set("uNoiseStrength", noise ? m.getFloat("_NoiseStrength", 0.5f) : 0.f);
+  surface_.set("uNoiseScale", m.getFloat("_NoiseScale", 0.25f));
+  glActiveTexture(GL_TEXTURE0);
+  if (m.shading == Shading::Lit) bindLightsFor(q.bounds);
+  glBindVertexArray(g.vao);
+  glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+  ++stats_.drawCalls;
+  stats_.triangles += r.count / 3;
+}
+
+void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, const Mat4& viewProj) {
+  const ParticleSimulation& sim = *d.particles;
+  if (sim.particles().empty()) return;
+  const bool world = sim.settings.worldSpace;
+  const Vec3 right = cam.rotation * kRight, up = cam.rotation * kUp, fwd = cam.forward();
+  // Far ones first, so that blending layers them the right way round.
+  std::vector<std::pair<float, const Particle*>> sorted;
+  sorted.reserve(sim.particles().size());
+  for (const Particle& p : sim.particles()) {
+    const Vec3 w = world ? p.position : Vec3(d.emitter * Vec4(p.position, 1));
+    sorted.emplace_back(glm::dot(w - cam.position, fwd), &p);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  const size_t count = std::min<size_t>(sorted.size(), kMaxStreamQuads);
+  stream_.clear();
+  stream_.reserve(count * 36);
+  static constexpr Vec2 kCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (size_t i = 0; i < count; ++i) {
+    const Particle& p = *sorted[i].second;
+    const Vec3 centre = world ? p.position : Vec3(d.emitter * Vec4(p.position, 1));
+    const float a = p.rotation * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+    const Vec4 colour = toLinear4(p.color);
+    for (const Vec2& c : kCorners) {
+      const Vec2 rc(c.x * ca - c.y * sa, c.x * sa + c.y * ca);
+      const Vec3 v = centre + (right * rc.x + up * rc.y) * p.size;
+      stream_.insert(stream_.end(), {v.x, v.y, v.z, c.x + 0.5f, c.y + 0.5f, colour.x, colour.y, colour.z, colour.w});
+    }
+  }
+  const Material& m = *d.material;
+  particle_.use();
+  particle_.set("uViewProj", viewProj);
+  particle_.set("uMainTex", 0);
+  particle_.set("uColor", toLinear4(m.color));
+  // Particles always blend; an opaque particle material is taken as the usual alpha blend.
+  glEnable(GL_BLEND);
+  if (m.blends()) glBlendFuncSeparate(glFactor(m.srcBlend), glFactor(m.dstBlend), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textureOr(m.mainTexture ? m.mainTexture.get() : particleDot_.get(), white_));
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(), GL_STREAM_DRAW);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glDisableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(count * 2);
+}
+
+void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
+  const Vec2 size = targetSizeOf(cam, f);
+  const Vec4 rect = cam.pixelRect(size);
+  const int x0 = std::clamp(static_cast<int>(std::lround(rect.x)), 0, static_cast<int>(size.x));
+  const int y0 = std::clamp(static_cast<int>(std::lround(rect.y)), 0, static_cast<int>(size.y));
+  const int x1 = std::clamp(static_cast<int>(std::lround(rect.x + rect.z)), 0, static_cast<int>(size.x));
+  const int y1 = std::clamp(static_cast<int>(std::lround(rect.y + rect.w)), 0, static_cast<int>(size.y));
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+
+  GLuint outputFbo = 0;
+  if (cam.target) {
+    auto& rt = renderTextures_[cam.target->id()];
+    if (!rt) rt = std::make_unique<GlTarget>();
+    if (!rt->ensure(cam.target->width(), cam.target->height(), GL_RGBA8, false)) return;
+    outputFbo = rt->fbo;
+  }
+  GlTarget& scene = sceneTarget(w, h);
+  if (!scene.fbo) return;
+  ++stats_.camerasDrawn;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  // A camera that keeps what is under it is blended over it after its effects, so its
+  // own picture starts see-through.
+  const Vec3 bg = toLinear(cam.background);
+  if (cam.clear == ClearMode::SolidColor) glClearColor(bg.x, bg.y, bg.z, 1);
+  else glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  const Mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+  const Frustum frustum(viewProj);
+  opaque_.clear();
+  transparent_.clear();
+  for (const DrawItem& it : f.items) {
+    if (!it.mesh || !it.material || it.layer < 0 || it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
+    if (it.material->shading == Shading::Fog) continue;
+    const BoundingBox b = it.mesh->bounds().transformed(it.world);
+    if (!frustum.intersects(b)) continue;
+    const float dist = glm::dot(b.center() - cam.position, cam.forward());
+    (it.material->transparent() ? transparent_ : opaque_).push_back({&it, b, dist});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) {
+    if (a.item->material->renderQueue != b.item->material->renderQueue) return a.item->material->renderQueue < b.item->material->renderQueue;
+    if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    return a.distance < b.distance;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) {
+    if (a.item->material->renderQueue != b.item->material->renderQueue) return a.item->material->renderQueue < b.item->material->renderQueue;
+    return a.distance > b.distance;
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  surface_.use();
+  surface_.set("uViewProj", viewProj);
+  surface_.set("uCameraPos", cam.position);
+  surface_.set("uAmbient", toLinear(f.ambient));
+  surface_.set("uMainTex", 0);
+  surface_.set("uShadowMap", 1);
+  surface_.set("uCookie", 2);
+  surface_.set("uNoise3D", 3);
+  surface_.set("uSpotMatrix", spotMatrix_);
+  surface_.set("uShadowTexel", Vec2(1.f / kShadowSize));
+  surface_.set("uHasShadow", shadowValid_ ? 1 : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, textureOr(shadowLight_ >= 0 ? lights_[shadowLight_].desc->cookie : nullptr, white_));
+  glActiveTexture(GL_TEXTURE0);
+  for (const Queued& q : opaque_) drawSurface(q);
+
+  for (const ParticleDraw& p : f.particles) {
+    if (!p.particles || !p.material || p.layer < 0 || p.layer > 31 || !(cam.cullingMask & (1u << p.layer))) continue;
+    if (!frustum.intersects(p.particles->bounds())) continue;
+    drawParticles(p, cam, viewProj);
+  }
+  if (!transparent_.empty()) {
+    surface_.use();
+    for (const Queued& q : transparent_) drawSurface(q);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+
+  FogParams fog;
+  if (f.pipeline)
+    for (const FullScreenPass& pass : f.pipeline->features)
+      if (pass.active && pass.material && pass.material->shading == Shading::Fog) {
+        fog.on = true;
+        fog.color = pass.material->color;
+        fog.density = pass.material->getFloat("_Density", 0.05f);
+        fog.startDistance = pass.material->getFloat("_StartDistance", 0);
+        break;
+      }
+  PostSettings settings;
+  if (cam.postProcessing) settings = resolvePostSettings(f.volumes, cam.position);
+  // GL's viewport counts rows from the bottom.
+  const Vec4 viewport(x0, size.y - y1, w, h);
+  stats_.drawCalls += post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, fog, f.time, outputFbo, viewport,
+                                  cam.clear != ClearMode::SolidColor);
+}
+
+void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
+  if (ui.quads.empty() || width <= 0 || height <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ui_.use();
+  // The draw list is laid out for its own screen size; stretch it onto the window.
+  const float sw = ui.screenWidth > 0 ? static_cast<float>(ui.screenWidth) : static_cast<float>(width);
+  const float sh = ui.screenHeight > 0 ? static_cast<float>(ui.screenHeight) : static_cast<float>(height);
+  ui_.set("uScreen", Vec2(sw, sh));
+  ui_.set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+
+  auto flush = [&](GLuint texture) {
+    if (stream_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(), GL_STREAM_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glDisableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(stream_.size() / 32 * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stream_.clear();
+  };
+
+  GLuint current = 0;
+  for (const UiQuad& q : ui.quads) {
+    GLuint tex = white_;
+    if (q.renderTextureId) {
+      auto it = renderTextures_.find(q.renderTextureId);
+      // A view whose camera has not drawn yet shows nothing rather than a white box.
+      if (it == renderTextures_.end() || !it->second->fbo) continue;
+      tex = it->second->color;
+    } else if (q.texture) {
+      tex = textures_.get(*q.texture, frame_);
+    }
+    if (tex != current || stream_.size() / 32 >= static_cast<size_t>(kMaxStreamQuads)) {
+      flush(current);
+      current = tex;
+    }
+    // Texture rows start at the bottom, so the top corners take the upper v.
+    const Vec2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
+    for (int i = 0; i < 4; ++i)
+      stream_.insert(stream_.end(), {q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
+  }
+  flush(current);
+  glDisable(GL_BLEND);
+}
+
+const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
+  ++frame_;
+  stats_.drawCalls = stats_.triangles = stats_.camerasDrawn = 0;
+  markVisible(f, stats_);
+  screenWidth_ = f.width;
+  screenHeight_ = f.height;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, std::max(f.width, 1), std::max(f.height, 1));
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  prepareLights(f);
+  renderShadowMap(f);
+  // Views that others show come first, then the screen's cameras, each group by depth.
+  std::vector<const CameraView*> cams;
+  for (const CameraView& c : f.cameras) cams.push_back(&c);
+  std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) {
+    if ((a->target != nullptr) != (b->target != nullptr)) return a->target != nullptr;
+    return a->depth < b->depth;
+  });
+  for (const CameraView* c : cams) renderCamera(f, *c);
+  if (f.ui) drawUi(*f.ui, f.width, f.height);
+
+  glBindVertexArray(0);
+  meshes_.evict(frame_);
+  textures_.evict(frame_);
+  return stats_;
+}
+
+bool GlRenderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+  width = screenWidth_;
+  height = screenHeight_;
+  if (width <= 0 || height <= 0) return false;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows start at the bottom; images start at the top.
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &rgba[y * row];
+    uint8_t* b = &rgba[(height - 1 - y) * row];
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+std::unique_ptr<Renderer> makeGlRenderer() {
+  if (epoxy_gl_version() < 33) {
+    log::error("OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+               std::to_string(epoxy_gl_version() % 10));
+    return nullptr;
+  }
+  auto r = std::make_unique<GlRenderer>();
+  if (!r->init()) return nullptr;
+  return r;
+}
+
+}  // namespace eng

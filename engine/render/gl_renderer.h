@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl_post.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_resources.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+// Forward shading over OpenGL 3.3: each camera draws into an HDR target (opaque things, then
+// particles and transparent things back to front), the post chain turns it into the final
+// picture in the camera's target, and the interface is drawn over the screen last.
+class GlRenderer final : public Renderer {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+  bool init();
+
+  bool hasGpu() const override { return true; }
+  const FrameStats& renderFrame(const RenderFrame& frame) override;
+  bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+ private:
+  static constexpr int kMaxLightsPerDraw = 8;
+  static constexpr int kShadowSize = 1024;
+
+  // The lights of the frame in the form the shader takes them.
+  struct GpuLight {
+    Vec4 position, color, direction, spot;
+    const LightDesc* desc;
+  };
+  struct Queued {
+    const DrawItem* item;
+    BoundingBox bounds;
+    float distance;
+  };
+
+  void prepareLights(const RenderFrame& frame);
+  void renderShadowMap(const RenderFrame& frame);
+  void renderCamera(const RenderFrame& frame, const CameraView& camera);
+  void drawSurface(const Queued& q);
+  void bindLightsFor(const BoundingBox& bounds);
+  void drawParticles(const ParticleDraw& draw, const CameraView& camera, const Mat4& viewProj);
+  void drawUi(const UiDrawList& ui, int width, int height);
+  void applyBlend(const Material& m);
+  GLuint textureOr(const Texture2D* t, GLuint fallback);
+  GlTarget& sceneTarget(int width, int height);
+
+  GlProgram surface_, depth_, particle_, ui_;
+  GlPostChain post_;
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  std::unordered_map<uint32_t, std::unique_ptr<GlTarget>> renderTextures_;
+  std::unordered_map<uint64_t, std::unique_ptr<GlTarget>> sceneTargets_;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  GLuint white_ = 0, white3d_ = 0;
+  GLuint streamVao_ = 0, streamVbo_ = 0, quadIndices_ = 0;
+  std::shared_ptr<Texture2D> particleDot_;
+
+  std::vector<GpuLight> lights_;
+  int shadowLight_ = -1;  // index in lights_ of the spot with the shadow map and cookie
+  bool shadowValid_ = false;
+  Mat4 spotMatrix_{1};
+  std::vector<Queued> opaque_, transparent_;
+  std::vector<float> stream_;
+  std::vector<int> order_;
+  int64_t frame_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  FrameStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace eng::shaders {
+
+// Scene surfaces: lit or unlit, one program with the choice as a uniform.
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+// Depth only, for the flashlight's shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+// A triangle that covers the view, for every post-processing pass.
+extern const char* const kFullScreenVertex;
+extern const char* const kBloomPrefilterFragment;
+extern const char* const kBloomDownFragment;
+extern const char* const kBloomUpFragment;
+extern const char* const kDepthOfFieldFragment;
+extern const char* const kCompositeFragment;
+
+}  // namespace eng::shaders

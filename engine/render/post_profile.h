@@ -1,0 +1,116 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+// One value of an effect override. Only values whose override flag is set take part in the
+// blend between volumes; the others stay at the effect's default.
+template <class T>
+struct PostParam {
+  T value;
+  bool overrideState = false;
+  PostParam(T v) : value(v) {}  // NOLINT: a default reads best as `PostParam<float> x = 0`
+  void override(T v) {
+    value = v;
+    overrideState = true;
+  }
+};
+
+// Base of every effect a profile can hold; an inactive override is skipped by the blend.
+struct PostOverride {
+  bool active = true;
+};
+
+struct FilmGrain : PostOverride {
+  enum class Type { Thin1, Thin2, Medium1, Medium2, Medium3, Medium4, Medium5, Medium6, Large1, Large2 };
+  PostParam<Type> type = Type::Thin1;
+  PostParam<float> intensity = 0;   // 0..1
+  PostParam<float> response = 0.8f; // 0..1: how much bright areas shed the grain
+};
+
+struct ColorAdjustments : PostOverride {
+  PostParam<float> postExposure = 0;  // stops
+  PostParam<float> contrast = 0;      // -100..100
+  PostParam<float> saturation = 0;    // -100..100
+  PostParam<Color> colorFilter = Color(1, 1, 1, 1);
+};
+
+struct Vignette : PostOverride {
+  PostParam<Color> color = Color(0, 0, 0, 1);
+  PostParam<Vec2> center = Vec2(0.5f, 0.5f);
+  PostParam<float> intensity = 0;     // 0..1
+  PostParam<float> smoothness = 0.2f; // 0..1
+};
+
+struct LensDistortion : PostOverride {
+  PostParam<float> intensity = 0;     // -1..1: negative pinches, positive bulges
+  PostParam<float> scale = 1;
+};
+
+struct ChromaticAberration : PostOverride {
+  PostParam<float> intensity = 0;     // 0..1
+};
+
+struct Bloom : PostOverride {
+  PostParam<float> threshold = 0.9f;
+  PostParam<float> intensity = 0;
+  PostParam<float> scatter = 0.7f;    // 0..1: how far the glow spreads
+  PostParam<Color> tint = Color(1, 1, 1, 1);
+};
+
+struct DepthOfField : PostOverride {
+  enum class Mode { Off, Gaussian, Bokeh };
+  PostParam<Mode> mode = Mode::Off;
+  PostParam<float> gaussianStart = 10;
+  PostParam<float> gaussianEnd = 30;
+  PostParam<float> gaussianMaxRadius = 1;
+  PostParam<float> focusDistance = 10;
+  PostParam<float> focalLength = 50;   // millimetres
+  PostParam<float> aperture = 5.6f;    // f-stops
+  PostParam<int> bladeCount = 5;
+  PostParam<float> bladeCurvature = 1;
+  PostParam<float> bladeRotation = 0;
+};
+
+// A named set of effect overrides, at most one of each kind. Volumes point at profiles;
+// several volumes may share one.
+class PostProfile {
+ public:
+  explicit PostProfile(std::string name = "Profile") : name(std::move(name)) {}
+  PostProfile(const PostProfile& other);
+  PostProfile& operator=(const PostProfile&) = delete;
+
+  std::string name;
+
+  template <class O>
+  O* get() const {
+    return std::get<std::unique_ptr<O>>(overrides_).get();
+  }
+  template <class O>
+  bool has() const {
+    return get<O>() != nullptr;
+  }
+  // The existing override, or a new one with no value overridden.
+  template <class O>
+  O& add() {
+    auto& slot = std::get<std::unique_ptr<O>>(overrides_);
+    if (!slot) slot = std::make_unique<O>();
+    return *slot;
+  }
+  template <class O>
+  void remove() {
+    std::get<std::unique_ptr<O>>(overrides_).reset();
+  }
+
+ private:
+  std::tuple<std::unique_ptr<FilmGrain>, std::unique_ptr<ColorAdjustments>, std::unique_ptr<Vignette>,
+             std::unique_ptr<LensDistortion>, std::unique_ptr<ChromaticAberration>, std::unique_ptr<Bloom>,
+             std::unique_ptr<DepthOfField>>
+      overrides_;
+};
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/render/renderer_data.h"
+
+namespace eng {
+
+std::shared_ptr<Material> makeFogMaterial(const Color& color, float density, float startDistance) {
+  auto m = std::make_shared<Material>("Fog", Shading::Fog);
+  m->color = color;
+  m->setFloat("_Density", density);
+  m->setFloat("_StartDistance", startDistance);
+  return m;
+}
+
+}  // namespace eng

@@ -95,8 +95,8 @@ void ManagerDrmorvane::ActivarEnemigo(int indice) {
     log::error("Índice de configuración fuera de rango: " + std::to_string(indice));
     return;
   }
-  // 2
-  const TriggerInfo& info = configuracionEnemigos[indice];
+  // 2 A copy: the enemy's own enable hook runs in the middle of this.
+  const TriggerInfo info = configuracionEnemigos[indice];
   SceneObject* enemigo = info.enemigo.get();
   if (!enemigo) {
     log::error("Enemigo no asignado para el trigger " + std::to_string(indice));

@@ -9,6 +9,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
 
@@ -20,6 +21,7 @@ ENG_COMPONENT(ManagerGame) {
   t.field("audioPlayer", &ManagerGame::audioPlayer);
   t.field("canvasMenu", &ManagerGame::canvasMenu);
   t.field("canvasGameOver", &ManagerGame::canvasGameOver);
+  t.field("joystickPlayerController", &ManagerGame::joystickPlayerController);
   t.field("touchtodesactivate", &ManagerGame::touchtodesactivate);
   t.field("deadEspectra", &ManagerGame::deadEspectra);
   t.field("espectra", &ManagerGame::espectra);
@@ -92,6 +94,7 @@ void ManagerGame::Cura() {
 Routine ManagerGame::GameOver(int tipoDead) {
   // 1. Common first step; setting the inventory's `dead` flag comes first once the inventory
   // exists.
+  if (joystickPlayerController) joystickPlayerController->moveSpeed = 0;
   if (canvasMenu && canvasMenu->activeInHierarchy()) canvasMenu->setActive(false);
   stopLooking();
 

@@ -6,6 +6,7 @@ namespace eng {
 class Image;
 }
 class AudioPlayer;
+class JoystickPlayerController;
 class SimpleECG;
 
 // The level's game manager (on "Manager"): the player's health, the damage the enemies deal,
@@ -20,6 +21,7 @@ class ManagerGame : public eng::Component {
   eng::Ref<eng::SceneObject> canvasGameOver;
   // The inventory, whose `dead` flag marks the player as dead, joins once the inventory exists;
   // until then every step that sets or reads `dead` is skipped, as with no inventory assigned.
+  eng::Ref<JoystickPlayerController> joystickPlayerController;
   // The object carrying the player's TouchCameraRotation.
   eng::Ref<eng::SceneObject> touchtodesactivate;
   eng::Ref<eng::SceneObject> deadEspectra;

@@ -12,6 +12,7 @@
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
 
@@ -34,6 +35,7 @@ struct Level : ::testing::Test {
   SceneObject& camaraDead = world.createObject("CamaraDead");
   Image& overlay = world.createObject("DamageEffect").addComponent<Image>();
   TouchCameraRotation& look = world.createObject("Player").addComponent<TouchCameraRotation>();
+  JoystickPlayerController& walk = look.object().addComponent<JoystickPlayerController>();
   ManagerGame& manager = world.createObject("Manager").addComponent<ManagerGame>();
 
   Level() {
@@ -56,6 +58,7 @@ struct Level : ::testing::Test {
     manager.espectra = &espectra;
     manager.camaraDead = &camaraDead;
     manager.touchtodesactivate = &look.object();
+    manager.joystickPlayerController = &walk;
     look.girable = true;
     world.time().setTimeScale(0);  // as a game over leaves it
     world.step(kFrame);
@@ -192,9 +195,11 @@ TEST_F(Level, EachGameOverTakesItsGameTimeThenStopsTime) {
     botontry.setActive(false);
     canvasMenu.setActive(true);
     look.girable = true;
+    walk.moveSpeed = 5;
     manager.startRoutine(manager.GameOver(c.tipoDead));
     EXPECT_FALSE(canvasMenu.activeSelf());
     EXPECT_FALSE(look.girable);
+    EXPECT_EQ(walk.moveSpeed, 0);
     EXPECT_NEAR(secondsUntilRetry(), c.seconds, 3 * kFrame);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 0);
   }

@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/registry.h"
-#include "player/smooth_damp.h"
 
 using namespace eng;
 
@@ -81,5 +80,5 @@ void CameraWalkEffect::onAfterFrame() {
   }
 
   // 2.4
-  transform().setLocalPosition(smooth::damp(transform().localPosition(), targetPosition, smoothVelocity, smoothDampTime, dt));
+  transform().setLocalPosition(eng::smoothDamp(transform().localPosition(), targetPosition, smoothVelocity, smoothDampTime, dt));
 }

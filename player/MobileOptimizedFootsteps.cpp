@@ -7,7 +7,6 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/registry.h"
-#include "player/smooth_damp.h"
 
 using namespace eng;
 
@@ -74,7 +73,7 @@ void MobileOptimizedFootsteps::onFrame() {
 
   // 4.3
   const float smoothTime = targetVolume > source.volume ? fadeInTime : fadeOutTime;
-  source.volume = smooth::damp(source.volume, targetVolume, volumeVelocity, smoothTime, dt);
+  source.volume = eng::smoothDamp(source.volume, targetVolume, volumeVelocity, smoothTime, dt);
 
   // 4.4
   if (currentSpeed <= minSpeed) source.pitch = minPitch;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "player/JoystickPlayerController.h"
 
 namespace eng {
 class Text;
@@ -23,7 +24,7 @@ class TextFadeManager : public eng::Component {
   eng::Ref<eng::SceneObject> canvasMenu;
   // The movement controller of touch levels; the controls canvas is switched only when it is set.
   // Any component of the player's controller object will do until the controller's own type lands.
-  eng::Ref<eng::Component> joystickPlayerController;
+  eng::Ref<JoystickPlayerController> joystickPlayerController;
   eng::Ref<eng::SceneObject> touchtodesactivate;
   eng::Ref<eng::SceneObject> camaraIntro;
   eng::Ref<eng::SceneObject> camaraPLayer;

@@ -103,4 +103,26 @@ float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
   return glm::dot(axis, glm::cross(from, to)) < 0 ? -a : a;
 }
 
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  const float omega = 2.f / std::max(0.0001f, smoothTime);
+  const float x = omega * dt;
+  // exp(-x) by a cheap fit, good for the small steps of a frame.
+  const float k = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = current - target;
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * k;
+  float out = target + (change + temp) * k;
+  // Landing past the target would be an overshoot: stop on it instead.
+  if ((target - current > 0) == (out > target)) {
+    out = target;
+    velocity = 0;
+  }
+  return out;
+}
+
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt) {
+  return {smoothDamp(current.x, target.x, velocity.x, smoothTime, dt), smoothDamp(current.y, target.y, velocity.y, smoothTime, dt),
+          smoothDamp(current.z, target.z, velocity.z, smoothTime, dt)};
+}
+
 }  // namespace eng

@@ -53,6 +53,10 @@ float smoothStep(float from, float to, float t);
 float repeat(float t, float length);
 float pingPong(float t, float length);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+// A critically damped approach to a target, a spring that never overshoots; `velocity` carries
+// over between calls. No speed limit.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt);
 // Angle from `from` to `to` around `axis`, signed, degrees.
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 

@@ -7,13 +7,13 @@
 #include "engine/core/world.h"
 #include "engine/ui/components/text.h"
 #include "player/TouchCameraRotation.h"
+#include "player/JoystickPlayerController.h"
 #include "ui/TextFadeManager.h"
 
 using namespace eng;
 
 namespace {
 
-struct Stick : Component {};
 
 // A level's opening with three texts (and an empty entry) over the intro camera.
 struct Opening : ::testing::Test {
@@ -40,7 +40,7 @@ struct Opening : ::testing::Test {
     opening.canvasIntro = &introCanvas;
     opening.botonSkip = &skip;
     opening.canvasMenu = &controls;
-    opening.joystickPlayerController = &player.addComponent<Stick>();
+    opening.joystickPlayerController = &player.addComponent<JoystickPlayerController>();
     opening.touchtodesactivate = &player;
     opening.textosParaMostrar = {"The night shift never ended.", "", "Find the documents.", "Get out."};
     world.step(1 / 60.f);  // the level's first frame

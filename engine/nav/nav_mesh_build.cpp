@@ -216,7 +216,10 @@ int bitsFor(int n) {
 std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                         std::string& error, int threads) {
   error = checkInput(geometry, settings);
-  if (!error.empty()) return nullptr;
+  if (!error.empty()) {
+    error = "navigation mesh: " + error;
+    return nullptr;
+  }
 
   float bmin[3], bmax[3];
   rcCalcBounds(&geometry.vertices[0].x, static_cast<int>(geometry.vertices.size()), bmin, bmax);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/check_scene.h"
+#include "app/export_sounds.h"
 #include "app/options.h"
 #include "app/run_game.h"
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);
+  if (!options.exportSounds.empty()) return exportSoundsCommand(options.exportSounds);
   return runGame(options);
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -40,5 +43,11 @@ class Curve {
  private:
   std::vector<CurveKey> keys_;
 };
+
+class LoadContext;
+
+// A tunable curve in a scene file: a list of keys [time, value] (flat tangents) or
+// [time, value, inTangent, outTangent]. An error message comes back, empty on success.
+std::string readValue(const nlohmann::json& j, Curve& out, LoadContext&);
 
 }  // namespace eng

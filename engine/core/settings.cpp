@@ -72,6 +72,10 @@ void syncDirectory(const fs::path& dir) {
 Settings::Settings(fs::path file) : file_(std::move(file)) { load(); }
 
 fs::path Settings::defaultPath() {
+  if (const char* file = std::getenv("ASYLUM_SETTINGS"); file && *file) return file;
+  // Tests never touch the player's real settings.
+  if (std::getenv("ASYLUM_TEST"))
+    return fs::temp_directory_path() / ("asylum-test-" + std::to_string(getpid())) / "settings.json";
   fs::path base;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
     base = xdg;

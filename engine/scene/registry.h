@@ -118,6 +118,8 @@ struct KindName {
     else if constexpr (std::is_same_v<T, Color>) return "colour";
     else if constexpr (std::is_same_v<T, Quat>) return "rotation";
     else if constexpr (std::is_enum_v<T>) return "int";
+    else if constexpr (std::is_same_v<T, OperationBinding>) return "operation binding";
+    else if constexpr (std::is_same_v<T, SceneTemplate>) return "template";
     else return "value";
   }
 };

@@ -1,17 +1,9 @@
 #include "engine/scene/scenes.h"
 
-#include <cstdlib>
-
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace eng {
-
-namespace {
-std::string contentDir() {
-  if (const char* dir = std::getenv("ASYLUM_CONTENT")) return dir;
-  return ASYLUM_CONTENT_DIR;
-}
-}  // namespace
 
 AsyncSceneLoad::~AsyncSceneLoad() {
   if (worker_.joinable()) worker_.join();
@@ -24,7 +16,7 @@ Scenes::~Scenes() {
     if (op->worker_.joinable()) op->worker_.join();
 }
 
-std::string Scenes::pathOf(std::string_view name) { return contentDir() + "/scenes/" + std::string(name) + ".json"; }
+std::string Scenes::pathOf(std::string_view name) { return contentPath("scenes/" + std::string(name) + ".json"); }
 
 void Scenes::load(const std::string& name) {
   std::string error;

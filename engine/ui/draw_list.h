@@ -17,6 +17,10 @@ struct UiQuad {
   const Texture2D* texture = nullptr;  // null: a plain coloured quad
   // Set for the raw images that show what a camera renders into a texture.
   uint32_t renderTextureId = 0;
+  // Set for the pieces of a radially filled image, whose corners are not the corners of the uv
+  // rectangle: the texture coordinate of each corner, in the order of `corners`.
+  bool hasCornerUvs = false;
+  Vec2 cornerUvs[4] = {};
 };
 
 struct UiDrawList {

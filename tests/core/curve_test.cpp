@@ -1,4 +1,7 @@
 #include "engine/core/curve.h"
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +46,27 @@ TEST(Curve, KeysStaySortedAndReplaceAtSameTime) {
   EXPECT_FLOAT_EQ(c.keys()[0].time, 0);
   EXPECT_FLOAT_EQ(c(1), 20);
   EXPECT_FLOAT_EQ(c.endTime(), 1);
+}
+
+namespace {
+struct Bob : Component {
+  Curve intensity = Curve::easeInOut(0, 0, 1, 1);
+};
+ENG_COMPONENT(Bob) { t.field("intensity", &Bob::intensity); }
+}  // namespace
+
+TEST(Curve, ReadFromASceneField) {
+  World world;
+  std::string error;
+  auto doc = parseSceneText(R"({"objects": [
+      {"name": "A", "components": [{"type": "Bob", "intensity": [[0, 0], [0.3, 0.5, 1.5, 1.5], [1, 1]]}]},
+      {"name": "B", "components": [{"type": "Bob", "intensity": [[0, 0], [1]]}]}]})", "bob.json", error);
+  ASSERT_TRUE(doc) << error;
+  auto report = buildScene(world, doc);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("curve key 1"), std::string::npos) << report.errors[0];
+  const Curve& c = world.find("A")->getComponent<Bob>()->intensity;
+  ASSERT_EQ(c.keys().size(), 3u);
+  EXPECT_FLOAT_EQ(c.keys()[1].outTangent, 1.5f);
+  EXPECT_FLOAT_EQ(world.find("B")->getComponent<Bob>()->intensity(0.5f), 0.5f) << "a bad value keeps the default";
 }

@@ -1,4 +1,7 @@
 #include "engine/core/gradient.h"
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +41,29 @@ TEST(Gradient, FixedModeSteps) {
   expectColor(g.evaluate(0.21f), {0, 1, 0, 1});
   expectColor(g.evaluate(0.6f), {0, 1, 0, 1});
   expectColor(g.evaluate(0.61f), {0, 0, 1, 1});
+}
+
+namespace {
+struct Bar : Component {
+  Gradient fill;
+};
+ENG_COMPONENT(Bar) { t.field("fill", &Bar::fill); }
+}  // namespace
+
+TEST(Gradient, ReadFromASceneField) {
+  World world;
+  std::string error;
+  auto doc = parseSceneText(R"({"objects": [
+      {"name": "A", "components": [{"type": "Bar", "fill": {"mode": "fixed",
+          "colorKeys": [{"time": 0, "color": "#FF0000"}, {"time": 1, "color": [0, 1, 0]}],
+          "alphaKeys": [{"time": 0, "alpha": 0.5}]}}]},
+      {"name": "B", "components": [{"type": "Bar", "fill": {"colorKeys": [{"time": 0, "color": "red"}]}}]}]})",
+                             "bar.json", error);
+  ASSERT_TRUE(doc) << error;
+  auto report = buildScene(world, doc);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("colorKeys item 0"), std::string::npos) << report.errors[0];
+  const Gradient& g = world.find("A")->getComponent<Bar>()->fill;
+  EXPECT_EQ(g.mode, Gradient::Mode::Fixed);
+  expectColor(g.evaluate(0.5f), {0, 1, 0, 0.5f});
 }

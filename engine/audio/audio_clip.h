@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A sound in memory: float samples in -1..1, interleaved when there is more than one channel.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  int channels = 1;
+  std::vector<float> samples;
+
+  int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+  float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.f; }
+};
+
+}  // namespace eng

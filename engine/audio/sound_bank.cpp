@@ -1,0 +1,129 @@
+#include "engine/audio/sound_bank.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/synthesizer.h"
+#include "engine/core/assets.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+bool validClipName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  char previous = '/';
+  for (char c : name) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!word && !(c == '/' && previous != '/')) return false;
+    previous = c;
+  }
+  return true;
+}
+
+SoundBank& SoundBank::game() {
+  static SoundBank bank;
+  [[maybe_unused]] static const bool loaded = (bank.loadDirectory(contentPath("sounds")), true);
+  return bank;
+}
+
+void SoundBank::problem(std::string message) {
+  log::error(message);
+  errors_.push_back(std::move(message));
+}
+
+void SoundBank::loadDirectory(const std::string& dir) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec || files.empty()) {
+    problem("Sounds: no sound recipes in " + dir + (ec ? " (" + ec.message() + ")" : ""));
+    return;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& p : files) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      problem("Sounds: cannot read " + p.string());
+      continue;
+    }
+    loadText(text.str(), p.string());
+  }
+}
+
+void SoundBank::loadText(std::string_view text, const std::string& file) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& e) {
+    problem(fmt::format("Sounds: {}: not valid JSON (byte {}): {}", file, e.byte, e.what()));
+    return;
+  }
+  if (!doc.is_object()) {
+    problem("Sounds: " + file + ": expected an object of clip names to recipes");
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (!validClipName(it.key())) {
+      problem(fmt::format("Sounds: {}: \"{}\" is not a clip name (lower-case words, digits, '_' and '/')", file, it.key()));
+      continue;
+    }
+    if (recipes_.count(it.key())) {
+      problem(fmt::format("Sounds: {}: \"{}\" is defined twice; the first one stays", file, it.key()));
+      continue;
+    }
+    SoundRecipe r;
+    const std::string error = parseRecipe(it.value(), it.key(), r);
+    if (!error.empty()) {
+      problem("Sounds: " + file + ": " + error);
+      continue;
+    }
+    recipes_.emplace(it.key(), std::move(r));
+  }
+}
+
+std::vector<std::string> SoundBank::names() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (auto& [name, r] : recipes_) out.push_back(name);
+  return out;
+}
+
+const SoundRecipe* SoundBank::recipe(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  auto it = recipes_.find(name);
+  return it == recipes_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<AudioClip> SoundBank::clip(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  auto r = recipes_.find(name);
+  if (r == recipes_.end()) return nullptr;
+  auto made = std::make_shared<AudioClip>(synthesize(r->second));
+  clips_.emplace(std::string(name), made);
+  return made;
+}
+
+void SoundBank::synthesizeAll() {
+  for (const std::string& n : names()) clip(n);
+}
+
+std::shared_ptr<AudioClip> findClip(std::string_view name) { return SoundBank::game().clip(name); }
+
+namespace {
+// Scene files name clips; the loader finds them here.
+[[maybe_unused]] const bool kClipFinder = (Assets<AudioClip>::finder() = findClip, true);
+}  // namespace
+
+}  // namespace eng

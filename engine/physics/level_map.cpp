@@ -1,0 +1,277 @@
+#include "engine/physics/level_map.h"
+
+#include "engine/core/content.h"
+#include "engine/physics/level_grid.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+std::string_view surfaceKindName(SurfaceKind kind) {
+  switch (kind) {
+    case SurfaceKind::Floor: return "floor";
+    case SurfaceKind::Wall: return "wall";
+    case SurfaceKind::Ceiling: return "ceiling";
+    case SurfaceKind::DoorFrame: return "door frame";
+    case SurfaceKind::Step: return "step";
+    case SurfaceKind::Ramp: return "ramp";
+  }
+  return "floor";
+}
+
+const LevelMarker* LevelMap::marker(std::string_view wanted) const {
+  auto it = std::find_if(markers.begin(), markers.end(), [&](const auto& m) { return m.name == wanted; });
+  return it == markers.end() ? nullptr : &*it;
+}
+
+std::vector<const LevelMarker*> LevelMap::markersNamed(std::string_view wanted) const {
+  std::vector<const LevelMarker*> found;
+  for (const auto& m : markers)
+    if (m.name == wanted) found.push_back(&m);
+  return found;
+}
+
+std::string LevelMapError::text() const {
+  if (column > 0) return fmt::format("{}:{}:{}: {}", file, line, column, message);
+  if (line > 0) return fmt::format("{}:{}: {}", file, line, message);
+  return fmt::format("{}: {}", file, message);
+}
+
+namespace level {
+
+bool isRamp(char c) { return c == '>' || c == '<' || c == '^' || c == 'v'; }
+bool isPlainFloor(char c) { return c == '.' || (c >= '1' && c <= '9'); }
+bool isMarker(const Grid& grid, char c) {
+  return c > 0 && !grid.markerNames[static_cast<unsigned char>(c)].empty();
+}
+
+}  // namespace level
+
+namespace {
+
+constexpr int kMaxCells = 1000;  // per side: far beyond a level, well short of running out of memory
+
+struct Token {
+  std::string_view text;
+  int column;  // from 1
+};
+
+std::vector<Token> tokens(std::string_view line) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '#') ++i;
+    out.push_back({line.substr(start, i - start), int(start) + 1});
+  }
+  return out;
+}
+
+std::vector<std::string_view> lines(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.push_back(line);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+bool isName(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+}
+
+// Reads the header and the grid. Geometry comes after, from the finished grid.
+class Reader {
+ public:
+  explicit Reader(std::string_view file) : file_(file) {}
+
+  std::optional<LevelMapError> read(std::string_view text, level::Grid& grid) {
+    const auto all = lines(text);
+    std::size_t i = 0;
+    for (; i < all.size(); ++i) {
+      line_ = int(i) + 1;
+      const auto words = tokens(all[i]);
+      if (words.empty()) continue;
+      if (words[0].text == "map") {
+        if (words.size() > 1) return fail(words[1].column, "nothing may follow 'map' on its line");
+        break;
+      }
+      if (auto e = setting(words, grid)) return e;
+    }
+    if (i >= all.size())
+      return LevelMapError{file_, 0, 0, "no 'map' line: the grid must follow a line that says map"};
+    grid.firstRowLine = int(i) + 2;
+    for (std::size_t r = i + 1; r < all.size(); ++r) grid.rows.emplace_back(all[r]);
+    while (!grid.rows.empty() && grid.rows.back().find_first_not_of(' ') == std::string::npos)
+      grid.rows.pop_back();
+    if (grid.rows.empty()) return LevelMapError{file_, grid.firstRowLine - 1, 0, "the grid is empty"};
+    return cells(grid);
+  }
+
+ private:
+  LevelMapError fail(int column, std::string message) const {
+    return {file_, line_, column, std::move(message)};
+  }
+
+  std::optional<LevelMapError> number(const std::vector<Token>& words, std::size_t at, float& out) {
+    if (at >= words.size())
+      return fail(words[0].column, fmt::format("'{}' needs a number", words[0].text));
+    const auto& w = words[at];
+    float v = 0;
+    auto [end, ec] = std::from_chars(w.text.data(), w.text.data() + w.text.size(), v);
+    if (ec != std::errc() || end != w.text.data() + w.text.size() || !std::isfinite(v))
+      return fail(w.column, fmt::format("'{}' is not a number", w.text));
+    out = v;
+    return std::nullopt;
+  }
+
+  std::optional<LevelMapError> extra(const std::vector<Token>& words, std::size_t count) {
+    if (words.size() > count)
+      return fail(words[count].column, fmt::format("unexpected '{}'", words[count].text));
+    return std::nullopt;
+  }
+
+  std::optional<LevelMapError> setting(const std::vector<Token>& words, level::Grid& grid) {
+    const std::string_view key = words[0].text;
+    if (key == "cell" || key == "wall" || key == "door" || key == "floor") {
+      float v;
+      if (auto e = number(words, 1, v)) return e;
+      if (auto e = extra(words, 2)) return e;
+      if ((key == "cell" || key == "door") && !(v > 0))
+        return fail(words[1].column, fmt::format("'{}' must be above 0", key));
+      if (key == "cell") grid.cellSize = v;
+      if (key == "wall") grid.wallHeight = v, grid.wallLine = line_;
+      if (key == "door") grid.doorHeight = v;
+      if (key == "floor") grid.floorHeight = v;
+      return std::nullopt;
+    }
+    if (key == "ceiling") {
+      if (words.size() < 2 || (words[1].text != "yes" && words[1].text != "no"))
+        return fail(words.size() < 2 ? words[0].column : words[1].column, "'ceiling' is yes or no");
+      grid.ceiling = words[1].text == "yes";
+      return extra(words, 2);
+    }
+    if (key == "region") {
+      if (words.size() < 2 || words[1].text.size() != 1 || words[1].text[0] < '1' || words[1].text[0] > '9')
+        return fail(words.size() < 2 ? words[0].column : words[1].column, "a region is one digit, 1 to 9");
+      level::Region& region = grid.regions[words[1].text[0] - '0'];
+      if (region.declared) return fail(words[1].column, fmt::format("region {} is declared twice", words[1].text));
+      if (auto e = number(words, 2, region.height)) return e;
+      if (words.size() > 3 && words[3].text == "step") {
+        region.step = true;
+        if (auto e = extra(words, 4)) return e;
+      } else if (auto e = extra(words, 3)) {
+        return e;
+      }
+      region.declared = true;
+      return std::nullopt;
+    }
+    if (key == "marker") {
+      if (words.size() < 2 || words[1].text.size() != 1 || !std::isalpha(static_cast<unsigned char>(words[1].text[0])))
+        return fail(words.size() < 2 ? words[0].column : words[1].column, "a marker is one letter");
+      const char letter = words[1].text[0];
+      if (letter == 'D' || letter == 'v')
+        return fail(words[1].column, fmt::format("'{}' is a map cell and cannot be a marker", letter));
+      if (words.size() < 3 || !isName(words[2].text))
+        return fail(words.size() < 3 ? words[1].column : words[2].column,
+                    "a marker needs a name of letters, digits, '_' or '-'");
+      std::string& name = grid.markerNames[static_cast<unsigned char>(letter)];
+      if (!name.empty()) return fail(words[1].column, fmt::format("marker '{}' is declared twice", letter));
+      name = std::string(words[2].text);
+      return extra(words, 3);
+    }
+    return fail(words[0].column, fmt::format("unknown setting '{}'", key));
+  }
+
+  std::optional<LevelMapError> cells(level::Grid& grid) {
+    if (grid.rows.size() > std::size_t(kMaxCells))
+      return LevelMapError{file_, grid.firstRowLine, 0, fmt::format("more than {} rows", kMaxCells)};
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+      line_ = grid.firstRowLine + int(r);
+      const std::string& row = grid.rows[r];
+      if (row.size() > std::size_t(kMaxCells)) return fail(kMaxCells + 1, fmt::format("more than {} columns", kMaxCells));
+      grid.columns = std::max(grid.columns, int(row.size()));
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        const char ch = row[c];
+        const int column = int(c) + 1;
+        if (ch == '\t') return fail(column, "tabs are not allowed in the grid; use spaces");
+        if (ch == ' ' || ch == '#' || ch == '.' || ch == 'D' || level::isRamp(ch)) continue;
+        if (ch >= '1' && ch <= '9') {
+          if (!grid.regions[ch - '0'].declared)
+            return fail(column, fmt::format("region {} has no height (add 'region {} HEIGHT')", ch, ch));
+          continue;
+        }
+        if (level::isMarker(grid, ch)) continue;
+        if (std::isalpha(static_cast<unsigned char>(ch)))
+          return fail(column, fmt::format("unknown cell '{}' (declare it with 'marker {} NAME')", ch, ch));
+        return fail(column, fmt::format("unknown cell '{}'", ch));
+      }
+    }
+    float highest = grid.floorHeight;
+    for (const auto& region : grid.regions)
+      if (region.declared) highest = std::max(highest, region.height);
+    if (grid.wallHeight <= highest)
+      return LevelMapError{file_, grid.wallLine, 0, "the walls must rise above every floor"};
+    return std::nullopt;
+  }
+
+  std::string file_;
+  int line_ = 0;
+};
+
+}  // namespace
+
+LevelMapResult parseLevelMap(std::string_view text, std::string_view fileName) {
+  LevelMapResult result;
+  level::Grid grid;
+  Reader reader(fileName);
+  if (auto e = reader.read(text, grid)) {
+    result.error = *e;
+    return result;
+  }
+  LevelMap map;
+  std::string_view stem = fileName.substr(fileName.find_last_of('/') + 1);
+  map.name = std::string(stem.substr(0, stem.find('.')));
+  if (auto e = level::buildGeometry(grid, fileName, map)) {
+    result.error = *e;
+    return result;
+  }
+  result.map = std::move(map);
+  return result;
+}
+
+LevelMapResult loadLevelMap(std::string_view name) {
+  const std::string shown = fmt::format("content/maps/{}.map", name);
+  if (!isName(name)) {
+    LevelMapResult bad;
+    bad.error = {shown, 0, 0, "a map name is letters, digits, '_' and '-' only"};
+    return bad;
+  }
+  std::ifstream in(contentPath(fmt::format("maps/{}.map", name)), std::ios::binary);
+  if (!in) {
+    LevelMapResult missing;
+    missing.error = {shown, 0, 0, "no such map"};
+    return missing;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseLevelMap(text.str(), shown);
+}
+
+}  // namespace eng

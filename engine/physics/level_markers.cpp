@@ -1,0 +1,49 @@
+#include "engine/physics/level_markers.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/level_map.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_loader.h"
+
+namespace eng {
+
+// {"marker": "lamp", "prefab": "CeilingLamp", "offset": [0, 3, 0]}
+std::string readValue(const Json& j, MarkerPlacement& out, LoadContext& ctx) {
+  if (!j.is_object() || !j.contains("marker") || !j.contains("prefab"))
+    return "expected {\"marker\": ..., \"prefab\": ..., \"offset\": [x, y, z]}";
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "marker" && it.key() != "prefab" && it.key() != "offset")
+      return "unknown key \"" + it.key() + "\" in a placement";
+  std::string e = readValue(j["marker"], out.marker, ctx);
+  if (e.empty()) e = readValue(j["prefab"], out.prefab, ctx);
+  if (e.empty() && j.contains("offset")) e = readValue(j["offset"], out.offset, ctx);
+  return e;
+}
+
+ENG_COMPONENT(LevelMarkers) {
+  t.field("map", &LevelMarkers::map);
+  t.field("placements", &LevelMarkers::placements);
+}
+
+void LevelMarkers::onCreate() {
+  LevelMapResult result = loadLevelMap(map);
+  if (!result.ok()) {
+    log::error(fmt::format("{}: {}", object().name(), result.error.text()));
+    return;
+  }
+  const Transform& frame = transform();
+  for (const MarkerPlacement& p : placements) {
+    const auto markers = result.map->markersNamed(p.marker);
+    if (markers.empty()) log::warning(fmt::format("{}: the map \"{}\" has no marker \"{}\"", object().name(), map, p.marker));
+    for (const LevelMarker* m : markers) {
+      const Quat turn = eulerToQuat({0, m->yaw, 0});
+      const Vec3 at = frame.transformPoint(m->position + turn * p.offset);
+      if (instantiate(world(), p.prefab, &object().transform(), at, frame.rotation() * turn)) ++placed_;
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/ui/selectable.h"
+
+namespace eng {
+
+// A control that runs its listeners when it is pressed and released without the pointer leaving
+// it.
+class UiButton : public UiSelectable {
+ public:
+  std::vector<std::function<void()>> onClick;
+
+  // Runs the listeners as a click would, if the button is interactable.
+  void press();
+  void click(const UiPointerEvent&) override { press(); }
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace eng {
+
+// A label with markup (see rich_text.h). Its characters can be reached one by one: an effect
+// moves or tints them in `mesh()` after `forceMeshUpdate()`, and the label draws them so until
+// its text or layout changes. `maxVisibleCharacters` shows only the first characters (markup
+// not counted) without moving any of them.
+class UiText : public UiGraphic {
+ public:
+  std::string text;
+  float fontSize = 36;
+  UiHAlign horizontalAlignment = UiHAlign::Left;
+  UiVAlign verticalAlignment = UiVAlign::Top;
+  bool wordWrap = true;
+  bool richText = true;
+  float lineSpacing = 1;
+  int maxVisibleCharacters = -1;  // negative: all
+  UiFont* font = nullptr;         // none: the standard font
+
+  // The laid-out characters, laid out again first if anything they depend on changed.
+  UiTextMesh& mesh();
+  // Lays the characters out again now, dropping any effect's changes.
+  void forceMeshUpdate();
+  int characterCount() { return static_cast<int>(mesh().characters.size()); }
+  bool characterShown(int index);
+  // The width and height the text needs without wrapping.
+  Vec2 preferredSize();
+
+  void draw(UiDrawList& list) override;
+
+ private:
+  struct Key {
+    std::string text;
+    UiTextSettings settings;
+    UiRect rect;
+    const UiFont* font = nullptr;
+    uint64_t atlasGeneration = 0;
+    bool operator==(const Key& o) const;
+  };
+  Key currentKey();
+  UiFont& usedFont() { return font ? *font : UiFont::standard(); }
+
+  UiTextMesh mesh_;
+  Key built_;
+  bool hasMesh_ = false;
+};
+
+}  // namespace eng

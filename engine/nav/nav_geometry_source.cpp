@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
-#include "engine/physics/colliders.h"
 #include "engine/physics/level_geometry.h"
+#include "engine/physics/physics_service.h"
 
 namespace eng {
 namespace {
@@ -34,24 +34,36 @@ void addLevelMap(NavGeometry& geometry, const LevelMap& map, const Mat4& pose) {
 
 NavGeometry collectNavGeometry(const World& world, LayerMask layers) {
   NavGeometry g;
+  auto* physics = world.findService<PhysicsService>();
+  if (!physics) return g;
+  const PhysicsWorld& shapes = physics->physics();
   for (const Collider* c : world.findComponents<Collider>()) {
     if (!c->isActiveAndEnabled() || c->isTrigger || !(layers & layerBit(c->object().layer()))) continue;
     if (dynamic_cast<const CharacterController*>(c)) continue;
     const Mat4& pose = c->transform().localToWorld();
-    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-      addBox(g, pose, box->center, box->size);
-    } else if (const auto* level = dynamic_cast<const LevelGeometry*>(c)) {
+    if (const auto* level = dynamic_cast<const LevelGeometry*>(c)) {
       if (level->level()) addLevelMap(g, *level->level(), pose * glm::translate(Mat4(1), level->center));
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
-      if (!mesh->mesh) continue;
-      const TriangleMesh& m = *mesh->mesh;
-      for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-        g.addTriangle(place(pose, m.vertices[m.indices[i]] + mesh->center),
-                      place(pose, m.vertices[m.indices[i + 1]] + mesh->center),
-                      place(pose, m.vertices[m.indices[i + 2]] + mesh->center));
-    } else {
-      const Bounds b = c->bounds();
-      g.addBox(b.center(), b.size());
+      continue;
+    }
+    for (ColliderId id : c->colliderIds()) {
+      const ColliderShape* shape = shapes.shape(id);
+      if (!shape) continue;
+      switch (shape->kind) {
+        case ShapeKind::Box: addBox(g, pose, shape->center, shape->size); break;
+        case ShapeKind::Sphere: addBox(g, pose, shape->center, Vec3(2 * shape->radius)); break;
+        case ShapeKind::Capsule:
+          addBox(g, pose, shape->center, Vec3(2 * shape->radius, shape->height, 2 * shape->radius));
+          break;
+        case ShapeKind::Mesh:
+          if (!shape->mesh) break;
+          for (size_t i = 0; i + 2 < shape->mesh->indices.size(); i += 3) {
+            const auto& v = shape->mesh->vertices;
+            const auto& ix = shape->mesh->indices;
+            g.addTriangle(place(pose, v[ix[i]] + shape->center), place(pose, v[ix[i + 1]] + shape->center),
+                          place(pose, v[ix[i + 2]] + shape->center));
+          }
+          break;
+      }
     }
   }
   return g;

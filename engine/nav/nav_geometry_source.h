@@ -15,9 +15,10 @@ class World;
 // left out: nobody walks on the roof, and a slab a wall's height up never blocks an agent.
 void addLevelMap(NavGeometry& geometry, const LevelMap& map, const Mat4& pose = Mat4(1));
 
-// Every enabled, solid collider on `layers` of the active objects: level maps and boxes as they
-// are, meshes by their triangles, any other shape by its bounding box. Character controllers
-// walk; they are never part of the ground.
+// Every enabled, solid collider on `layers` of the active objects, with the shapes physics
+// holds for it: boxes as they are, meshes by their triangles, spheres and capsules by the box
+// around them. Level maps come as their map (roofs left out). Character controllers walk; they
+// are never part of the ground.
 NavGeometry collectNavGeometry(const World& world, LayerMask layers);
 
 }  // namespace eng

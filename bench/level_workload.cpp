@@ -258,10 +258,14 @@ int main(int argc, char** argv) {
     std::printf("navigation mesh failed: %s\n", error.c_str());
     return 1;
   }
-  auto parallel = NavMesh::build(geometry, NavMeshSettings{}, error, 4);
+  // The same on four threads, and cut into monotone regions, for comparison.
+  NavMesh::build(geometry, NavMeshSettings{}, error, 4);
   const auto parallelEnd = Clock::now();
+  NavMeshSettings monotone;
+  monotone.partition = NavMeshSettings::Partition::Monotone;
+  NavMesh::build(geometry, monotone, error);
+  const auto monotoneEnd = Clock::now();
   world.service<Navigation>().setMesh(mesh);
-  parallel.reset();
 
   auto enemyDistances = [&] {
     std::vector<float> d;
@@ -300,6 +304,7 @@ int main(int argc, char** argv) {
               ms(buildStart - gatherStart));
   std::printf("nav build: %.1f ms on one thread (target 100), %.1f ms on four; %d polygons\n", ms(buildEnd - buildStart),
               ms(parallelEnd - buildEnd), mesh->polygonCount());
+  std::printf("nav build with monotone regions: %.1f ms on one thread\n", ms(monotoneEnd - parallelEnd));
 
   std::vector<Check> checks;
   auto within = [](double v, double expected, double share) { return std::abs(v - expected) <= expected * share; };

@@ -26,6 +26,10 @@ struct NavMeshSettings {
   float detailSampleDistance = 1.2f;
   float detailSampleMaxError = 0.1f;
   int tileSize = 64;                   // cells along a side of one tile of the mesh
+  // How open ground is cut into regions before it becomes polygons. Watershed gives the
+  // roundest polygons; monotone builds faster, with long thin polygons in open areas.
+  enum class Partition { Watershed, Monotone };
+  Partition partition = Partition::Watershed;
 };
 
 // A level's static geometry as a triangle soup in world space.

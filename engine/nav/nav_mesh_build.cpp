@@ -123,9 +123,14 @@ TileOutput buildTile(const NavGeometry& g, const NavMeshSettings& s, const float
     return fail("finding the open space");
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open)) return fail("keeping the agent's radius off walls");
-  if (!rcBuildDistanceField(&ctx, *open)) return fail("measuring distances to walls");
-  if (!rcBuildRegions(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-    return fail("splitting regions");
+  if (s.partition == NavMeshSettings::Partition::Monotone) {
+    if (!rcBuildRegionsMonotone(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+      return fail("splitting regions");
+  } else {
+    if (!rcBuildDistanceField(&ctx, *open)) return fail("measuring distances to walls");
+    if (!rcBuildRegions(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+      return fail("splitting regions");
+  }
 
   RecastPtr<rcContourSet> outlines(rcAllocContourSet());
   if (!outlines || !rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *outlines))
@@ -189,6 +194,9 @@ std::vector<TileInput> sortIntoTiles(const NavGeometry& g, const NavMeshSettings
     const Vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
     const Vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
+    // The underside of the lowest floor roofs nothing over; voxelising it costs as much as
+    // the floor itself.
+    if (n.y < 0 && hi.y <= bmin[1] + s.cellHeight * 0.5f) continue;
     const unsigned char area = len > 0 && n.y / len > walkableNormalY ? RC_WALKABLE_AREA : RC_NULL_AREA;
     const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - border - bmin[0]) / tileWorld)));
     const int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((hi.x + border - bmin[0]) / tileWorld)));

@@ -131,6 +131,20 @@ TEST(NavMeshBuild, BadGeometryIsReportedNotBuilt) {
   EXPECT_NE(error.find("cell size"), std::string::npos);
 }
 
+TEST(NavMeshBuild, EitherPartitionFindsTheWayRoundTheWall) {
+  for (auto partition : {eng::NavMeshSettings::Partition::Watershed, eng::NavMeshSettings::Partition::Monotone}) {
+    eng::NavMeshSettings settings;
+    settings.partition = partition;
+    std::string error;
+    auto mesh = NavMesh::build(nav_test::roomGeometry(), settings, error);
+    ASSERT_TRUE(mesh) << error;
+    NavPath path;
+    EXPECT_EQ(mesh->findPath({-3, 0, 0}, {3, 0, 0}, path), NavPathStatus::Complete);
+    EXPECT_LT(path.length(), 15.f);
+    EXPECT_EQ(mesh->findPath({-8, 0, -8}, nav_test::kCrateTop, path), NavPathStatus::Partial);
+  }
+}
+
 TEST(NavMeshBuild, WorkerThreadsBuildTheSameMesh) {
   const eng::NavGeometry geometry = nav_test::roomGeometry();
   eng::NavMeshSettings small;

@@ -293,20 +293,22 @@ void World::addService(std::type_index type, std::unique_ptr<Service> service) {
 
 // ---- the frame ----------------------------------------------------------------------------
 
-void World::step(float realDelta) {
+void World::step(double realDelta) {
   if (!(realDelta >= 0)) realDelta = 0;  // also catches NaN
   ++time_.frameCount_;
-  time_.unscaledDelta_ = realDelta;
+  // The clocks add up in double precision, so that 60 frames of 1/60 s make one second.
+  const double gameDelta = std::min(realDelta, static_cast<double>(Time::kMaxDelta)) * time_.timeScale_;
+  time_.unscaledDelta_ = static_cast<float>(realDelta);
   time_.realTime_ += realDelta;
-  time_.delta_ = std::min(realDelta, Time::kMaxDelta) * time_.timeScale_;
-  time_.time_ += time_.delta_;
+  time_.delta_ = static_cast<float>(gameDelta);
+  time_.time_ += gameDelta;
 
   // 1
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->beginFrame();
 
   // 2
   runPendingStarts();
-  time_.fixedAccumulator_ += time_.delta_;
+  time_.fixedAccumulator_ += gameDelta;
   while (time_.fixedAccumulator_ >= Time::kFixedDelta - 1e-7) {
     time_.fixedAccumulator_ -= Time::kFixedDelta;
     time_.fixedTime_ += Time::kFixedDelta;
@@ -355,7 +357,7 @@ void World::step(float realDelta) {
 void World::advance(double seconds, int fps) {
   if (fps <= 0) fps = 60;
   const long frames = std::lround(seconds * fps);
-  for (long i = 0; i < frames; ++i) step(1.f / static_cast<float>(fps));
+  for (long i = 0; i < frames; ++i) step(1.0 / fps);
 }
 
 void World::notifyAppPause(bool paused) {

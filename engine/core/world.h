@@ -84,7 +84,7 @@ class World {
   }
 
   // ---- the frame
-  void step(float realDelta);
+  void step(double realDelta);
   // Runs whole frames of 1/fps real seconds until `seconds` have passed.
   void advance(double seconds, int fps = 60);
   int64_t frame() const { return time_.frameCount(); }

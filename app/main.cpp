@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
   }
   if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);
   if (!options.exportSounds.empty()) return exportSoundsCommand(options.exportSounds);
-  if (!options.screenshot.empty()) return screenshotCommand({options.screenshot, options.width, options.height});
+  if (!options.screenshot.empty()) return screenshotCommand(options);
   return runGame(options);
 }

@@ -5,57 +5,72 @@
 #include <cstdlib>
 
 #include "app/autoplay.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "app/game_session.h"
 #include "engine/input/input.h"
-#include "engine/scene/scenes.h"
-#include "engine/ui/ui_service.h"
+#include "engine/platform/application.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_service.h"
 
 namespace {
 
 // A game day of simulated play at most; the bot gives up on any single step long before.
 constexpr double kAutoplayLimit = 600;
 
-int runHeadless(eng::World& world, Autoplay* bot) {
+int runHeadless(GameSession& session) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
   // machine can run them.
+  eng::World& world = session.world;
   while (world.time().realTime() < kAutoplayLimit) {
-    world.step(1.f / 60.f);
-    if (bot && bot->finished()) return bot->exitCode();
+    world.step(1.0 / 60.0);
+    if (session.bot && session.bot->finished()) return session.bot->exitCode();
   }
-  if (bot) {
+  if (session.bot) {
     fmt::print("autoplay failed: still playing after {} s\n", kAutoplayLimit);
     return 1;
   }
   return 0;
 }
 
+int runWindowed(GameSession& session, eng::Window& window) {
+  eng::World& world = session.world;
+  auto& input = world.service<eng::Input>();
+  eng::FramePacer pacer;
+  eng::InputEvents events;
+  for (;;) {
+    events.clear();
+    window.pollEvents(events);
+    for (const eng::InputEvent& e : events) {
+      if (e.kind == eng::InputEvent::Kind::Quit) return session.bot ? session.bot->exitCode() : 0;
+      if (e.kind == eng::InputEvent::Kind::Resized) input.setScreenSize(e.position);
+    }
+    input.queue(events);
+    pacer.setTargetFrameRate(eng::application::targetFrameRate());
+    window.setVSyncCount(eng::application::vSyncCount());
+    world.step(pacer.endFrame());
+    window.swap();
+    if (session.bot && session.bot->finished()) return session.bot->exitCode();
+  }
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
+  std::unique_ptr<eng::Window> window;
+  if (!options.headless) {
+    eng::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    window = eng::Window::open(w);
+    if (!window) fmt::print("No display could be opened: running headless.\n");
+  }
   // Nobody hears a headless game: open the silent device rather than probe for a sound card.
-  if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
-  eng::World world;
-  eng::World::setCurrent(&world);
-  world.service<eng::Input>();
-  world.service<eng::UiService>();
-  std::string error;
-  auto doc = eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error);
-  if (!doc) {
-    fmt::print(stderr, "asylum: {}\n", error);
-    return 1;
-  }
-  Autoplay* bot = nullptr;
-  if (options.autoplay) {
-    eng::SceneObject& o = world.createObject("Autoplay");
-    o.setPersistent();
-    bot = &o.addComponent<Autoplay>();
-    // The bot reports; the game's own chatter would drown it. Warnings and errors still show.
-    eng::log::setSink([](const eng::LogLine& line) {
-      if (line.level != eng::LogLevel::Info)
-        fmt::print(stderr, "{}: {}\n", line.level == eng::LogLevel::Error ? "error" : "warning", line.text);
-    });
-  }
-  world.service<eng::Scenes>().activateNow(doc);
-  return runHeadless(world, bot);
+  if (!window) setenv("ALSOFT_DRIVERS", "null", 0);
+  GameSession session;
+  const int width = window ? window->width() : options.width, height = window ? window->height() : options.height;
+  if (!session.start(options, width, height)) return 1;
+  if (!window) return runHeadless(session);
+  session.world.service<eng::RenderService>().setRenderer(eng::makeGlRenderer());
+  return runWindowed(session, *window);
 }

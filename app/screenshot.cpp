@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
+#include "app/autoplay.h"
+#include "app/game_session.h"
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
-#include "engine/render/preview_corridor.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render_service.h"
 
-int screenshotCommand(const ScreenshotOptions& options) {
+int screenshotCommand(const Options& options) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
   eng::WindowOptions w;
   w.width = options.width;
   w.height = options.height;
@@ -23,13 +27,23 @@ int screenshotCommand(const ScreenshotOptions& options) {
     fmt::print(stderr, "asylum: the renderer cannot start on this GL context\n");
     return 1;
   }
-  eng::PreviewCorridor corridor(eng::RenderAssets::global());
-  eng::RenderFrame frame;
-  corridor.fill(frame, window->width(), window->height(), 1.f);
-  const eng::FrameStats& stats = renderer->renderFrame(frame);
+  GameSession session;
+  if (!session.start(options, window->width(), window->height())) return 1;
+  eng::World& world = session.world;
+  // Play on the null renderer, which still tracks what the cameras see, and draw only the
+  // frame that is kept.
+  const double until = options.autoplay ? 600 : options.screenshotAt;
+  while (world.time().realTime() + 1e-9 < until) {
+    if (session.bot && session.bot->finished()) break;
+    world.step(1.0 / 60.0);
+  }
+  auto& render = world.service<eng::RenderService>();
+  render.setRenderer(std::move(renderer));
+  world.step(1.0 / 60.0);
   std::vector<uint8_t> pixels;
   int width = 0, height = 0;
-  if (!renderer->readScreen(pixels, width, height) || !eng::writePng(options.file, width, height, pixels)) return 1;
-  fmt::print("{}: {}x{}, {} draw calls\n", options.file, width, height, stats.drawCalls);
-  return 0;
+  if (!render.renderer().readScreen(pixels, width, height) || !eng::writePng(options.screenshot, width, height, pixels)) return 1;
+  fmt::print("{}: {}x{}, scene {} after {:.1f} s, {} draw calls\n", options.screenshot, width, height, world.sceneName(),
+             world.time().realTime(), render.lastFrame().drawCalls);
+  return session.bot ? session.bot->exitCode() : 0;
 }

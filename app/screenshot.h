@@ -1,13 +1,7 @@
 #pragma once
-#include <string>
+#include "app/options.h"
 
-struct ScreenshotOptions {
-  std::string file;
-  int width = 1280;
-  int height = 720;
-};
-
-// Draws one frame with no display (SDL's offscreen driver) and writes it as a PNG. Until the
-// game's scenes are drawn, the frame is the renderer's preview corridor. Returns the process
-// exit code: 0 written, 1 no GL context or the file could not be written.
-int screenshotCommand(const ScreenshotOptions& options);
+// Plays the scene headless (SDL's offscreen driver) on the simulated clock for the given
+// seconds, or with autoplay until the bot is done, then draws that frame and writes it as a
+// PNG. Returns the process exit code: 0 written, 1 no GL context, no scene or no file.
+int screenshotCommand(const Options& options);

@@ -44,6 +44,7 @@ RenderAssets& RenderAssets::global() {
 [[maybe_unused]] static const bool kFindersInstalled = [] {
   Assets<Mesh>::finder() = [](std::string_view n) { return RenderAssets::global().findMesh(n); };
   Assets<Material>::finder() = [](std::string_view n) { return RenderAssets::global().findMaterial(n); };
+  Assets<Texture2D>::finder() = [](std::string_view n) { return RenderAssets::global().texture(n); };
   return true;
 }();
 

@@ -1,0 +1,39 @@
+#include "app/game_session.h"
+
+#include <fmt/format.h>
+
+#include "app/autoplay.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/render_service.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/ui_service.h"
+
+GameSession::~GameSession() {
+  if (eng::World::current() == &world) eng::World::setCurrent(nullptr);
+}
+
+bool GameSession::start(const Options& options, int screenWidth, int screenHeight) {
+  eng::World::setCurrent(&world);
+  world.service<eng::Input>().setScreenSize({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+  world.service<eng::UiService>();
+  world.service<eng::RenderService>();
+  std::string error;
+  auto doc = eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error);
+  if (!doc) {
+    fmt::print(stderr, "asylum: {}\n", error);
+    return false;
+  }
+  if (options.autoplay) {
+    eng::SceneObject& o = world.createObject("Autoplay");
+    o.setPersistent();
+    bot = &o.addComponent<Autoplay>();
+    // The bot reports; the game's own chatter would drown it. Warnings and errors still show.
+    eng::log::setSink([](const eng::LogLine& line) {
+      if (line.level != eng::LogLevel::Info)
+        fmt::print(stderr, "{}: {}\n", line.level == eng::LogLevel::Error ? "error" : "warning", line.text);
+    });
+  }
+  world.service<eng::Scenes>().activateNow(doc);
+  return true;
+}

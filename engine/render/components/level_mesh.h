@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+
+namespace eng {
+
+// Dresses a level map's geometry: one mesh per kind of surface (floors, walls, ceilings, door
+// frames, steps and ramps), each drawn with its material. The meshes hang on child objects
+// that belong to this component.
+class LevelMesh : public Component {
+ public:
+  std::string map;
+  std::shared_ptr<Material> floorMaterial;
+  std::shared_ptr<Material> wallMaterial;
+  std::shared_ptr<Material> ceilingMaterial;
+  std::shared_ptr<Material> doorFrameMaterial;
+  std::shared_ptr<Material> stepMaterial;
+  float texelsPerUnit = 0.5f;  // texture repeats per metre
+
+ protected:
+  void onCreate() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#include "engine/render/render_service.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/components/camera.h"
+#include "engine/render/components/light.h"
+#include "engine/render/components/mesh_renderer.h"
+#include "engine/render/components/post_process_volume.h"
+#include "engine/ui/ui_service.h"
+
+namespace eng {
+
+namespace {
+template <class T>
+void erase(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
+RenderService::RenderService(World& world) : Service(world), renderer_(makeNullRenderer()) {}
+RenderService::~RenderService() = default;
+
+void RenderService::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = renderer ? std::move(renderer) : makeNullRenderer(); }
+
+Vec2 RenderService::screenSize() const { return world().service<Input>().screenSize(); }
+
+void RenderService::remove(Camera& c) { erase(cameras_, &c); }
+void RenderService::remove(Light& l) { erase(lights_, &l); }
+void RenderService::remove(MeshRenderer& r) {
+  erase(renderers_, &r);
+  std::replace(drawn_.begin(), drawn_.end(), &r, static_cast<MeshRenderer*>(nullptr));
+}
+void RenderService::remove(PostProcessVolume& v) { erase(volumes_, &v); }
+
+void RenderService::render() {
+  const Vec2 size = screenSize();
+  frame_.clear();
+  frame_.width = static_cast<int>(size.x);
+  frame_.height = static_cast<int>(size.y);
+  frame_.time = static_cast<float>(world().time().realTime());
+  frame_.ambient = ambient;
+  frame_.pipeline = &pipeline_;
+  for (Camera* c : cameras_) frame_.cameras.push_back(c->view());
+  for (Light* l : lights_) frame_.lights.push_back(l->desc());
+  drawn_.clear();
+  for (MeshRenderer* r : renderers_) {
+    if (!r->mesh || r->materials.empty()) continue;
+    const Mat4& world = r->transform().localToWorld();
+    const int submeshes = static_cast<int>(r->mesh->submeshes.size());
+    for (int i = 0; i < submeshes; ++i) {
+      const Material* m = r->materials[std::min<size_t>(i, r->materials.size() - 1)].get();
+      frame_.items.push_back({r->mesh.get(), i, m, world, r->object().layer(), r->castShadows});
+      drawn_.push_back(r);
+    }
+  }
+  for (PostProcessVolume* v : volumes_) frame_.volumes.push_back(v->desc());
+  if (auto* ui = world().findService<UiService>()) frame_.ui = &ui->drawList();
+  stats_ = renderer_->renderFrame(frame_);
+
+  // A renderer is visible when any of its submeshes was seen by any camera.
+  for (MeshRenderer* r : renderers_) r->seen_ = false;
+  for (size_t i = 0; i < drawn_.size() && i < stats_.itemVisible.size(); ++i)
+    if (drawn_[i] && stats_.itemVisible[i]) drawn_[i]->seen_ = true;
+  // A listener may switch renderers off, which changes the list.
+  for (MeshRenderer* r : std::vector<MeshRenderer*>(renderers_)) r->setVisible(r->seen_);
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/service.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_data.h"
+
+namespace eng {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class PostProcessVolume;
+
+// Draws the scene: gathers the enabled cameras, lights, renderers and volumes each frame into
+// one RenderFrame, with the interface on top, and hands it to the renderer. Without a GPU the
+// null renderer still works out what each camera sees, so visibility behaves the same headless.
+class RenderService : public Service {
+ public:
+  explicit RenderService(World& world);
+  ~RenderService() override;
+  int order() const override { return 100; }  // after the interface has laid itself out
+
+  void setRenderer(std::unique_ptr<Renderer> renderer);
+  Renderer& renderer() { return *renderer_; }
+  // The pipeline's full-screen features (the fog), shared by every scene.
+  RendererData& pipeline() { return pipeline_; }
+  Color ambient{0.02f, 0.022f, 0.026f, 1};
+  const FrameStats& lastFrame() const { return stats_; }
+  // The screen in pixels: the input's window size.
+  Vec2 screenSize() const;
+
+  void render() override;
+
+  // Components announce themselves while they are enabled.
+  void add(Camera& c) { cameras_.push_back(&c); }
+  void add(Light& l) { lights_.push_back(&l); }
+  void add(MeshRenderer& r) { renderers_.push_back(&r); }
+  void add(PostProcessVolume& v) { volumes_.push_back(&v); }
+  void remove(Camera& c);
+  void remove(Light& l);
+  void remove(MeshRenderer& r);
+  void remove(PostProcessVolume& v);
+
+ private:
+  std::unique_ptr<Renderer> renderer_;
+  RendererData pipeline_;
+  RenderFrame frame_;
+  FrameStats stats_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<PostProcessVolume*> volumes_;
+  std::vector<MeshRenderer*> drawn_;  // the renderer of each item of the frame
+};
+
+}  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-#include <SDL.h>
+// Spelled with its folder so that tests, which do not link SDL themselves, find it too.
+#include <SDL2/SDL.h>
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/window.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"

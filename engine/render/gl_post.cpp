@@ -19,16 +19,25 @@ void setDepthParams(GlProgram& p, const CameraView& c) {
   p.set("uDepthParams", Vec4(c.nearClip, c.farClip, c.orthographic ? 1.f : 0.f, 0.f));
 }
 
+constexpr uint32_t kFog = 1, kBloom = 2, kDof = 4, kLens = 8, kAberration = 16, kGrade = 32, kVignette = 64, kGrain = 128;
+
+// The full-screen vertex stage without its version line, for the composite's forms.
+std::string_view withoutVersion(std::string_view source) { return source.substr(source.find('\n') + 1); }
+
 }  // namespace
+
+GlPostChain::GlPostChain()
+    : composite_("composite", withoutVersion(shaders::kFullScreenVertex), shaders::kCompositeFragment,
+                 {"FOG", "BLOOM", "DOF", "LENS", "ABERRATION", "GRADE", "VIGNETTE", "GRAIN"}) {}
 
 bool GlPostChain::init() {
   using namespace shaders;
   glGenVertexArrays(1, &emptyVao_);
+  // The plainest form and the fullest are built now, so that a broken shader shows at start.
   return prefilter_.build("bloom prefilter", kFullScreenVertex, kBloomPrefilterFragment) &&
          down_.build("bloom down", kFullScreenVertex, kBloomDownFragment) &&
          up_.build("bloom up", kFullScreenVertex, kBloomUpFragment) &&
-         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) &&
-         composite_.build("composite", kFullScreenVertex, kCompositeFragment);
+         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) && composite_.get(0) && composite_.get(255);
 }
 
 void GlPostChain::drawFullScreen() {
@@ -134,32 +143,43 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
-  GlProgram& p = composite_;
+  uint32_t features = fog.on ? kFog : 0u;
+  if (post) {
+    if (bloomOn && bloomResult_) features |= kBloom;
+    if (dofOn) features |= kDof;
+    if (post->lensDistortion.intensity.value != 0) features |= kLens;
+    if (post->chromaticAberration.intensity.value > 0) features |= kAberration;
+    features |= kGrade;
+    if (post->vignette.intensity.value > 0) features |= kVignette;
+    if (post->filmGrain.intensity.value > 0) features |= kGrain;
+  }
+  GlProgram* program = composite_.get(features);
+  if (!program) program = composite_.get(0);
+  if (!program) return calls;
+  GlProgram& p = *program;
   p.use();
   p.set("uKeepAlpha", blendOver ? 1 : 0);
   p.set("uScene", 0);
   p.set("uDepth", 1);
   p.set("uBloom", 2);
   p.set("uBlur", 3);
-  p.set("uTexel", Vec2(1.f / scene.width, 1.f / scene.height));
   setDepthParams(p, c);
-  p.set("uFog", Vec4(fog.on ? 1.f : 0.f, fog.density, fog.startDistance, 0));
+  p.set("uFog", Vec4(fog.density, fog.startDistance, 0, 0));
   p.set("uFogColor", Vec3(std::pow(fog.color.r, 2.2f), std::pow(fog.color.g, 2.2f), std::pow(fog.color.b, 2.2f)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene.color);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, scene.depth);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, bloomOn ? bloomResult_ : 0);
+  glBindTexture(GL_TEXTURE_2D, features & kBloom ? bloomResult_ : 0);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, dofOn ? dofTarget_.color : 0);
   glActiveTexture(GL_TEXTURE0);
 
   if (post) {
     const Bloom& b = post->bloom;
-    p.set("uBloomIntensity", bloomOn && bloomResult_ ? b.intensity.value : 0.f);
+    p.set("uBloomIntensity", b.intensity.value);
     p.set("uBloomTint", Vec3(b.tint.value.r, b.tint.value.g, b.tint.value.b));
-    p.set("uDepthOfField", dofOn ? 1 : 0);
     p.set("uLensIntensity", std::clamp(post->lensDistortion.intensity.value, -1.f, 1.f));
     p.set("uLensScale", post->lensDistortion.scale.value);
     p.set("uAberration", std::clamp(post->chromaticAberration.intensity.value, 0.f, 1.f));
@@ -176,19 +196,6 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     // A new grain pattern every frame, the same for the same time.
     const float seed = std::floor(std::fmod(time * 60.f, 997.f)) * 1.618f;
     p.set("uGrain", Vec4(std::clamp(g.intensity.value, 0.f, 1.f), std::clamp(g.response.value, 0.f, 1.f), grainCellSize(g.type.value), seed));
-    p.set("uTonemap", 1);
-  } else {
-    p.set("uBloomIntensity", 0.f);
-    p.set("uDepthOfField", 0);
-    p.set("uLensIntensity", 0.f);
-    p.set("uAberration", 0.f);
-    p.set("uExposure", 1.f);
-    p.set("uContrast", 1.f);
-    p.set("uSaturation", 1.f);
-    p.set("uColorFilter", Vec3(1));
-    p.set("uVignette", Vec4(0.5f, 0.5f, 0, 0.2f));
-    p.set("uGrain", Vec4(0));
-    p.set("uTonemap", 0);
   }
   drawFullScreen();
   glDisable(GL_BLEND);

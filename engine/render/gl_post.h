@@ -20,6 +20,7 @@ struct FogParams {
 // grain, written into whatever framebuffer and viewport the caller has bound.
 class GlPostChain {
  public:
+  GlPostChain();
   bool init();
   // `post` null: the camera has no post-processing (the fog still applies). Returns the
   // number of draw calls.
@@ -31,7 +32,8 @@ class GlPostChain {
   int depthOfField(const GlTarget& scene, const CameraView& camera, const DepthOfField& d);
   void drawFullScreen();
 
-  GlProgram prefilter_, down_, up_, dof_, composite_;
+  GlProgram prefilter_, down_, up_, dof_;
+  GlProgramVariants composite_;
   static constexpr int kBloomLevels = 5;
   std::array<GlTarget, kBloomLevels> bloomDown_, bloomUp_;
   GLuint bloomResult_ = 0;

@@ -76,4 +76,30 @@ GLint GlProgram::location(const char* uniform) {
   return loc;
 }
 
+GlProgramVariants::GlProgramVariants(std::string name, std::string_view vertex, std::string_view fragment,
+                                     std::vector<std::string> features, std::string countName)
+    : name_(std::move(name)), vertex_(vertex), fragment_(fragment), features_(std::move(features)), countName_(std::move(countName)) {}
+
+GlProgram* GlProgramVariants::get(uint32_t mask, int count) {
+  const uint64_t key = (static_cast<uint64_t>(count) << 32) | mask;
+  auto it = built_.find(key);
+  if (it == built_.end()) {
+    std::string head = "#version 330 core\n", label = name_;
+    for (size_t i = 0; i < features_.size(); ++i)
+      if (mask & (1u << i)) {
+        head += "#define " + features_[i] + "\n";
+        label += " " + features_[i];
+      }
+    if (!countName_.empty()) {
+      head += "#define " + countName_ + " " + std::to_string(count) + "\n";
+      label += " " + countName_ + "=" + std::to_string(count);
+    }
+    auto p = std::make_unique<GlProgram>();
+    // A form that fails stays in the table as an empty program, so it is not retried.
+    p->build(label, head + vertex_, head + fragment_);
+    it = built_.emplace(key, std::move(p)).first;
+  }
+  return it->second->ok() ? it->second.get() : nullptr;
+}
+
 }  // namespace eng

@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -37,6 +39,24 @@ class GlProgram {
   GLuint id_ = 0;
   std::string name_;
   std::unordered_map<const char*, GLint> locations_;
+};
+
+// One shader in the forms that differ by the features compiled into it: bit n of a form's
+// mask puts "#define <features[n]>" in front of both stages, and a count, when the shader
+// takes one, "#define <countName> <count>". Each form is built the first time it is asked
+// for; software GL pays for every line it runs, so unused features stay out.
+class GlProgramVariants {
+ public:
+  GlProgramVariants(std::string name, std::string_view vertex, std::string_view fragment, std::vector<std::string> features,
+                    std::string countName = {});
+  // Null when that form does not build (reported once, in the log).
+  GlProgram* get(uint32_t mask, int count = 0);
+
+ private:
+  std::string name_, vertex_, fragment_;
+  std::vector<std::string> features_;
+  std::string countName_;
+  std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> built_;
 };
 
 }  // namespace eng

@@ -46,7 +46,10 @@ CameraView spotView(const LightDesc& l) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() = default;
+constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8;
+
+GlRenderer::GlRenderer()
+    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW"}, "LIGHT_COUNT") {}
 
 GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -60,9 +63,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
   using namespace shaders;
-  if (!surface_.build("surface", kSurfaceVertex, kSurfaceFragment) || !depth_.build("depth", kDepthVertex, kDepthFragment) ||
-      !particle_.build("particle", kParticleVertex, kParticleFragment) || !ui_.build("interface", kUiVertex, kUiFragment) ||
-      !post_.init())
+  // The plainest form and the fullest are built now, so that a broken shader shows at start.
+  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow, kMaxLightsPerDraw)) return false;
+  if (!depth_.build("depth", kDepthVertex, kDepthFragment) || !particle_.build("particle", kParticleVertex, kParticleFragment) ||
+      !ui_.build("interface", kUiVertex, kUiFragment) || !post_.init())
     return false;
 
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -120,11 +124,11 @@ GlTarget& GlRenderer::sceneTarget(int w, int h) {
   return *t;
 }
 
-GLuint GlRenderer::textureOr(const Texture2D* t, GLuint fallback) { return t ? textures_.get(*t, frame_) : fallback; }
+GLuint GlRenderer::surfaceTexture(const Texture2D* t) { return t ? textures_.get(*t, frame_, true) : white_; }
 
 void GlRenderer::prepareLights(const RenderFrame& f) {
   lights_.clear();
-  shadowLight_ = -1;
+  torch_ = nullptr;
   for (const LightDesc& l : f.lights) {
     if (l.intensity <= 0 || (l.type != LightType::Directional && l.range <= 0)) continue;
     GpuLight g;
@@ -138,18 +142,19 @@ void GlRenderer::prepareLights(const RenderFrame& f) {
     const float scale = 1.f / (cosInner - cosOuter);
     g.spot = Vec4(scale, -cosOuter * scale, 0, 0);
     g.desc = &l;
-    if (l.type == LightType::Spot && shadowLight_ < 0 && (l.shadows || l.cookie)) {
-      shadowLight_ = static_cast<int>(lights_.size());
-      g.spot.z = 1;
+    if (l.type == LightType::Spot && !torch_ && (l.shadows || l.cookie)) {
+      torch_ = &l;
+      torchGpu_ = g;
+    } else {
+      lights_.push_back(g);
     }
-    lights_.push_back(g);
   }
 }
 
 void GlRenderer::renderShadowMap(const RenderFrame& f) {
   shadowValid_ = false;
-  if (shadowLight_ < 0) return;
-  const LightDesc& l = *lights_[shadowLight_].desc;
+  if (!torch_) return;
+  const LightDesc& l = *torch_;
   const CameraView view = spotView(l);
   const Mat4 viewProj = view.projectionMatrix(1) * view.viewMatrix();
   spotMatrix_ = viewProj;
@@ -160,9 +165,12 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // Only the far sides of closed shapes go into the map: half the work, and no acne on the lit
+  // sides.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.f);
-  glDisable(GL_CULL_FACE);
+  glPolygonOffset(1.f, 2.f);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
   depth_.use();
   depth_.set("uViewProj", viewProj);
   for (const DrawItem& it : f.items) {
@@ -177,10 +185,11 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   shadowValid_ = true;
 }
 
-void GlRenderer::bindLightsFor(const BoundingBox& b) {
+void GlRenderer::chooseLights(const BoundingBox& b) {
   order_.clear();
   for (int i = 0; i < static_cast<int>(lights_.size()); ++i)
     if (importance(*lights_[i].desc, b) >= 0) order_.push_back(i);
@@ -189,8 +198,12 @@ void GlRenderer::bindLightsFor(const BoundingBox& b) {
                       [&](int a, int c) { return importance(*lights_[a].desc, b) > importance(*lights_[c].desc, b); });
     order_.resize(kMaxLightsPerDraw);
   }
-  Vec4 pos[kMaxLightsPerDraw], col[kMaxLightsPerDraw], dir[kMaxLightsPerDraw], spot[kMaxLightsPerDraw];
+}
+
+void GlRenderer::bindLights(GlProgram& p) {
   const int n = static_cast<int>(order_.size());
+  if (n == 0) return;
+  Vec4 pos[kMaxLightsPerDraw], col[kMaxLightsPerDraw], dir[kMaxLightsPerDraw], spot[kMaxLightsPerDraw];
   for (int i = 0; i < n; ++i) {
     const GpuLight& g = lights_[order_[i]];
     pos[i] = g.position;
@@ -198,12 +211,10 @@ void GlRenderer::bindLightsFor(const BoundingBox& b) {
     dir[i] = g.direction;
     spot[i] = g.spot;
   }
-  surface_.set("uLightCount", n);
-  if (n == 0) return;
-  surface_.setArray("uLightPos", pos, n);
-  surface_.setArray("uLightColor", col, n);
-  surface_.setArray("uLightDir", dir, n);
-  surface_.setArray("uLightSpot", spot, n);
+  p.setArray("uLightPos", pos, n);
+  p.setArray("uLightColor", col, n);
+  p.setArray("uLightDir", dir, n);
+  p.setArray("uLightSpot", spot, n);
 }
 
 void GlRenderer::applyBlend(const Material& m) {
@@ -219,6 +230,40 @@ void GlRenderer::applyBlend(const Material& m) {
   else glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::setCameraUniforms(GlProgram& p) {
+  p.set("uViewProj", camera_.viewProj);
+  p.set("uMainTex", 0);
+  p.set("uNoise3D", 3);
+  p.set("uCameraPos", camera_.position);
+  p.set("uAmbient", camera_.ambient);
+  p.set("uShadowMap", 1);
+  p.set("uCookie", 2);
+  p.set("uSpotMatrix", spotMatrix_);
+  if (torch_) {
+    p.set("uTorchPos", torchGpu_.position);
+    p.set("uTorchColor", Vec3(torchGpu_.color));
+    p.set("uTorchDir", Vec3(torchGpu_.direction));
+    p.set("uTorchSpot", Vec2(torchGpu_.spot));
+  }
+}
+
+GlProgram* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
+  uint32_t features = m.getTexture3D("_Noise3D") ? kNoise : 0u;
+  if (m.shading == Shading::Lit) {
+    features |= kLit;
+    if (torch_) features |= kTorch | (shadowValid_ ? kShadow : 0u);
+  }
+  GlProgram* p = surfaces_.get(features, m.shading == Shading::Lit ? lightCount : 0);
+  if (!p) return nullptr;
+  p->use();
+  int& pass = surfaceCamera_[p];
+  if (pass != cameraPass_) {
+    pass = cameraPass_;
+    setCameraUniforms(*p);
+  }
+  return p;
+}
+
 void GlRenderer::drawSurface(const Queued& q) {
   const DrawItem& it = *q.item;
   const Material& m = *it.material;
@@ -226,24 +271,30 @@ void GlRenderer::drawSurface(const Queued& q) {
   if (it.submesh < 0 || it.submesh >= static_cast<int>(g.submeshes.size())) return;
   const auto& r = g.submeshes[it.submesh];
   if (r.count == 0) return;
+  if (m.shading == Shading::Lit) chooseLights(q.bounds);
+  GlProgram* program = surfaceProgram(m, static_cast<int>(order_.size()));
+  if (!program) return;
+  GlProgram& p = *program;
   applyBlend(m);
-  surface_.set("uModel", it.world);
-  surface_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it.world))));
-  surface_.set("uUvTransform", Vec4(m.tiling, m.offset));
-  surface_.set("uColor", toLinear4(m.color));
+  p.set("uModel", it.world);
+  p.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it.world))));
+  p.set("uUvTransform", Vec4(m.tiling, m.offset));
+  p.set("uColor", toLinear4(m.color));
   const float emissionScale = m.getFloat(Material::kEmissionIntensityProperty, 1);
-  surface_.set("uEmission", m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
-  surface_.set("uSmoothness", std::clamp(m.smoothness, 0.f, 1.f));
-  surface_.set("uUnlit", m.shading == Shading::Lit ? 0 : 1);
+  p.set("uEmission", m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textureOr(m.mainTexture.get(), white_));
-  const auto noise = m.getTexture3D("_Noise3D");
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_3D, noise ? textures_.get(*noise, frame_) : white3d_);
-  surface_.set("uNoiseStrength", noise ? m.getFloat("_NoiseStrength", 0.5f) : 0.f);
-  surface_.set("uNoiseScale", m.getFloat("_NoiseScale", 0.25f));
-  glActiveTexture(GL_TEXTURE0);
-  if (m.shading == Shading::Lit) bindLightsFor(q.bounds);
+  glBindTexture(GL_TEXTURE_2D, surfaceTexture(m.mainTexture.get()));
+  if (const auto noise = m.getTexture3D("_Noise3D")) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_3D, textures_.get(*noise, frame_));
+    glActiveTexture(GL_TEXTURE0);
+    p.set("uNoiseStrength", m.getFloat("_NoiseStrength", 0.5f));
+    p.set("uNoiseScale", m.getFloat("_NoiseScale", 0.25f));
+  }
+  if (m.shading == Shading::Lit) {
+    p.set("uSmoothness", std::clamp(m.smoothness, 0.f, 1.f));
+    bindLights(p);
+  }
   glBindVertexArray(g.vao);
   glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
   ++stats_.drawCalls;
@@ -290,7 +341,7 @@ void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, con
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textureOr(m.mainTexture ? m.mainTexture.get() : particleDot_.get(), white_));
+  glBindTexture(GL_TEXTURE_2D, surfaceTexture(m.mainTexture ? m.mainTexture.get() : particleDot_.get()));
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(), GL_STREAM_DRAW);
@@ -366,21 +417,14 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  surface_.use();
-  surface_.set("uViewProj", viewProj);
-  surface_.set("uCameraPos", cam.position);
-  surface_.set("uAmbient", toLinear(f.ambient));
-  surface_.set("uMainTex", 0);
-  surface_.set("uShadowMap", 1);
-  surface_.set("uCookie", 2);
-  surface_.set("uNoise3D", 3);
-  surface_.set("uSpotMatrix", spotMatrix_);
-  surface_.set("uShadowTexel", Vec2(1.f / kShadowSize));
-  surface_.set("uHasShadow", shadowValid_ ? 1 : 0);
+  ++cameraPass_;
+  camera_ = {viewProj, cam.position, toLinear(f.ambient)};
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, textureOr(shadowLight_ >= 0 ? lights_[shadowLight_].desc->cookie : nullptr, white_));
+  glBindTexture(GL_TEXTURE_2D, surfaceTexture(torch_ ? torch_->cookie : nullptr));
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_3D, white3d_);
   glActiveTexture(GL_TEXTURE0);
   for (const Queued& q : opaque_) drawSurface(q);
 
@@ -389,10 +433,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
     if (!frustum.intersects(p.particles->bounds())) continue;
     drawParticles(p, cam, viewProj);
   }
-  if (!transparent_.empty()) {
-    surface_.use();
-    for (const Queued& q : transparent_) drawSurface(q);
-  }
+  for (const Queued& q : transparent_) drawSurface(q);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 
@@ -458,7 +499,7 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
       if (it == renderTextures_.end() || !it->second->fbo) continue;
       tex = it->second->color;
     } else if (q.texture) {
-      tex = textures_.get(*q.texture, frame_);
+      tex = textures_.get(*q.texture, frame_, false);
     }
     if (tex != current || stream_.size() / 32 >= static_cast<size_t>(kMaxStreamQuads)) {
       flush(current);

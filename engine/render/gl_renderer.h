@@ -22,6 +22,7 @@ class GlRenderer final : public Renderer {
   bool hasGpu() const override { return true; }
   const FrameStats& renderFrame(const RenderFrame& frame) override;
   bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void finish() override { glFinish(); }
 
  private:
   static constexpr int kMaxLightsPerDraw = 8;
@@ -42,14 +43,21 @@ class GlRenderer final : public Renderer {
   void renderShadowMap(const RenderFrame& frame);
   void renderCamera(const RenderFrame& frame, const CameraView& camera);
   void drawSurface(const Queued& q);
-  void bindLightsFor(const BoundingBox& bounds);
+  // The surface program for a material, with this camera's values set on it.
+  GlProgram* surfaceProgram(const Material& m, int lightCount);
+  void setCameraUniforms(GlProgram& p);
+  // The lights that reach a thing, most important first, into order_; then onto a program.
+  void chooseLights(const BoundingBox& bounds);
+  void bindLights(GlProgram& p);
   void drawParticles(const ParticleDraw& draw, const CameraView& camera, const Mat4& viewProj);
   void drawUi(const UiDrawList& ui, int width, int height);
   void applyBlend(const Material& m);
-  GLuint textureOr(const Texture2D* t, GLuint fallback);
+  GLuint surfaceTexture(const Texture2D* t);  // white when there is none
   GlTarget& sceneTarget(int width, int height);
 
-  GlProgram surface_, depth_, particle_, ui_;
+  GlProgramVariants surfaces_;
+  std::unordered_map<GlProgram*, int> surfaceCamera_;  // the camera pass each form was last set up for
+  GlProgram depth_, particle_, ui_;
   GlPostChain post_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
@@ -60,10 +68,18 @@ class GlRenderer final : public Renderer {
   GLuint streamVao_ = 0, streamVbo_ = 0, quadIndices_ = 0;
   std::shared_ptr<Texture2D> particleDot_;
 
-  std::vector<GpuLight> lights_;
-  int shadowLight_ = -1;  // index in lights_ of the spot with the shadow map and cookie
+  std::vector<GpuLight> lights_;   // all but the flashlight
+  const LightDesc* torch_ = nullptr;  // the spot with the shadow map and the cookie
+  GpuLight torchGpu_{};
   bool shadowValid_ = false;
   Mat4 spotMatrix_{1};
+  // What the surface programs need from the camera being drawn.
+  struct CameraUniforms {
+    Mat4 viewProj{1};
+    Vec3 position{0};
+    Vec3 ambient{0};
+  } camera_;
+  int cameraPass_ = 0;
   std::vector<Queued> opaque_, transparent_;
   std::vector<float> stream_;
   std::vector<int> order_;

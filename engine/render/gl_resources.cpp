@@ -80,8 +80,8 @@ GlTextureCache::~GlTextureCache() {
   for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
 }
 
-GLuint GlTextureCache::get(const Texture2D& t, int64_t frame) {
-  Entry& e = textures_[&t];
+GLuint GlTextureCache::get(const Texture2D& t, int64_t frame, bool srgb) {
+  Entry& e = textures_[reinterpret_cast<uintptr_t>(&t) | (srgb ? 1u : 0u)];
   const bool fresh = e.id == 0 || e.width != t.width() || e.height != t.height() || e.depth != 0;
   if (fresh && e.id) glDeleteTextures(1, &e.id);
   if (fresh) {
@@ -91,10 +91,11 @@ GLuint GlTextureCache::get(const Texture2D& t, int64_t frame) {
   if (e.version != t.version()) {
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
     const bool smooth = t.filter == Texture2D::Filter::Bilinear;
     if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    // Bilinear within the nearest mip level: trilinear costs software GL twice the fetches.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(t.wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapOf(t.wrap));
@@ -108,7 +109,7 @@ GLuint GlTextureCache::get(const Texture2D& t, int64_t frame) {
 }
 
 GLuint GlTextureCache::get(const Texture3D& t, int64_t frame) {
-  Entry& e = textures_[&t];
+  Entry& e = textures_[reinterpret_cast<uintptr_t>(&t)];
   const bool fresh = e.id == 0 || e.width != t.width() || e.height != t.height() || e.depth != t.depth();
   if (fresh && e.id) glDeleteTextures(1, &e.id);
   if (fresh) {

@@ -33,12 +33,14 @@ class GlMeshCache {
 };
 
 // GPU copies of CPU textures, uploaded again when their version moves on. Textures are known
-// by address, so an entry also remembers the size and name it was made for, and entries that
-// have not been used for a while are dropped before another texture can take their address.
+// by address, so an entry also remembers the size it was made for, and entries that have not
+// been used for a while are dropped before another texture can take their address.
 class GlTextureCache {
  public:
   ~GlTextureCache();
-  GLuint get(const Texture2D& texture, int64_t frame);
+  // Colour pictures for surfaces are stored as sRGB and come out of the sampler linear; the
+  // interface's textures are shown as they are.
+  GLuint get(const Texture2D& texture, int64_t frame, bool srgb);
   GLuint get(const Texture3D& texture, int64_t frame);
   void evict(int64_t frame);
 
@@ -49,7 +51,7 @@ class GlTextureCache {
     int width = 0, height = 0, depth = 0;
     int64_t lastUsed = 0;
   };
-  std::unordered_map<const void*, Entry> textures_;
+  std::unordered_map<uintptr_t, Entry> textures_;  // address, low bit set for sRGB
 };
 
 // A framebuffer with one colour texture and optionally a depth texture.

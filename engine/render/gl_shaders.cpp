@@ -2,7 +2,7 @@
 
 namespace eng::shaders {
 
-const char* const kSurfaceVertex = R"(#version 330 core
+const char* const kSurfaceVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
@@ -22,89 +22,118 @@ void main() {
 }
 )";
 
+// Compiled in several forms, chosen by the lines put in front of it: LIT for lit surfaces,
+// NOISE for those that also take a 3D noise texture, TORCH when the flashlight is on, SHADOW
+// when it casts shadows, and LIGHT_COUNT for the number of other lights on the surface.
+// Software GL runs both sides of every branch and every turn of a loop it cannot count, so
+// a feature a surface does not use must not be in its shader at all.
+//
 // Lights: position and 1/range^2; colour times intensity and the type (0 point, 1 spot,
-// 2 directional); direction; spot falloff scale and offset, and whether the light owns the
-// shadow map and the cookie.
-const char* const kSurfaceFragment = R"(#version 330 core
+// 2 directional); direction; spot falloff scale and offset. The flashlight is apart from the
+// others: it alone has the shadow map and the cookie.
+const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
-uniform float uSmoothness;
-uniform int uUnlit;
+out vec4 fragColor;
+#ifdef NOISE
 uniform sampler3D uNoise3D;
 uniform float uNoiseStrength;
 uniform float uNoiseScale;
+#endif
+#ifdef LIT
+uniform float uSmoothness;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-#define MAX_LIGHTS 8
-uniform int uLightCount;
-uniform vec4 uLightPos[MAX_LIGHTS];
-uniform vec4 uLightColor[MAX_LIGHTS];
-uniform vec4 uLightDir[MAX_LIGHTS];
-uniform vec4 uLightSpot[MAX_LIGHTS];
+#if LIGHT_COUNT > 0
+uniform vec4 uLightPos[LIGHT_COUNT];
+uniform vec4 uLightColor[LIGHT_COUNT];
+uniform vec4 uLightDir[LIGHT_COUNT];
+uniform vec4 uLightSpot[LIGHT_COUNT];
+#endif
+#ifdef TORCH
+uniform vec4 uTorchPos;
+uniform vec3 uTorchColor;
+uniform vec3 uTorchDir;
+uniform vec2 uTorchSpot;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uCookie;
 uniform mat4 uSpotMatrix;
-uniform vec2 uShadowTexel;
-uniform int uHasShadow;
-out vec4 fragColor;
+#endif
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-
-float spotShadow(vec3 world, vec3 n, out vec3 cookie) {
-  vec4 p = uSpotMatrix * vec4(world + n * 0.03, 1.0);
-  vec3 q = p.xyz / p.w * 0.5 + 0.5;
-  cookie = toLinear(texture(uCookie, q.xy).rgb);
-  if (uHasShadow == 0 || q.z >= 1.0) return 1.0;
-  float s = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel;
-    s += texture(uShadowMap, vec3(q.xy + o, q.z - 0.0015));
-  }
-  return s * 0.25;
+float falloff(float d2, float invRange2) {
+  float f = d2 * invRange2;
+  float edge = clamp(1.0 - f * f, 0.0, 1.0);
+  return edge * edge / (1.0 + 25.0 * f);
 }
 
+vec3 shade(vec3 lightColor, vec3 l, float atten, vec3 n, vec3 v, vec3 albedo, float power, float shine) {
+  float ndl = max(dot(n, l), 0.0);
+  // x^power near x = 1 without a pow: (1 - power (1 - x) / 4)^4.
+  float t = max(1.0 - power * 0.25 * (1.0 - dot(n, normalize(l + v))), 0.0);
+  t *= t;
+  float spec = t * t * shine;
+  return lightColor * (atten * ndl) * (albedo + spec);
+}
+
+#ifdef TORCH
+vec3 torch(vec3 n, vec3 v, vec3 albedo, float power, float shine) {
+  vec3 d = uTorchPos.xyz - vWorld;
+  float d2 = max(dot(d, d), 1e-6);
+  vec3 l = d * inversesqrt(d2);
+  float a = clamp(dot(-l, uTorchDir) * uTorchSpot.x + uTorchSpot.y, 0.0, 1.0);
+  float atten = falloff(d2, uTorchPos.w) * a * a;
+  vec4 p = uSpotMatrix * vec4(vWorld + n * 0.03, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  vec3 cookie = texture(uCookie, q.xy).rgb;
+#ifdef SHADOW
+  // One fetch: linear filtering of a depth-compare texture already blends four texels.
+  atten *= q.z < 1.0 ? texture(uShadowMap, vec3(q.xy, q.z - 0.0015)) : 1.0;
+#endif
+  return shade(uTorchColor * cookie, l, atten, n, v, albedo, power, shine);
+}
+#endif
+#endif
+
 void main() {
-  vec4 tex = texture(uMainTex, vUv);
-  vec4 albedo = vec4(toLinear(tex.rgb), tex.a) * uColor;
-  if (uNoiseStrength > 0.0)
-    albedo.rgb *= mix(1.0, texture(uNoise3D, vWorld * uNoiseScale).r * 2.0, uNoiseStrength);
+  vec4 albedo = texture(uMainTex, vUv) * uColor;
+#ifdef NOISE
+  albedo.rgb *= mix(1.0, texture(uNoise3D, vWorld * uNoiseScale).r * 2.0, uNoiseStrength);
+#endif
   vec3 color = albedo.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorld);
-    float power = exp2(10.0 * uSmoothness + 1.0);
-    float shine = uSmoothness * uSmoothness;
-    color = uAmbient * albedo.rgb;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 l;
-      float atten = 1.0;
-      vec3 cookie = vec3(1.0);
-      float type = uLightColor[i].w;
-      if (type > 1.5) {
-        l = -uLightDir[i].xyz;
-      } else {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float d2 = max(dot(d, d), 1e-6);
-        l = d * inversesqrt(d2);
-        float f = d2 * uLightPos[i].w;
-        float edge = clamp(1.0 - f * f, 0.0, 1.0);
-        atten = edge * edge / (1.0 + 25.0 * f);
-        if (type > 0.5) {
-          float a = clamp(dot(-l, uLightDir[i].xyz) * uLightSpot[i].x + uLightSpot[i].y, 0.0, 1.0);
-          atten *= a * a;
-          if (uLightSpot[i].z > 0.5 && atten > 0.0) atten *= spotShadow(vWorld, n, cookie);
-        }
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCameraPos - vWorld);
+  float power = exp2(10.0 * uSmoothness + 1.0);
+  float shine = uSmoothness * uSmoothness;
+  color = uAmbient * albedo.rgb;
+#if LIGHT_COUNT > 0
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
+    vec3 l;
+    float atten = 1.0;
+    if (uLightColor[i].w > 1.5) {
+      l = -uLightDir[i].xyz;
+    } else {
+      vec3 d = uLightPos[i].xyz - vWorld;
+      float d2 = max(dot(d, d), 1e-6);
+      l = d * inversesqrt(d2);
+      atten = falloff(d2, uLightPos[i].w);
+      if (uLightColor[i].w > 0.5) {
+        float a = clamp(dot(-l, uLightDir[i].xyz) * uLightSpot[i].x + uLightSpot[i].y, 0.0, 1.0);
+        atten *= a * a;
       }
-      float ndl = max(dot(n, l), 0.0);
-      float spec = pow(max(dot(n, normalize(l + v)), 0.0), power) * shine;
-      color += uLightColor[i].rgb * cookie * (atten * ndl) * (albedo.rgb + spec);
     }
+    color += shade(uLightColor[i].rgb, l, atten, n, v, albedo.rgb, power, shine);
   }
+#endif
+#ifdef TORCH
+  color += torch(n, v, albedo.rgb, power, shine);
+#endif
+#endif
   fragColor = vec4(color + uEmission, albedo.a);
 }
 )";
@@ -142,7 +171,7 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uMainTex, vUv);
-  fragColor = vec4(pow(t.rgb, vec3(2.2)), t.a) * vColor * uColor;
+  fragColor = t * vColor * uColor;
 }
 )";
 
@@ -275,19 +304,19 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(#version 330 core
+// Compiled with one "#define" per effect in use (FOG, BLOOM, DOF, LENS, ABERRATION, GRADE,
+// VIGNETTE, GRAIN): software GL pays for every line of a shader, switched off or not.
+const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
 uniform sampler2D uBloom;
 uniform sampler2D uBlur;
-uniform vec2 uTexel;
 uniform vec4 uDepthParams;   // near, far, orthographic
-uniform vec4 uFog;           // on, density, start distance
+uniform vec4 uFog;           // density, start distance
 uniform vec3 uFogColor;
 uniform float uBloomIntensity;
 uniform vec3 uBloomTint;
-uniform int uDepthOfField;
 uniform float uLensIntensity;
 uniform float uLensScale;
 uniform float uAberration;
@@ -298,7 +327,6 @@ uniform vec3 uColorFilter;
 uniform vec4 uVignette;      // centre x, y, intensity, smoothness
 uniform vec3 uVignetteColor;
 uniform vec4 uGrain;         // intensity, response, cell size, seed
-uniform int uTonemap;
 uniform int uKeepAlpha;      // 1 when the picture is laid over what is already there
 out vec4 fragColor;
 
@@ -309,58 +337,50 @@ float viewDepth(float d) {
   return 2.0 * n * f / (f + n - z * (f - n));
 }
 
-float hash(vec2 p) {
-  p = fract(p * vec2(443.897, 441.423));
-  p += dot(p, p.yx + 19.19);
-  return fract((p.x + p.y) * p.x);
-}
-
-vec3 aces(vec3 x) {
-  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-}
-
 void main() {
   vec2 uv = vUv;
   vec2 c = uv - 0.5;
-  if (uLensIntensity != 0.0) {
-    float r2 = dot(c, c);
-    uv = 0.5 + c * (1.0 - uLensIntensity * r2) / max(uLensScale, 0.01);
-    c = uv - 0.5;
-  }
+#ifdef LENS
+  uv = 0.5 + c * (1.0 - uLensIntensity * dot(c, c)) / max(uLensScale, 0.01);
+  c = uv - 0.5;
+#endif
   vec4 scene = texture(uScene, uv);
   vec3 col = scene.rgb;
-  if (uAberration > 0.0) {
-    vec2 shift = c * dot(c, c) * uAberration * 0.12;
-    col.r = texture(uScene, uv + shift).r;
-    col.b = texture(uScene, uv - shift).b;
-  }
-  if (uDepthOfField != 0) {
-    vec4 blur = texture(uBlur, uv);
-    col = mix(col, blur.rgb, smoothstep(0.05, 0.6, blur.a));
-  }
-  if (uFog.x > 0.5) {
-    float dist = viewDepth(texture(uDepth, uv).r);
-    float amount = 1.0 - exp(-uFog.y * max(dist - uFog.z, 0.0));
-    col = mix(col, uFogColor, amount);
-  }
-  if (uBloomIntensity > 0.0) col += texture(uBloom, uv).rgb * uBloomIntensity * uBloomTint;
+#ifdef ABERRATION
+  vec2 shift = c * dot(c, c) * uAberration * 0.12;
+  col.r = texture(uScene, uv + shift).r;
+  col.b = texture(uScene, uv - shift).b;
+#endif
+#ifdef DOF
+  vec4 blur = texture(uBlur, uv);
+  col = mix(col, blur.rgb, smoothstep(0.05, 0.6, blur.a));
+#endif
+#ifdef FOG
+  float dist = viewDepth(texture(uDepth, uv).r);
+  col = mix(col, uFogColor, 1.0 - exp(-uFog.x * max(dist - uFog.y, 0.0)));
+#endif
+#ifdef BLOOM
+  col += texture(uBloom, uv).rgb * uBloomIntensity * uBloomTint;
+#endif
+#ifdef GRADE
   col *= uExposure * uColorFilter;
-  col = pow(max(col, vec3(0.0)) / 0.18, vec3(uContrast)) * 0.18;
+  col = pow(max(col, vec3(1e-6)) / 0.18, vec3(uContrast)) * 0.18;
   float lum = dot(col, vec3(0.2126, 0.7152, 0.0722));
   col = max(vec3(lum) + (col - vec3(lum)) * uSaturation, vec3(0.0));
-  if (uTonemap != 0) col = aces(col);
-  if (uVignette.z > 0.0) {
-    vec2 d = abs(vUv - uVignette.xy) * uVignette.z * 3.0;
-    float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uVignette.w * 5.0, 0.01));
-    col *= mix(uVignetteColor, vec3(1.0), v);
-  }
-  col = pow(clamp(col, 0.0, 1.0), vec3(1.0 / 2.2));
-  if (uGrain.x > 0.0) {
-    vec2 cell = floor(gl_FragCoord.xy / uGrain.z);
-    float g = hash(cell + uGrain.w) - 0.5;
-    float l = dot(col, vec3(0.2126, 0.7152, 0.0722));
-    col += g * uGrain.x * 0.5 * mix(1.0, 1.0 - sqrt(l), uGrain.y);
-  }
+  col = clamp((col * (2.51 * col + 0.03)) / (col * (2.43 * col + 0.59) + 0.14), 0.0, 1.0);
+#endif
+#ifdef VIGNETTE
+  vec2 d = abs(vUv - uVignette.xy) * uVignette.z * 3.0;
+  col *= mix(uVignetteColor, vec3(1.0), pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.w * 5.0));
+#endif
+  col = sqrt(clamp(col, 0.0, 1.0));  // close enough to the display's gamma, and far cheaper
+#ifdef GRAIN
+  vec2 p = fract(floor(gl_FragCoord.xy / uGrain.z + uGrain.w) * vec2(443.897, 441.423));
+  p += dot(p, p.yx + 19.19);
+  float g = fract((p.x + p.y) * p.x) - 0.5;
+  float l = dot(col, vec3(0.2126, 0.7152, 0.0722));
+  col += g * uGrain.x * 0.5 * mix(1.0, 1.0 - l, uGrain.y);
+#endif
   fragColor = vec4(clamp(col, 0.0, 1.0), uKeepAlpha != 0 ? scene.a : 1.0);
 }
 )";

@@ -2,7 +2,8 @@
 
 namespace eng::shaders {
 
-// Scene surfaces: lit or unlit, one program with the choice as a uniform.
+// Scene surfaces and the final composite come without their "#version" line, so that the
+// lines that choose their features can go after it.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, for the flashlight's shadow map.

@@ -13,6 +13,7 @@ class NullRenderer final : public Renderer {
     return stats_;
   }
   bool readScreen(std::vector<uint8_t>&, int&, int&) override { return false; }
+  void finish() override {}
 
  private:
   FrameStats stats_;

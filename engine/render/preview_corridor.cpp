@@ -100,7 +100,7 @@ PreviewCorridor::PreviewCorridor(RenderAssets& a, int extraLamps) {
   auto& colour = profile_.add<ColorAdjustments>();
   colour.saturation.override(-28);
   colour.contrast.override(14);
-  colour.postExposure.override(0.35f);
+  colour.postExposure.override(0.6f);
   colour.colorFilter.override(Color(0.9f, 1.0f, 0.97f));
   auto& vignette = profile_.add<Vignette>();
   vignette.intensity.override(0.45f);

@@ -30,10 +30,18 @@ float smooth(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
   return t * t * (3 - 2 * t);
 }
-float fractal(float u, float v, int period, uint32_t seed, int octaves = 4) {
-  return tilingFractal(Vec2(u, v) * static_cast<float>(period), period, seed, octaves);
+// Noise with `cells` lattice cells across the texture each way (or `cellsU` by `cellsV`, to
+// stretch it), so that it repeats exactly at the texture's edges.
+float fractal(float u, float v, int cells, uint32_t seed, int octaves = 4) {
+  return tilingFractal(Vec2(u, v) * static_cast<float>(cells), glm::ivec2(cells), seed, octaves);
 }
-float cellRandom(int x, int y, uint32_t seed) { return tilingNoise(Vec2(x, y), 1 << 16, seed); }
+float stretched(float u, float v, int cellsU, int cellsV, uint32_t seed, int octaves) {
+  return tilingFractal(Vec2(u * cellsU, v * cellsV), glm::ivec2(cellsU, cellsV), seed, octaves);
+}
+float grain(float u, float v, int cells, uint32_t seed) {
+  return tilingNoise(Vec2(u, v) * static_cast<float>(cells), glm::ivec2(cells), seed);
+}
+float cellRandom(int x, int y, uint32_t seed) { return tilingNoise(Vec2(x, y), glm::ivec2(1 << 16), seed); }
 
 }  // namespace
 
@@ -55,7 +63,7 @@ std::shared_ptr<Texture2D> makeTilesTexture(int size, uint32_t seed) {
     c = mix(c, stain, smooth(0.55f, 0.75f, blotch) * 0.55f);
     // A cracked tile here and there: a thin dark seam wandering across it.
     if (r > 0.8f) {
-      const float crack = std::abs(fv - 0.5f - 0.25f * (tilingNoise(Vec2(tu * 6, cy * 3.f), 1 << 16, seed + 3) - 0.5f) - (fu - 0.5f) * 0.6f);
+      const float crack = std::abs(fv - 0.5f - 0.25f * (tilingNoise(Vec2(tu * 6, cy * 3.f), glm::ivec2(1 << 16), seed + 3) - 0.5f) - (fu - 0.5f) * 0.6f);
       c = mix(c, grout, 1 - smooth(0.0f, 0.02f, crack));
     }
     const float joint = 0.025f;
@@ -70,14 +78,14 @@ std::shared_ptr<Texture2D> makePlasterTexture(int size, uint32_t seed) {
     const float mottling = fractal(u, v, 6, seed, 5);
     Color c = scale(paint1, 0.85f + 0.25f * mottling);
     // Water runs down: stretch the stain noise along v so it streaks.
-    const float streak = tilingFractal(Vec2(u * 24, v * 3), 24, seed + 5, 4) * 0.55f + fractal(u, v, 3, seed + 9) * 0.45f;
+    const float streak = stretched(u, v, 24, 3, seed + 5, 4) * 0.55f + fractal(u, v, 3, seed + 9) * 0.45f;
     c = mix(c, water, smooth(0.52f, 0.7f, streak) * 0.55f);
     // Flaking paint shows the pale plaster beneath, with a dark lip round the edge.
-    const float flake = fractal(u, v, 5, seed + 13, 5) + (tilingNoise(Vec2(u, v) * 40.f, 40, seed + 19) - 0.5f) * 0.08f;
+    const float flake = fractal(u, v, 5, seed + 13, 5) + (grain(u, v, 40, seed + 19) - 0.5f) * 0.08f;
     if (flake > 0.7f) c = scale(under, 0.92f + 0.16f * fractal(u, v, 32, seed + 17, 2));
     else if (flake > 0.68f) c = scale(c, 0.7f);
     c = mix(c, mould, smooth(0.6f, 0.78f, fractal(u, v, 4, seed + 21, 4)) * 0.5f);
-    const float grit = tilingNoise(Vec2(u, v) * 128.f, 128, seed + 23);
+    const float grit = grain(u, v, 128, seed + 23);
     return scale(c, 0.93f + 0.12f * grit);
   });
 }
@@ -85,10 +93,10 @@ std::shared_ptr<Texture2D> makePlasterTexture(int size, uint32_t seed) {
 std::shared_ptr<Texture2D> makeRustedMetalTexture(int size, uint32_t seed) {
   const Color steel(0.46f, 0.47f, 0.48f), rustDark(0.30f, 0.13f, 0.05f), rustLight(0.62f, 0.33f, 0.12f);
   return paint(size, "rusted_metal", [=](float u, float v) {
-    const float brushed = tilingFractal(Vec2(u * 4, v * 64), 4, seed, 3);
+    const float brushed = stretched(u, v, 4, 64, seed, 3);
     Color c = scale(steel, 0.8f + 0.35f * brushed);
     const float rust = fractal(u, v, 4, seed + 3, 5);
-    const float pits = tilingNoise(Vec2(u, v) * 64.f, 64, seed + 5);
+    const float pits = grain(u, v, 64, seed + 5);
     const Color rc = mix(rustDark, rustLight, fractal(u, v, 16, seed + 7, 3));
     c = mix(c, rc, smooth(0.45f, 0.6f, rust + (pits - 0.5f) * 0.15f));
     return scale(c, 0.85f + 0.15f * pits);
@@ -104,10 +112,10 @@ std::shared_ptr<Texture2D> makeWoodTexture(int size, uint32_t seed) {
     const float fu = pu - plank;
     const float r = cellRandom(plank, 0, seed);
     // Grain: rings bent by noise, running along the plank (v).
-    const float warp = tilingFractal(Vec2(pu * 2, v * 2), 8, seed + plank, 3);
+    const float warp = stretched(u, v, 8, 2, seed + plank, 3);
     const float rings = 0.5f + 0.5f * std::sin((fu * 7 + warp * 6 + r * 10) * 6.2831853f);
     Color c = mix(dark, light, rings * 0.6f + r * 0.3f);
-    c = scale(c, 0.85f + 0.25f * tilingFractal(Vec2(u * 64, v * 4), 64, seed + 31, 2));
+    c = scale(c, 0.85f + 0.25f * stretched(u, v, 64, 4, seed + 31, 2));
     const float wear = fractal(u, v, 3, seed + 41);
     c = scale(c, 0.8f + 0.3f * wear);
     if (fu < 0.03f || fu > 0.97f) c = seam;
@@ -120,7 +128,7 @@ std::shared_ptr<Texture2D> makeConcreteTexture(int size, uint32_t seed) {
   return paint(size, "concrete", [=](float u, float v) {
     Color c = scale(base, 0.8f + 0.3f * fractal(u, v, 4, seed, 5));
     c = mix(c, stain, smooth(0.55f, 0.8f, fractal(u, v, 2, seed + 3, 4)) * 0.7f);
-    const float speck = tilingNoise(Vec2(u, v) * 128.f, 128, seed + 5);
+    const float speck = grain(u, v, 128, seed + 5);
     if (speck > 0.82f) c = scale(c, 0.7f);
     else if (speck < 0.1f) c = scale(c, 1.15f);
     return c;
@@ -133,7 +141,7 @@ std::shared_ptr<Texture2D> makeFlashlightCookie(int size, uint32_t seed) {
     float k = 0.45f + 0.55f * (1 - smooth(0.0f, 0.42f, r));   // hot centre
     k += 0.22f * std::exp(-std::pow((r - 0.55f) / 0.06f, 2.f));  // the reflector's ring
     k *= 1 - smooth(0.72f, 0.98f, r);                         // the beam's edge
-    k *= 0.82f + 0.18f * tilingFractal(Vec2(u, v) * 6.f, 6, seed, 4);  // smudges on the lens
+    k *= 0.82f + 0.18f * fractal(u, v, 6, seed, 4);  // smudges on the lens
     k = std::clamp(k, 0.f, 1.f);
     return Color(k, k * 0.97f, k * 0.9f, 1);
   });

@@ -16,6 +16,8 @@ class Renderer {
   virtual const FrameStats& renderFrame(const RenderFrame& frame) = 0;
   // The screen as the last frame left it: RGBA, rows from the top. False without a GPU.
   virtual bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  // Waits until the GPU has carried out everything asked of it so far, for timing a frame.
+  virtual void finish() = 0;
 };
 
 std::unique_ptr<Renderer> makeNullRenderer();

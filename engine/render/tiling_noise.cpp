@@ -5,9 +5,9 @@
 namespace eng {
 namespace {
 
-float lattice(int x, int y, int period, uint32_t seed) {
-  x = ((x % period) + period) % period;
-  y = ((y % period) + period) % period;
+float lattice(int x, int y, glm::ivec2 period, uint32_t seed) {
+  x = ((x % period.x) + period.x) % period.x;
+  y = ((y % period.y) + period.y) % period.y;
   uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
@@ -19,8 +19,8 @@ float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 }  // namespace
 
-float tilingNoise(Vec2 p, int period, uint32_t seed) {
-  if (period < 1) period = 1;
+float tilingNoise(Vec2 p, glm::ivec2 period, uint32_t seed) {
+  period = glm::max(period, glm::ivec2(1));
   const float fx = std::floor(p.x), fy = std::floor(p.y);
   const int x = static_cast<int>(fx), y = static_cast<int>(fy);
   const float u = fade(p.x - fx), v = fade(p.y - fy);
@@ -29,7 +29,7 @@ float tilingNoise(Vec2 p, int period, uint32_t seed) {
   return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 
-float tilingFractal(Vec2 p, int period, uint32_t seed, int octaves) {
+float tilingFractal(Vec2 p, glm::ivec2 period, uint32_t seed, int octaves) {
   float sum = 0, weight = 0, amp = 1;
   for (int o = 0; o < octaves; ++o) {
     sum += tilingNoise(p, period, seed + static_cast<uint32_t>(o) * 101u) * amp;

@@ -1,0 +1,30 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/render_frame.h"
+
+namespace eng {
+
+// Level geometry is thousands of small pieces that never move. Merging the pieces that share a
+// material into one mesh per square cell of the floor plan turns thousands of draw calls into
+// tens, while whole cells out of view are still skipped.
+class StaticBatch {
+ public:
+  explicit StaticBatch(float cellSize = 6) : cellSize_(cellSize) {}
+
+  void add(const Mesh& mesh, int submesh, const Material* material, const Mat4& world, int layer = 0, bool castShadows = true);
+  // The merged pieces, each with an identity world matrix; valid while the batch lives.
+  const std::vector<DrawItem>& items() const { return items_; }
+  size_t meshCount() const { return meshes_.size(); }
+
+ private:
+  using Key = std::tuple<const Material*, int, bool, int, int>;
+  float cellSize_;
+  std::map<Key, std::unique_ptr<Mesh>> meshes_;
+  std::vector<DrawItem> items_;
+};
+
+}  // namespace eng

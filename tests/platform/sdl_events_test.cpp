@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl_events.h"
+
+using namespace eng;
+using Kind = InputEvent::Kind;
+
+namespace {
+
+const Vec2 kScale(2, 2);        // a high-density screen: two pixels per window unit
+const Vec2 kDrawable(1600, 1200);
+
+std::optional<InputEvent> translate(const SDL_Event& e) { return translateEvent(e, kScale, kDrawable); }
+
+SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST(SdlEvents, KeysMapByPositionAndRepeatsAreDropped) {
+  struct Case {
+    SDL_Scancode code;
+    Key key;
+  };
+  for (const Case c : {Case{SDL_SCANCODE_W, Key::W}, Case{SDL_SCANCODE_A, Key::A}, Case{SDL_SCANCODE_0, Key::Num0},
+                       Case{SDL_SCANCODE_9, Key::Num9}, Case{SDL_SCANCODE_F12, Key::F12}, Case{SDL_SCANCODE_ESCAPE, Key::Escape},
+                       Case{SDL_SCANCODE_KP_ENTER, Key::Enter}, Case{SDL_SCANCODE_LSHIFT, Key::LeftShift}}) {
+    const auto e = translate(key(SDL_KEYDOWN, c.code));
+    ASSERT_TRUE(e) << c.code;
+    EXPECT_EQ(e->kind, Kind::KeyDown);
+    EXPECT_EQ(e->key, c.key) << c.code;
+  }
+  EXPECT_EQ(translate(key(SDL_KEYUP, SDL_SCANCODE_W))->kind, Kind::KeyUp);
+  EXPECT_FALSE(translate(key(SDL_KEYDOWN, SDL_SCANCODE_W, 1))) << "a held key's repeats";
+  EXPECT_FALSE(translate(key(SDL_KEYDOWN, SDL_SCANCODE_CAPSLOCK))) << "keys the game has no name for";
+}
+
+TEST(SdlEvents, TouchesKeepTheirFingerAndLandInPixels) {
+  SDL_Event e{};
+  e.type = SDL_FINGERMOTION;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.25f;
+  e.tfinger.y = 0.5f;
+  e.tfinger.dx = 0.01f;
+  const auto t = translate(e);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->kind, Kind::TouchMove);
+  EXPECT_EQ(t->finger, 7);
+  EXPECT_EQ(t->position, Vec2(400, 600));
+  EXPECT_FLOAT_EQ(t->delta.x, 16);
+  e.type = SDL_FINGERDOWN;
+  EXPECT_EQ(translate(e)->kind, Kind::TouchDown);
+  e.type = SDL_FINGERUP;
+  EXPECT_EQ(translate(e)->kind, Kind::TouchUp);
+}
+
+TEST(SdlEvents, TheMouseScalesAndItsTouchCopiesAreDropped) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 10;
+  e.button.y = 20;
+  const auto m = translate(e);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->kind, Kind::MouseDown);
+  EXPECT_EQ(m->button, 1);
+  EXPECT_EQ(m->position, Vec2(20, 40));
+  e.button.which = SDL_TOUCH_MOUSEID;
+  EXPECT_FALSE(translate(e));
+
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.preciseY = 1;
+  w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(translate(w)->delta, Vec2(0, -1));
+}
+
+TEST(SdlEvents, TheWindowsLifeBecomesAppEvents) {
+  struct Case {
+    Uint8 windowEvent;
+    Kind kind;
+  };
+  for (const Case c : {Case{SDL_WINDOWEVENT_FOCUS_GAINED, Kind::FocusGained}, Case{SDL_WINDOWEVENT_FOCUS_LOST, Kind::FocusLost},
+                       Case{SDL_WINDOWEVENT_MINIMIZED, Kind::Minimised}, Case{SDL_WINDOWEVENT_RESTORED, Kind::Restored}}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = c.windowEvent;
+    ASSERT_TRUE(translate(e));
+    EXPECT_EQ(translate(e)->kind, c.kind);
+  }
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  EXPECT_EQ(translate(resized)->position, kDrawable);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(translate(quit)->kind, Kind::Quit);
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  EXPECT_EQ(translate(background)->kind, Kind::Minimised);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The lit corridor, drawn for real on the offscreen GL context.
+#include <gmock/gmock.h>
+
+#include "engine/render/preview_corridor.h"
+#include "gl_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+class CorridorRender : public GlTest {
+ protected:
+  static constexpr int kW = 320, kH = 180;
+  RenderFrame frame_;
+  PreviewCorridor corridor_{RenderAssets::global()};
+  void SetUp() override {
+    GlTest::SetUp();
+    corridor_.fill(frame_, kW, kH, 1.f);
+  }
+};
+
+TEST_F(CorridorRender, ShowsALitCorridorDarkAtTheCorners) {
+  const Picture p = draw(frame_);
+  ASSERT_EQ(p.width, kW);
+  ASSERT_EQ(p.height, kH);
+  EXPECT_GT(p.meanBrightness(0, 0, kW, kH), 8.f) << "the picture is black";
+
+  // Where the flashlight's axis meets the floor.
+  const auto spotLight = std::find_if(frame_.lights.begin(), frame_.lights.end(), [](auto& l) { return l.type == LightType::Spot; });
+  ASSERT_NE(spotLight, frame_.lights.end());
+  const LightDesc& torch = *spotLight;
+  const float t = -torch.position.y / torch.direction.y;
+  const Vec3 spot = frame_.cameras[0].worldToScreenPoint(torch.position + torch.direction * t, Vec2(kW, kH));
+  ASSERT_GT(spot.z, 0);
+  const int sx = static_cast<int>(spot.x), sy = static_cast<int>(spot.y);
+  ASSERT_TRUE(sx > 10 && sx < kW - 10 && sy > 10 && sy < kH - 10) << sx << "," << sy;
+  const float lit = p.meanBrightness(sx - 8, sy - 8, sx + 8, sy + 8);
+  const float corners = (p.meanBrightness(0, 0, 16, 16) + p.meanBrightness(kW - 16, 0, kW, 16) +
+                         p.meanBrightness(0, kH - 16, 16, kH) + p.meanBrightness(kW - 16, kH - 16, kW, kH)) / 4;
+  EXPECT_GT(lit, corners * 2.5f + 10) << "lit spot " << lit << ", corners " << corners;
+}
+
+TEST_F(CorridorRender, DrawsTheInterfaceOverTheScene) {
+  const Picture p = draw(frame_);
+  // The gauge is laid out for 1280 x 720; this screen is a quarter of that each way.
+  const float s = static_cast<float>(kW) / 1280;
+  const int gx = static_cast<int>((PreviewCorridor::kGaugeX + PreviewCorridor::kGaugeWidth / 2) * s);
+  const int gy = static_cast<int>((PreviewCorridor::kGaugeY + PreviewCorridor::kGaugeHeight / 2) * s);
+  const uint8_t* px = p.at(gx, gy);
+  const Color c = PreviewCorridor::gaugeColor();
+  EXPECT_NEAR(px[0], c.r * 255, 6);
+  EXPECT_NEAR(px[1], c.g * 255, 6);
+  EXPECT_NEAR(px[2], c.b * 255, 6);
+}
+
+TEST_F(CorridorRender, ReportsDrawCallsAndWhatTheCameraSaw) {
+  const FrameStats& s = renderer_->renderFrame(frame_);
+  EXPECT_GT(s.drawCalls, 10);
+  EXPECT_GT(s.triangles, 100);
+  EXPECT_EQ(s.camerasDrawn, 1);
+  ASSERT_EQ(s.itemVisible.size(), frame_.items.size());
+  const auto seen = std::count(s.itemVisible.begin(), s.itemVisible.end(), 1);
+  EXPECT_GT(seen, 0);
+}
+
+TEST_F(CorridorRender, DrainedColourLeavesGrey) {
+  PostProfile drained;
+  drained.add<ColorAdjustments>().saturation.override(-100);
+  frame_.volumes.push_back({&drained, true, {}, 0, 1, 10});
+  frame_.ui = nullptr;
+  const Picture p = draw(frame_);
+  for (int y = 20; y < kH; y += 40)
+    for (int x = 20; x < kW; x += 40) {
+      const uint8_t* px = p.at(x, y);
+      // Grain adds the same to every channel, so grey stays grey.
+      EXPECT_NEAR(px[0], px[1], 3) << x << "," << y;
+      EXPECT_NEAR(px[1], px[2], 3) << x << "," << y;
+    }
+}
+
+TEST_F(CorridorRender, FogSwitchedOffShowsTheFarEndClearer) {
+  frame_.ui = nullptr;
+  frame_.volumes.clear();  // no grain, so the two pictures differ only by the fog
+  const Picture fogged = draw(frame_);
+  RendererData clear;
+  frame_.pipeline = &clear;
+  const Picture plain = draw(frame_);
+  // Around the far lamp: fog lifts the dark towards its colour and hides the glow a little;
+  // either way the pictures must differ there.
+  const int cx = kW / 2, cy = kH / 3;
+  float diff = 0;
+  for (int y = cy - 10; y < cy + 10; ++y)
+    for (int x = cx - 10; x < cx + 10; ++x) diff += std::abs(fogged.brightness(x, y) - plain.brightness(x, y));
+  EXPECT_GT(diff / 400, 1.f);
+}
+
+}  // namespace

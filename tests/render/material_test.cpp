@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/render/material_file.h"
+#include "engine/render/render_assets.h"
+
+using namespace eng;
+
+namespace {
+
+std::shared_ptr<Texture2D> findTestTexture(std::string_view name) {
+  return name == "grey" ? std::make_shared<Texture2D>(2, 2, "grey") : nullptr;
+}
+
+TEST(Material, ACloneChangesAloneAndKeepsEverything) {
+  Material m("Lamp");
+  m.color = Color(1, 0, 0);
+  m.enableKeyword(Material::kEmissionKeyword);
+  m.setFloat("_Glow", 2);
+  auto copy = m.clone();
+  copy->color = Color(0, 1, 0);
+  copy->disableKeyword(Material::kEmissionKeyword);
+  EXPECT_EQ(m.color, Color(1, 0, 0));
+  EXPECT_TRUE(m.emissive());
+  EXPECT_FALSE(copy->emissive());
+  EXPECT_EQ(copy->getFloat("_Glow"), 2);
+  EXPECT_EQ(copy->name, "Lamp (Instance)");
+}
+
+TEST(Material, TheTransparentSetUp) {
+  Material m;
+  m.enableKeyword(Material::kAlphaTestKeyword);
+  m.makeTransparent();
+  EXPECT_EQ(m.srcBlend, BlendFactor::SrcAlpha);
+  EXPECT_EQ(m.dstBlend, BlendFactor::OneMinusSrcAlpha);
+  EXPECT_FALSE(m.zWrite);
+  EXPECT_EQ(m.renderQueue, 3000);
+  EXPECT_TRUE(m.isKeywordEnabled(Material::kAlphaBlendKeyword));
+  EXPECT_FALSE(m.isKeywordEnabled(Material::kAlphaTestKeyword));
+  EXPECT_TRUE(m.transparent());
+}
+
+TEST(Material, PropertiesItKnows) {
+  Material lit, unlit("u", Shading::Unlit);
+  EXPECT_TRUE(lit.hasProperty(Material::kEmissionColorProperty));
+  EXPECT_FALSE(unlit.hasProperty(Material::kEmissionColorProperty));
+  EXPECT_FALSE(lit.hasProperty(Material::kEmissionIntensityProperty));
+  lit.setFloat(Material::kEmissionIntensityProperty, 3);
+  EXPECT_TRUE(lit.hasProperty(Material::kEmissionIntensityProperty));
+  lit.setTexture3D("_Noise3D", std::make_shared<Texture3D>(2, 2, 2));
+  EXPECT_TRUE(lit.hasProperty("_Noise3D"));
+}
+
+TEST(MaterialFile, ReadsEveryKey) {
+  std::string errors;
+  auto m = parseMaterialJson(R"({"shading": "unlit", "color": [0.5, 0.25, 1], "texture": "grey", "tiling": [2, 3],
+      "emission": [4, 2, 1], "emissive": true, "smoothness": 0.7, "transparent": true, "renderQueue": 3100,
+      "doubleSided": true, "floats": {"_NoiseStrength": 0.3}})",
+                             "m", findTestTexture, errors);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(m->shading, Shading::Unlit);
+  EXPECT_EQ(m->color, Color(0.5f, 0.25f, 1, 1));
+  ASSERT_NE(m->mainTexture, nullptr);
+  EXPECT_EQ(m->tiling, Vec2(2, 3));
+  EXPECT_EQ(m->emissionColor, Color(4, 2, 1, 1));
+  EXPECT_TRUE(m->emissive());
+  EXPECT_FLOAT_EQ(m->smoothness, 0.7f);
+  EXPECT_TRUE(m->blends());
+  EXPECT_EQ(m->renderQueue, 3100);
+  EXPECT_TRUE(m->doubleSided);
+  EXPECT_FLOAT_EQ(m->getFloat("_NoiseStrength"), 0.3f);
+}
+
+TEST(MaterialFile, ProblemsAreListedAndDefaultsKept) {
+  std::string errors;
+  auto m = parseMaterialJson(R"({"color": [1, 2], "texture": "missing", "shading": "glossy", "glow": 1, "renderQueue": "late"})",
+                             "broken", findTestTexture, errors);
+  EXPECT_THAT(errors, ::testing::HasSubstr("broken: \"color\" needs 3 or 4 numbers"));
+  EXPECT_THAT(errors, ::testing::HasSubstr("no texture named \"missing\""));
+  EXPECT_THAT(errors, ::testing::HasSubstr("\"shading\" must be"));
+  EXPECT_THAT(errors, ::testing::HasSubstr("unknown key \"glow\""));
+  EXPECT_THAT(errors, ::testing::HasSubstr("\"renderQueue\" must be a whole number"));
+  EXPECT_EQ(m->color, Color());
+  EXPECT_EQ(m->renderQueue, Material::kOpaqueQueue);
+  errors.clear();
+  parseMaterialJson("{not json", "garbled", findTestTexture, errors);
+  EXPECT_THAT(errors, ::testing::HasSubstr("garbled: not a JSON object"));
+}
+
+TEST(RenderAssets, NamesFindTheirAssetsAndUnknownOnesAFallback) {
+  RenderAssets assets(ASYLUM_CONTENT_DIR);
+  LogCapture log;
+  EXPECT_EQ(assets.mesh("Cube")->triangleCount(), 12);
+  EXPECT_EQ(assets.mesh("Cube"), assets.mesh("Cube")) << "made once, then shared";
+  EXPECT_GE(assets.mesh("ceiling_lamp")->submeshes.size(), 2u);
+  EXPECT_NE(assets.material("plaster_wall")->mainTexture, nullptr);
+  EXPECT_EQ(log.lines().size(), 0u);
+
+  EXPECT_EQ(assets.findMesh("no_such_prop"), nullptr);
+  EXPECT_NE(assets.mesh("no_such_prop"), nullptr);
+  EXPECT_NE(assets.material("../../etc/passwd"), nullptr);
+  EXPECT_TRUE(log.contains(LogLevel::Error, "No mesh named \"no_such_prop\""));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "No material named \"../../etc/passwd\""));
+}
+
+TEST(RenderAssets, EveryShippedMaterialAndMeshReadsCleanly) {
+  RenderAssets assets(ASYLUM_CONTENT_DIR);
+  LogCapture log;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(ASYLUM_CONTENT_DIR) + "/materials"))
+    EXPECT_NE(assets.findMaterial(e.path().stem().string()), nullptr) << e.path();
+  for (const auto& e : std::filesystem::directory_iterator(std::string(ASYLUM_CONTENT_DIR) + "/meshes"))
+    EXPECT_NE(assets.findMesh(e.path().stem().string()), nullptr) << e.path();
+  for (const LogLine& l : log.lines()) ADD_FAILURE() << l.text;
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/image.h"
 
 using namespace eng;
@@ -71,7 +72,9 @@ void SimpleECG::InitializeTexture() {
 }
 
 void SimpleECG::showInDisplayArea() {
-  if (displayArea) displayArea->texture = texture_.get();
+  if (!displayArea) displayArea = &object().addComponent<RawImage>();
+  displayArea->texture = texture_.get();
+  rectTransformOf(displayArea->object()).stretchToParent();
 }
 
 void SimpleECG::onFrame() {

@@ -6,6 +6,10 @@
 #include "engine/input/input.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
+#include "engine/render/components/camera.h"
+#include "game/ManagerGame.h"
+#include "player/JoystickPlayerController.h"
+#include "world/DoorController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/TextFadeManager.h"
 #include "ui/UIBarraNegraAnimacion.h"
@@ -22,7 +26,79 @@ Routine Autoplay::play() {
   if (finished_) co_return;
   co_await waitFor("the level to load", 30, [this] { return world().sceneName() == "Level_1"; });
   co_await waitFor("control to be handed to the player", 60, [this] { return controlHandedOver_; });
+  co_await openTheNearestDoor();
+  co_await dieAndRetry();
   succeed();
+}
+
+Routine Autoplay::openTheNearestDoor() {
+  if (finished_) co_return;
+  SceneObject* player = world().findWithTag("Player");
+  std::vector<DoorController*> doors = world().findComponents<DoorController>();
+  if (!player || doors.empty()) {
+    fail("the level has no player or no door");
+    co_return;
+  }
+  auto distance = [&](DoorController* d) { return glm::length(d->transform().position() - player->transform().position()); };
+  DoorController* door = *std::min_element(doors.begin(), doors.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
+  const Ref<DoorController> target(door);
+  // Where the middle of the closed door is: half a leaf from its hinge, at chest height.
+  auto doorMiddle = [&] { return target->transform().transformPoint({0.5f, 1.1f, 0}); };
+
+  // Turn: a drag on the right half of the screen, as far as the look's sensitivity needs.
+  auto* look = world().findComponent<TouchCameraRotation>();
+  const Vec3 toDoor = doorMiddle() - player->transform().position();
+  const float turn = deltaAngle(player->transform().eulerAngles().y, std::atan2(toDoor.x, toDoor.z) * kRadToDeg);
+  const float pixels = turn / look->horizontalSensitivity / (1.f / 60.f);
+  const Vec2 screen = world().service<Input>().screenSize();
+  const Vec2 from{screen.x * 0.75f, screen.y * 0.5f};
+  fmt::print("turn: {:.0f} degrees toward {}\n", turn, target->object().name());
+  world().service<Input>().script().drag(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), from,
+                                        from + Vec2(pixels, 0), 0.5f, 1);
+  co_await RealSeconds(0.8);
+
+  // Walk: hold the forward key until the door is an arm's length and a bit away.
+  const float walk = std::max(0.f, glm::length(Vec2(toDoor.x, toDoor.z)) - 1.4f);
+  const float speed = world().findComponent<JoystickPlayerController>()->moveSpeed;
+  fmt::print("walk: {:.1f} m\n", walk);
+  world().service<Input>().script().holdKey(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W,
+                                           walk / speed);
+  co_await RealSeconds(walk / speed + 0.5);
+
+  // Tap the door where it is seen.
+  Camera* eye = Camera::main(world());
+  if (!eye || !target) {
+    fail("no camera to see the door with");
+    co_return;
+  }
+  const Vec3 onScreen = eye->worldToScreenPoint(doorMiddle());
+  co_await tapPoint({onScreen.x, onScreen.y}, target->object().name());
+  co_await waitFor("the door to open", 3, [&] { return target && target->isOpen; });
+  if (finished_) co_return;
+  fmt::print("door opened: {}\n", target->object().name());
+  co_await RealSeconds(1.5);
+}
+
+Routine Autoplay::dieAndRetry() {
+  if (finished_) co_return;
+  const Ref<ManagerGame> manager(world().findComponent<ManagerGame>());
+  if (!manager) {
+    fail("the level has no game manager");
+    co_return;
+  }
+  // Blows of 30, as the hammer patient strikes, until health runs out.
+  while (manager && manager->vida > 0) {
+    manager->Damage(30);
+    co_await RealSeconds(1.2);
+  }
+  co_await tap("RetryButton", 15);
+  co_await waitFor("the level to load again", 10, [this] { return reloads_ > 0; });
+}
+
+Routine Autoplay::tapPoint(Vec2 point, std::string what) {
+  fmt::print("tap: {}\n", what);
+  world().service<Input>().script().tap(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), point);
+  co_await RealSeconds(0.2);
 }
 
 Routine Autoplay::tap(std::string name, double limit) {
@@ -40,11 +116,7 @@ Routine Autoplay::tap(std::string name, double limit) {
     co_return;
   }
   const auto corners = rectTransformOf(*target).screenCorners();
-  const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-  fmt::print("tap: {}\n", name);
-  auto& input = world().service<Input>();
-  input.script().tap(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), centre);
-  co_await RealSeconds(0.2);
+  co_await tapPoint((corners[0] + corners[2]) * 0.5f, name);
 }
 
 Routine Autoplay::waitFor(std::string what, double limit, std::function<bool()> condition) {
@@ -61,11 +133,15 @@ Routine Autoplay::waitFor(std::string what, double limit, std::function<bool()> 
 void Autoplay::onFrame() { report(); }
 
 void Autoplay::report() {
-  if (world().sceneName() != scene_) {
+  if (world().sceneLoads() != sceneLoads_) {
+    if (world().sceneName() == scene_) ++reloads_;
+    sceneLoads_ = world().sceneLoads();
     scene_ = world().sceneName();
     openingText_.clear();
     message_.clear();
     controlHandedOver_ = false;
+    health_ = 100;
+    gameOver_ = false;
     fmt::print("scene loaded: {}\n", scene_);
   }
   if (auto* opening = world().findComponent<TextFadeManager>()) {
@@ -78,6 +154,16 @@ void Autoplay::report() {
     if (Text* label = bar->textoMensaje.get(); label && label->color.a > 0.5f && label->text != message_) {
       message_ = label->text;
       fmt::print("message shown: {}\n", message_);
+    }
+  }
+  if (auto* manager = world().findComponent<ManagerGame>()) {
+    if (manager->vida != health_) {
+      health_ = manager->vida;
+      fmt::print("health: {}\n", health_);
+    }
+    if (manager->botontry && manager->botontry->activeInHierarchy() && !gameOver_) {
+      gameOver_ = true;
+      fmt::print("game over: the retry button is shown, time scale {}\n", world().time().timeScale());
     }
   }
   if (auto* look = world().findComponent<TouchCameraRotation>()) {
@@ -98,5 +184,5 @@ void Autoplay::fail(std::string reason) {
 void Autoplay::succeed() {
   if (finished_) return;
   finished_ = true;
-  fmt::print("autoplay done: the level is reached and the player has control\n");
+  fmt::print("autoplay done: from the title menu into the level, a door opened, a death by health and a retry\n");
 }

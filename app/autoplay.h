@@ -4,9 +4,10 @@
 
 #include "engine/core/component.h"
 
-// Plays the game as a person would, through the same input path as a real finger, and prints
-// one line for everything a player would notice: a scene arriving, a text shown, a message on
-// the bar, control handed over. It lives across scene loads.
+// Plays the game as a person would, through the same input path as a real finger and keys, and
+// prints one line for everything a player would notice: a scene arriving, a text shown, a
+// message on the bar, control handed over, a door opening, health, the game over. It lives
+// across scene loads.
 class Autoplay : public eng::Component {
  public:
   bool finished() const { return finished_; }
@@ -19,8 +20,14 @@ class Autoplay : public eng::Component {
 
  private:
   eng::Routine play();
+  // In the level: turn to the nearest door, walk up to it and tap it open.
+  eng::Routine openTheNearestDoor();
+  // Takes blows (standing in for the asylum's residents) until the player dies, then retries.
+  eng::Routine dieAndRetry();
   // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.
   eng::Routine tap(std::string object, double limit = 20);
+  // A finger down and up on a screen point, and a short pause.
+  eng::Routine tapPoint(eng::Vec2 point, std::string what);
   eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
   void fail(std::string reason);
   void succeed();
@@ -33,4 +40,8 @@ class Autoplay : public eng::Component {
   std::string openingText_;
   std::string message_;
   bool controlHandedOver_ = false;
+  int health_ = 100;
+  bool gameOver_ = false;
+  int sceneLoads_ = 0;
+  int reloads_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/render_service.h"
+#include "engine/render/taps.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_service.h"
 
@@ -18,6 +19,7 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
   world.service<eng::Input>().setScreenSize({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
   world.service<eng::UiService>();
   world.service<eng::RenderService>();
+  world.service<eng::Taps>();
   std::string error;
   auto doc = eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error);
   if (!doc) {

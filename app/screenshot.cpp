@@ -32,7 +32,8 @@ int screenshotCommand(const Options& options) {
   eng::World& world = session.world;
   // Play on the null renderer, which still tracks what the cameras see, and draw only the
   // frame that is kept.
-  const double until = options.autoplay ? 600 : options.screenshotAt;
+  // With the bot playing, --at still picks the moment; without it the bot's end does.
+  const double until = options.autoplay && options.screenshotAt <= 0 ? 600 : options.screenshotAt;
   while (world.time().realTime() + 1e-9 < until) {
     if (session.bot && session.bot->finished()) break;
     world.step(1.0 / 60.0);
@@ -45,5 +46,5 @@ int screenshotCommand(const Options& options) {
   if (!render.renderer().readScreen(pixels, width, height) || !eng::writePng(options.screenshot, width, height, pixels)) return 1;
   fmt::print("{}: {}x{}, scene {} after {:.1f} s, {} draw calls\n", options.screenshot, width, height, world.sceneName(),
              world.time().realTime(), render.lastFrame().drawCalls);
-  return session.bot ? session.bot->exitCode() : 0;
+  return session.bot && session.bot->finished() ? session.bot->exitCode() : 0;
 }

@@ -388,6 +388,7 @@ void World::switchSceneNow(std::string name, std::function<void(World&)> load) {
     if (!o->persistent()) destroyTree(*o);
   flushDestroyed();
   sceneName_ = std::move(name);
+  ++sceneLoads_;
   if (load) load(*this);
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->sceneLoaded();
 }

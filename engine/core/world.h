@@ -94,6 +94,8 @@ class World {
 
   // ---- scenes
   const std::string& sceneName() const { return sceneName_; }
+  // How many scenes have been loaded so far, the first included: a reload counts too.
+  int sceneLoads() const { return sceneLoads_; }
   // At the end of the frame: every object that is not persistent is destroyed, then `load`
   // builds the new scene.
   void requestSceneSwitch(std::string name, std::function<void(World&)> load);
@@ -143,6 +145,7 @@ class World {
   std::unordered_map<std::type_index, Service*> services_;
   std::vector<std::unique_ptr<Service>> serviceList_;  // sorted by order
   std::string sceneName_;
+  int sceneLoads_ = 0;
   std::string pendingName_;
   std::function<void(World&)> pendingLoad_;
   bool tearingDown_ = false;

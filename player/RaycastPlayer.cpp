@@ -1,0 +1,79 @@
+#include "player/RaycastPlayer.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/components/camera.h"
+#include "engine/scene/registry.h"
+#include "game/AudioPlayer.h"
+#include "ui/UIBarraNegraAnimacion.h"
+#include "world/DoorController.h"
+
+using namespace eng;
+
+ENG_COMPONENT(RaycastPlayer) {
+  t.field("onPausedGame", &RaycastPlayer::onPausedGame);
+  t.field("maxDistance", &RaycastPlayer::maxDistance);
+  t.field("drawRay", &RaycastPlayer::drawRay);
+  t.field("rayColor", &RaycastPlayer::rayColor);
+  t.field("uIBarraNegraAnimacion", &RaycastPlayer::uIBarraNegraAnimacion);
+}
+
+// 1. Before the first frame: the main camera and the shared sound player.
+void RaycastPlayer::onStart() {
+  camera_ = Camera::main(world());
+  if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
+  if (!camera_) log::error("No se encontró la cámara principal. Asegúrate de tener una cámara con tag 'MainCamera'.");
+}
+
+void RaycastPlayer::ShowMessage(const char* text) {
+  if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(text);
+}
+
+// 2. Every frame.
+void RaycastPlayer::onFrame() {
+  // 2.1 Only the first touch, only in the frame it touches down, and not while paused.
+  const Input& input = world().service<Input>();
+  if (input.touches().empty()) return;
+  const Touch& touch = input.touches().front();
+  if (touch.phase != TouchPhase::Began || onPausedGame) return;
+  if (!camera_) return;
+
+  // 2.2 A ray from the main camera through the touched point.
+  const CameraRay ray = camera_->screenPointToRay(touch.position);
+  const auto hit = Physics::raycast(world(), ray.origin, ray.direction, maxDistance, layerMask);
+
+  // 2.3 A miss clears the touched object.
+  if (!hit) {
+    touchedObject = nullptr;
+    return;
+  }
+
+  // 2.4 A hit: act on the object by its tag, then by its name.
+  SceneObject& target = hit->collider->object();
+  touchedObject = &target;
+  log::info(fmt::format("Objeto tocado: {} a distancia: {}", target.name(), log::num(hit->distance)));
+  if (target.compareTag("Item")) {
+    if (audioplayer) audioplayer->PlayAudioByIndex(10);
+    if (target.name() == "Botiquin") ShowMessage("You have obtained a first aid kit");
+  }
+  if (target.compareTag("Door")) {
+    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(1);
+  }
+  if (target.compareTag("Doorbaths")) {
+    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(2);
+  }
+  if (target.compareTag("Cerrada")) {
+    if (audioplayer) audioplayer->PlayAudioByIndex(5);
+  }
+  if (target.compareTag("DoorBlocked")) {
+    if (audioplayer) audioplayer->PlayAudioByIndex(5);
+    ShowMessage("locked door");
+  }
+  if (target.name() == "BLQ_bano") {
+    if (audioplayer) audioplayer->PlayAudioByIndex(5);
+    ShowMessage("Locked door, I might need some kind of lever");
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics_types.h"
+
+class AudioPlayer;
+class UIBarraNegraAnimacion;
+
+namespace eng {
+class Camera;
+}
+
+// Acts on whatever a finger touches down on: picks items up, swings doors, reports locked
+// ones. It sits on the main camera's object.
+class RaycastPlayer : public eng::Component {
+ public:
+  bool onPausedGame = false;
+  eng::Ref<eng::SceneObject> touchedObject;
+  float maxDistance = 100;
+  eng::LayerMask layerMask = ~(1u << 2);  // every layer but "Ignore Raycast"
+  bool drawRay = true;
+  eng::Color rayColor{1, 0, 0, 1};
+  eng::Ref<AudioPlayer> audioplayer;
+  eng::Ref<UIBarraNegraAnimacion> uIBarraNegraAnimacion;
+  // The inventory that takes picked-up items is a later addition; until then items are only
+  // acknowledged with their sound.
+
+  eng::SceneObject* GetTouchedObject() const { return touchedObject.get(); }
+
+ protected:
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  void ShowMessage(const char* text);
+  eng::Ref<eng::Camera> camera_;
+};

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_service.h"
+#include "engine/audio/capture_backend.h"
+#include "engine/input/input.h"
+#include "engine/render/components/camera.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_service.h"
+#include "player/RaycastPlayer.h"
+#include "ui/UIBarraNegraAnimacion.h"
+#include "world/DoorController.h"
+
+using namespace eng;
+
+namespace {
+// A camera at the origin looking down +z at a door straight ahead and a locked blocker to the
+// right, with the shared sound player and the message bar.
+const char* kRoom = R"({"objects": [
+  {"name": "AudioSFX", "components": [{"type": "AudioPlayer", "audioClips": [
+    "sfx/refused", "sfx/heal", "sfx/flashlight_switch", "sfx/slot_select", "sfx/menu_open", "sfx/door_locked",
+    "sfx/door1_open", "sfx/door1_close", "sfx/door2_open", "sfx/door2_close", "sfx/pickup"]}]},
+  {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60},
+    {"type": "RaycastPlayer", "uIBarraNegraAnimacion": "HUD/Bar"}]},
+  {"name": "Door", "tag": "Door", "position": [-0.5, 0, 3], "components": [
+    {"type": "BoxCollider", "center": [0.5, 0, 0], "size": [1, 2, 0.1]},
+    {"type": "Animation", "clips": ["door_open", "door_close"], "playAutomatically": false},
+    {"type": "DoorController"}]},
+  {"name": "BLQ_Oficina", "tag": "DoorBlocked", "position": [2.5, 0, 3], "components": [
+    {"type": "BoxCollider", "size": [1, 2, 0.1]}]},
+  {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Bar", "components": [{"type": "Image"}, {"type": "UIBarraNegraAnimacion", "barraNegra": "HUD/Bar",
+      "textoMensaje": "HUD/Bar/Text"}], "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]}
+]})";
+
+struct Room : ::testing::Test {
+  World world;
+  CaptureBackend& capture = world.service<AudioService>().install(std::make_unique<CaptureBackend>());
+  Input& input = world.service<Input>();
+
+  Room() {
+    input.setScreenSize({640, 360});
+    world.service<UiService>();
+    std::string error;
+    auto doc = parseSceneText(kRoom, "room.json", error);
+    EXPECT_TRUE(doc) << error;
+    auto report = buildScene(world, doc);
+    EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
+    world.step(1.0 / 60);
+    capture.clear();
+  }
+  // A finger down on the point where the world point is seen, and up a frame later.
+  void tapAt(const Vec3& worldPoint) {
+    const Vec3 s = Camera::main(world)->worldToScreenPoint(worldPoint);
+    input.script().tap(ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1), {s.x, s.y});
+    world.advance(0.1);
+  }
+  DoorController& door() { return *world.find("Door")->getComponent<DoorController>(); }
+};
+}  // namespace
+
+TEST_F(Room, ATapSwingsTheDoorItLandsOnWithItsSound) {
+  tapAt({0, 0, 3});
+  EXPECT_TRUE(door().isOpen);
+  EXPECT_EQ(world.find("Eye")->getComponent<RaycastPlayer>()->GetTouchedObject(), world.find("Door"));
+  EXPECT_EQ(capture.clipsStarted(), (std::vector<std::string>{"sfx/door1_open"}));
+
+  // Once the swing is over, a finger that went down on the empty ceiling and moves over the
+  // door does nothing: only the touch-down counts.
+  world.advance(2);
+  const Vec3 from = Camera::main(world)->worldToScreenPoint({0, 10, 3}), to = Camera::main(world)->worldToScreenPoint({0.3f, 0, 3});
+  input.script().drag(ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1), {from.x, from.y}, {to.x, to.y}, 0.3f);
+  world.advance(1);
+  EXPECT_TRUE(door().isOpen);
+}
+
+TEST_F(Room, ABlockedDoorIsReportedLockedAndAMissClearsTheTarget) {
+  tapAt({2.5, 0, 3});
+  EXPECT_EQ(capture.clipsStarted(), (std::vector<std::string>{"sfx/door_locked"}));
+  EXPECT_EQ(world.find("Bar")->getComponent<UIBarraNegraAnimacion>()->mensaje, "locked door");
+  tapAt({0, 10, 3});  // the empty ceiling
+  EXPECT_EQ(world.find("Eye")->getComponent<RaycastPlayer>()->GetTouchedObject(), nullptr);
+}

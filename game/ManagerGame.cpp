@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/render/components/camera.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
@@ -120,6 +121,8 @@ Routine ManagerGame::GameOver(int tipoDead) {
       if (audioPlayer) audioPlayer->audioSource()->Stop();
       playSound(16);
       if (camaraDead) camaraDead->setActive(true);
+      if (camaraPlayer)
+        if (auto* camera = camaraPlayer->getComponent<Camera>()) camera->setEnabled(false);
       co_await Seconds(3);
       if (canvasGameOver) canvasGameOver->setActive(true);
       playSound(15);

@@ -19,8 +19,9 @@ class ManagerGame : public eng::Component {
   eng::Ref<AudioPlayer> audioPlayer;
   eng::Ref<eng::SceneObject> canvasMenu;
   eng::Ref<eng::SceneObject> canvasGameOver;
-  // The inventory, whose `dead` flag marks the player as dead, joins once the inventory exists;
-  // until then every step that sets or reads `dead` is skipped, as with no inventory assigned.
+  // (The inventory, whose `dead` flag marks the player as dead, joins here once it exists;
+  // until then every step that sets or reads `dead` is skipped, as with no inventory assigned.)
+
   eng::Ref<JoystickPlayerController> joystickPlayerController;
   // The object carrying the player's TouchCameraRotation.
   eng::Ref<eng::SceneObject> touchtodesactivate;

@@ -8,6 +8,7 @@
 #include "engine/audio/capture_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/components/camera.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
@@ -33,6 +34,7 @@ struct Level : ::testing::Test {
   SceneObject& deadEspectra = world.createObject("DeadEspectra");
   SceneObject& espectra = world.createObject("Espectra");
   SceneObject& camaraDead = world.createObject("CamaraDead");
+  Camera& playerCamera = world.createObject("PlayerCamera").addComponent<Camera>();
   Image& overlay = world.createObject("DamageEffect").addComponent<Image>();
   TouchCameraRotation& look = world.createObject("Player").addComponent<TouchCameraRotation>();
   JoystickPlayerController& walk = look.object().addComponent<JoystickPlayerController>();
@@ -57,6 +59,7 @@ struct Level : ::testing::Test {
     manager.deadEspectra = &deadEspectra;
     manager.espectra = &espectra;
     manager.camaraDead = &camaraDead;
+    manager.camaraPlayer = &playerCamera.object();
     manager.touchtodesactivate = &look.object();
     manager.joystickPlayerController = &walk;
     look.girable = true;
@@ -227,8 +230,11 @@ TEST_F(Level, TheDoctorsGameOverSoundsAfterThreeSeconds) {
 TEST_F(Level, DeathByHealthCutsTheHurtSoundForTheDeathSound) {
   manager.RestarVida(100);
   sfx.PlayAudioByIndex(11);
-  world.advance(0.35);
+  world.advance(0.25);
+  EXPECT_TRUE(playerCamera.enabled());
+  world.advance(0.1);
   EXPECT_TRUE(camaraDead.activeSelf());
+  EXPECT_FALSE(playerCamera.enabled()) << "the death camera takes over";
   EXPECT_FALSE(canvasGameOver.activeSelf());
   EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx11", "sfx16"}));
   ASSERT_GE(capture.played().size(), 3u);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
+#include "app/developer_keys.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/render_service.h"
@@ -36,6 +37,11 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
         fmt::print(stderr, "{}: {}\n", line.level == eng::LogLevel::Error ? "error" : "warning", line.text);
     });
   }
+#if ASYLUM_DEVELOPER
+  eng::SceneObject& developer = world.createObject("DeveloperKeys");
+  developer.setPersistent();
+  developer.addComponent<DeveloperKeys>();
+#endif
   world.service<eng::Scenes>().activateNow(doc);
   return true;
 }

@@ -191,7 +191,7 @@ void World::enableComponent(Component& c) {
   if (!c.live_) return;  // it disabled itself
   if (!c.started_ && !c.startPending_) {
     c.startPending_ = true;
-    pendingStarts_.push_back(&c);
+    pendingStarts_.emplace_back(&c);
   }
   if (!c.noFrameHook_) listAdd(frameHooks_, c, c.frameSlot_);
   if (!c.noAfterFrameHook_) listAdd(afterFrameHooks_, c, c.afterFrameSlot_);
@@ -242,7 +242,7 @@ void World::walk(HookList& list, int Component::*slot, F&& call) {
 void World::runPendingStarts() {
   std::vector<Ref<Component>> batch;
   while (!pendingStarts_.empty()) {
-    batch.assign(pendingStarts_.begin(), pendingStarts_.end());
+    batch.swap(pendingStarts_);
     pendingStarts_.clear();
     for (auto& ref : batch) {
       Component* c = ref.get();

@@ -138,7 +138,7 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::vector<Component*> pendingStarts_;
+  std::vector<Ref<Component>> pendingStarts_;  // checked: one may be destroyed before its start
   HookList frameHooks_, afterFrameHooks_, fixedStepHooks_;
   int batchDepth_ = 0;
   std::vector<SceneObject*> batched_;

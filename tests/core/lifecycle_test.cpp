@@ -131,3 +131,11 @@ TEST(Transform, WorldAndLocalPoses) {
   EXPECT_NEAR(c.transform().position().x, 11, 1e-5) << "keeps its world pose";
   EXPECT_NEAR(c.transform().eulerAngles().y, 90, 1e-3);
 }
+
+TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+  SceneObject& o = world.createObject("short-lived");
+  o.addComponent<Probe>("x");
+  world.destroyImmediate(o);
+  world.step(0.016f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"x.create", "x.enable", "x.disable", "x.destroy"}));
+}

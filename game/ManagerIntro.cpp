@@ -1,5 +1,7 @@
 #include "game/ManagerIntro.h"
 
+#include "engine/platform/application.h"
+
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
 #include "game/LoadingScreen.h"
@@ -52,7 +54,9 @@ void ManagerIntro::Selectlevel() {
   // request is skipped, as it is now.
 }
 
-void ManagerIntro::OpenPrivacyPolicy() { openWebPage(privacyPolicyUrl); }
+void ManagerIntro::OpenPrivacyPolicy() {
+  if (!application::openUrl(privacyPolicyUrl)) log::error(fmt::format("No se pudo abrir la página: \"{}\"", privacyPolicyUrl));
+}
 
 void ManagerIntro::PLaygame() { chooseLevel(1); }
 void ManagerIntro::PLaygamePesadilla() { chooseLevel(2); }

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/ManagerIntro.h"
+#include "engine/platform/application.h"
 #include "game/Policies.h"
 
 using namespace eng;
@@ -15,12 +16,12 @@ struct Browser : ::testing::Test {
   std::vector<std::string> opened;
   World world;
   Browser() {
-    setWebPageOpener([this](const std::string& url) {
-      opened.push_back(url);
+    application::setUrlOpener([this](std::string_view url) {
+      opened.emplace_back(url);
       return true;
     });
   }
-  ~Browser() override { setWebPageOpener({}); }
+  ~Browser() override { application::setUrlOpener({}); }
 };
 }  // namespace
 
@@ -42,8 +43,12 @@ TEST_F(Browser, OnlyPlainWebAddressesReachTheBrowser) {
   LogCapture log;
   for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a.com/ x",
                           "https://a.com/\n--help", "-https://a.com"})
-    EXPECT_FALSE(openWebPage(bad)) << bad;
+  {
+    Policies& link = world.createObject("Policy").addComponent<Policies>();
+    link.url = bad;
+    link.object().sendTapped();
+  }
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(log.count("no válida"), 7);
-  EXPECT_TRUE(openWebPage("http://a.com/privacy?lang=es&x=1"));
+  EXPECT_EQ(log.count("No se pudo abrir la página"), 7);
+  EXPECT_TRUE(application::openUrl("http://a.com/privacy?lang=es&x=1"));
 }

@@ -1,5 +1,7 @@
 #include "game/ManagerGame.h"
 
+#include "world/Inventory.h"
+
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
@@ -18,6 +20,7 @@ using namespace eng;
 
 ENG_COMPONENT(ManagerGame) {
   t.field("simpleECG", &ManagerGame::simpleECG);
+  t.field("inventory", &ManagerGame::inventory);
   t.field("vida", &ManagerGame::vida);
   t.field("audioPlayer", &ManagerGame::audioPlayer);
   t.field("canvasMenu", &ManagerGame::canvasMenu);
@@ -65,7 +68,7 @@ void ManagerGame::Damage(int cantidad) {
   RestarVida(cantidad);
   // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
   // not set.
-  playSound(11);
+  if (!(inventory && inventory->dead)) playSound(11);
   // 3.
   if (damageEffect) ShowDamageEffect();
 }
@@ -93,8 +96,8 @@ void ManagerGame::Cura() {
 }
 
 Routine ManagerGame::GameOver(int tipoDead) {
-  // 1. Common first step; setting the inventory's `dead` flag comes first once the inventory
-  // exists.
+  // 1. Common first step.
+  if (inventory) inventory->dead = true;
   if (joystickPlayerController) joystickPlayerController->moveSpeed = 0;
   if (canvasMenu && canvasMenu->activeInHierarchy()) canvasMenu->setActive(false);
   stopLooking();

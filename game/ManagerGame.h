@@ -11,6 +11,8 @@ class SimpleECG;
 
 // The level's game manager (on "Manager"): the player's health, the damage the enemies deal,
 // first-aid healing, and the game over that ends with the retry button and stopped time.
+class Inventory;
+
 class ManagerGame : public eng::Component {
  public:
   // Tunable.
@@ -19,8 +21,7 @@ class ManagerGame : public eng::Component {
   eng::Ref<AudioPlayer> audioPlayer;
   eng::Ref<eng::SceneObject> canvasMenu;
   eng::Ref<eng::SceneObject> canvasGameOver;
-  // (The inventory, whose `dead` flag marks the player as dead, joins here once it exists;
-  // until then every step that sets or reads `dead` is skipped, as with no inventory assigned.)
+  eng::Ref<Inventory> inventory;  // its `dead` flag marks the player as dead; optional
 
   eng::Ref<JoystickPlayerController> joystickPlayerController;
   // The object carrying the player's TouchCameraRotation.

@@ -1,5 +1,7 @@
 #include "world/BloqueoFinal.h"
 
+#include "world/Inventory.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
@@ -8,7 +10,14 @@
 
 using namespace eng;
 
-ENG_COMPONENT(BloqueoFinal) { t.field("uIBarraNegraAnimacion", &BloqueoFinal::uIBarraNegraAnimacion); }
+ENG_COMPONENT(BloqueoFinal) {
+  t.field("inventory", &BloqueoFinal::inventory);
+  t.field("uIBarraNegraAnimacion", &BloqueoFinal::uIBarraNegraAnimacion);
+}
+
+void BloqueoFinal::onTriggerEnter(eng::Collider&) {
+  if (inventory) ComprobarDocumentos(inventory->Documents);
+}
 
 void BloqueoFinal::ComprobarDocumentos(int documentos) {
   // 1

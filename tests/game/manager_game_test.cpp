@@ -13,6 +13,7 @@
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "world/Inventory.h"
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
@@ -39,6 +40,7 @@ struct Level : ::testing::Test {
   TouchCameraRotation& look = world.createObject("Player").addComponent<TouchCameraRotation>();
   JoystickPlayerController& walk = look.object().addComponent<JoystickPlayerController>();
   ManagerGame& manager = world.createObject("Manager").addComponent<ManagerGame>();
+  Inventory& inventory = world.createObject("Inventory").addComponent<Inventory>();
 
   Level() {
     for (int i = 0; i < 18; ++i) {
@@ -62,6 +64,7 @@ struct Level : ::testing::Test {
     manager.camaraPlayer = &playerCamera.object();
     manager.touchtodesactivate = &look.object();
     manager.joystickPlayerController = &walk;
+    manager.inventory = &inventory;
     look.girable = true;
     world.time().setTimeScale(0);  // as a game over leaves it
     world.step(kFrame);
@@ -108,6 +111,8 @@ TEST_F(Level, FourBlowsOf30) {
   manager.Damage(30);
   EXPECT_EQ(manager.vida, -20) << "damage does not clamp health";
   EXPECT_EQ(ecg.vida, 0);
+  EXPECT_TRUE(inventory.dead);
+  EXPECT_EQ(sounds().size(), 3u) << "no hurt sound on the killing blow";
   EXPECT_FALSE(canvasMenu.activeSelf()) << "the game over's first step ran inside the blow";
   EXPECT_GT(overlay.color.a, 0.7f) << "the killing blow still flashes, from the bright end";
 }

@@ -11,6 +11,7 @@
 #include "ui/UIBarraNegraAnimacion.h"
 #include "world/ActivadorSimple.h"
 #include "world/BloqueoFinal.h"
+#include "world/Inventory.h"
 #include "world/DestruirConTrigger.h"
 #include "world/Manecilla.h"
 #include "world/TriggerActivator.h"
@@ -198,15 +199,18 @@ struct ExitLevel : TriggerLevel {
 
 TEST_F(ExitLevel, ThreeDocumentsAreNotEnoughFourLoadTheEnd) {
   LogCapture log;
-  exit.ComprobarDocumentos(3);
-  world.advance(0.1);
+  auto& inventory = world.createObject("Inventory").addComponent<Inventory>();
+  exit.inventory = &inventory;
+  inventory.Documents = 3;
+  walkTo({0, 0, 0});
   EXPECT_EQ(bar.mensaje, "To escape the asylum, you must find all 4 of Dr. Morvane's documents.");
   EXPECT_TRUE(bar.showing());
   EXPECT_NE(world.sceneName(), "End");
 
-  exit.ComprobarDocumentos(4);
+  walkAway();
+  inventory.Documents = 4;  // each entry counts afresh
+  walkTo({0, 0, 0});
   EXPECT_TRUE(log.contains(LogLevel::Info, "escapada del manicomio"));
-  world.step(1 / 60.f);
   EXPECT_EQ(world.sceneName(), "End");
   EXPECT_TRUE(world.find("Credits"));
   EXPECT_FALSE(world.find("Exit"));

@@ -9,6 +9,22 @@ AsyncSceneLoad::~AsyncSceneLoad() {
   if (worker_.joinable()) worker_.join();
 }
 
+namespace {
+std::vector<ScenePreparer>& preparers() {
+  static std::vector<ScenePreparer> list;
+  return list;
+}
+
+std::vector<SceneFinish> prepareScene(const SceneDocument& doc) {
+  std::vector<SceneFinish> finishes;
+  for (const ScenePreparer& p : preparers())
+    if (SceneFinish f = p(doc)) finishes.push_back(std::move(f));
+  return finishes;
+}
+}  // namespace
+
+void Scenes::addPreparer(ScenePreparer preparer) { preparers().push_back(std::move(preparer)); }
+
 Scenes::Scenes(World& world) : Service(world) {}
 
 Scenes::~Scenes() {
@@ -25,7 +41,8 @@ void Scenes::load(const std::string& name) {
     log::error(fmt::format("Scene \"{}\" cannot be loaded: {}", name, error));
     return;
   }
-  requestSwitch(std::move(doc), nullptr);
+  std::vector<SceneFinish> finishes = prepareScene(*doc);
+  requestSwitch(std::move(doc), std::move(finishes), nullptr);
 }
 
 std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
@@ -35,9 +52,13 @@ std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
     op->progress_ = 0.1f;
     std::string error;
     auto doc = parseSceneFile(path, error);
+    op->progress_ = 0.5f;
+    std::vector<SceneFinish> finishes;
+    if (doc) finishes = prepareScene(*doc);
     {
       std::lock_guard lock(op->mutex_);
       op->document_ = std::move(doc);
+      op->finishes_ = std::move(finishes);
       op->error_ = std::move(error);
     }
     op->progress_ = 0.9f;
@@ -65,7 +86,7 @@ void Scenes::beginFrame() {
       }
       if (op->allowSceneActivation) {
         op->switchRequested_ = true;
-        requestSwitch(op->document_, op);
+        requestSwitch(op->document_, std::move(op->finishes_), op);
         loads_.erase(loads_.begin() + i);
         continue;
       }
@@ -74,10 +95,12 @@ void Scenes::beginFrame() {
   }
 }
 
-void Scenes::requestSwitch(std::shared_ptr<const SceneDocument> doc, std::shared_ptr<AsyncSceneLoad> op) {
-  world().requestSceneSwitch(doc->name, [doc, op](World& w) {
+void Scenes::requestSwitch(std::shared_ptr<const SceneDocument> doc, std::vector<SceneFinish> finishes,
+                           std::shared_ptr<AsyncSceneLoad> op) {
+  world().requestSceneSwitch(doc->name, [doc, op, finishes = std::move(finishes)](World& w) {
     SceneBuildReport report = buildScene(w, doc);
     for (const std::string& e : report.errors) log::error(e);
+    for (const SceneFinish& f : finishes) f(w);
     if (op) {
       op->progress_ = 1.f;
       op->done_ = true;
@@ -86,9 +109,11 @@ void Scenes::requestSwitch(std::shared_ptr<const SceneDocument> doc, std::shared
 }
 
 void Scenes::activateNow(const std::shared_ptr<const SceneDocument>& doc) {
-  world().switchSceneNow(doc->name, [doc](World& w) {
+  std::vector<SceneFinish> finishes = prepareScene(*doc);
+  world().switchSceneNow(doc->name, [doc, finishes = std::move(finishes)](World& w) {
     SceneBuildReport report = buildScene(w, doc);
     for (const std::string& e : report.errors) log::error(e);
+    for (const SceneFinish& f : finishes) f(w);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,6 +10,12 @@
 #include "engine/scene/scene_loader.h"
 
 namespace eng {
+
+// Work a scene needs done with its file before it can run, such as its navigation mesh: on the
+// loader's worker for a background load. It hands back what to do on the main thread once the
+// scene's objects exist (or nothing).
+using SceneFinish = std::function<void(World&)>;
+using ScenePreparer = std::function<SceneFinish(const SceneDocument&)>;
 
 // A scene being loaded in the background. Progress runs up to 0.9 while the file is read and
 // prepared off the main thread, and stays there until activation is allowed; the switch then
@@ -32,6 +39,7 @@ class AsyncSceneLoad {
   bool failed_ = false;
   std::mutex mutex_;
   std::shared_ptr<SceneDocument> document_;
+  std::vector<SceneFinish> finishes_;
   std::string error_;
   std::thread worker_;
 };
@@ -39,6 +47,9 @@ class AsyncSceneLoad {
 // Loads scenes by name from the content folder's scenes/ directory.
 class Scenes : public Service {
  public:
+  // Modules register their preparers once, at start-up.
+  static void addPreparer(ScenePreparer preparer);
+
   explicit Scenes(World& world);
   ~Scenes() override;
   int order() const override { return -100; }
@@ -60,7 +71,8 @@ class Scenes : public Service {
   void beginFrame() override;
 
  private:
-  void requestSwitch(std::shared_ptr<const SceneDocument> doc, std::shared_ptr<AsyncSceneLoad> op);
+  void requestSwitch(std::shared_ptr<const SceneDocument> doc, std::vector<SceneFinish> finishes,
+                     std::shared_ptr<AsyncSceneLoad> op);
   std::vector<std::shared_ptr<AsyncSceneLoad>> loads_;
   bool background_ = true;
 };

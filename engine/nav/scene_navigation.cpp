@@ -1,0 +1,65 @@
+// A scene's navigation mesh is built with its file: from the level maps its LevelGeometry
+// components name, on the loader's worker when the scene loads in the background, and handed to
+// the Navigation service once the scene's objects exist.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_geometry_source.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/level_map.h"
+#include "engine/scene/scenes.h"
+
+namespace eng {
+namespace {
+
+// The doorways of a level map are one metre wide: the agents are slim enough, and the cells
+// fine enough, that the mesh goes through them.
+NavMeshSettings levelSettings() {
+  NavMeshSettings s;
+  s.cellSize = 0.1f;
+  s.agentRadius = 0.3f;
+  return s;
+}
+
+Vec3 readVec3(const nlohmann::json& node, const char* key) {
+  auto it = node.find(key);
+  if (it == node.end() || !it->is_array() || it->size() != 3) return Vec3(0);
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+// Every LevelGeometry of the scene, with where its object stands (only positions move maps).
+void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int& maps) {
+  if (!node.is_object()) return;
+  at += readVec3(node, "position");
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+    for (const auto& c : *comps) {
+      if (!c.is_object() || c.value("type", "") != "LevelGeometry" || !c.contains("map") || !c["map"].is_string()) continue;
+      LevelMapResult level = loadLevelMap(c["map"].get<std::string>());
+      if (!level.ok()) continue;  // the collider reports it when the scene is built
+      addLevelMap(geometry, *level.map, glm::translate(Mat4(1), at + readVec3(c, "center")));
+      ++maps;
+    }
+  if (auto children = node.find("children"); children != node.end() && children->is_array())
+    for (const auto& child : *children) collectMaps(child, at, geometry, maps);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  Scenes::addPreparer([](const SceneDocument& doc) -> SceneFinish {
+    NavGeometry geometry;
+    int maps = 0;
+    if (auto objects = doc.root.find("objects"); objects != doc.root.end() && objects->is_array())
+      for (const auto& o : *objects) collectMaps(o, Vec3(0), geometry, maps);
+    if (maps == 0) return {};
+    std::string error;
+    std::shared_ptr<const NavMesh> mesh = NavMesh::build(geometry, levelSettings(), error);
+    if (!mesh) {
+      return [file = doc.file, error](World&) { log::error(fmt::format("{}: no navigation mesh: {}", file, error)); };
+    }
+    return [mesh](World& world) { world.service<Navigation>().setMesh(mesh); };
+  });
+  return true;
+}();
+
+}  // namespace
+}  // namespace eng

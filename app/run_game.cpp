@@ -71,6 +71,12 @@ int runGame(const Options& options) {
   const int width = window ? window->width() : options.width, height = window ? window->height() : options.height;
   if (!session.start(options, width, height)) return 1;
   if (!window) return runHeadless(session);
-  session.world.service<eng::RenderService>().setRenderer(eng::makeGlRenderer());
+  auto& render = session.world.service<eng::RenderService>();
+  render.setRenderer(eng::makeGlRenderer());
+  // A renderer on the CPU spends its time filling pixels: draw the 3D view at half size there.
+  if (window->softwareRendering()) {
+    render.renderScale = 0.5f;
+    fmt::print("Software rendering: the 3D view is drawn at half size.\n");
+  }
   return runWindowed(session, *window);
 }

@@ -108,7 +108,7 @@ struct Figures {
   int drawCalls = 0, triangles = 0, visible = 0;
 };
 
-Figures measure() {
+Figures measure(float renderScale) {
   WindowOptions o;
   o.headless = true;
   o.width = kWidth;
@@ -200,6 +200,7 @@ Figures measure() {
     frame.volumes.push_back({&profile});
     frame.pipeline = &pipeline;
     frame.ui = &ui;
+    frame.renderScale = renderScale;
     const auto start = std::chrono::steady_clock::now();
     const FrameStats& s = renderer->renderFrame(frame);
     renderer->finish();
@@ -223,9 +224,14 @@ Figures measure() {
 int main(int argc, char** argv) {
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
-  const Figures f = measure();
-  fmt::print("{} frames at {}x{}, LP_NUM_THREADS={}: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, {} triangles, {} of the items seen\n",
-             kFrames, kWidth, kHeight, threads ? threads : "(all cores)", f.mean, f.p50, f.p99, f.drawCalls, f.triangles, f.visible);
+  // At full size, and with the 3D view drawn at half size as the game does on this renderer.
+  for (const float scale : {1.f, 0.5f}) {
+    const Figures f = measure(scale);
+    fmt::print("{} frames at {}x{}, 3D view at {}x, LP_NUM_THREADS={}: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, "
+               "{} triangles, {} of the items seen\n",
+               kFrames, kWidth, kHeight, scale, threads ? threads : "(all cores)", f.mean, f.p50, f.p99, f.drawCalls, f.triangles,
+               f.visible);
+  }
   if (!threads && argc == 1) {
     // Mesa reads the thread count once, when it starts, so the two-thread figure needs a
     // fresh process.

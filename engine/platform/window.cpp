@@ -67,6 +67,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (o.headless ? " (headless)" : ""));
   std::unique_ptr<Window> w(new Window(std::move(impl)));
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  w->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                 renderer.find("swrast") != std::string::npos;
   w->headless_ = o.headless;
   w->fullscreen_ = o.fullscreen && !o.headless;
   w->setVSyncCount(o.vSyncCount);

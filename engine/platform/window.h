@@ -30,6 +30,8 @@ class Window {
   int width() const;
   int height() const;
   bool headless() const { return headless_; }
+  // The GL context is drawn by the CPU (Mesa's llvmpipe and the like), not by a graphics card.
+  bool softwareRendering() const { return software_; }
   bool fullscreen() const { return fullscreen_; }
   void setFullscreen(bool on);
   void setSize(int width, int height);
@@ -45,6 +47,7 @@ class Window {
   struct Impl;
   explicit Window(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  bool software_ = false;
   bool headless_ = false;
   bool fullscreen_ = false;
   int vSync_ = 0;

@@ -375,12 +375,14 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
     if (!rt->ensure(cam.target->width(), cam.target->height(), GL_RGBA8, false)) return;
     outputFbo = rt->fbo;
   }
-  GlTarget& scene = sceneTarget(w, h);
+  const float scale = cam.target ? 1.f : std::clamp(f.renderScale, 0.25f, 1.f);
+  const int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+  GlTarget& scene = sceneTarget(sw, sh);
   if (!scene.fbo) return;
   ++stats_.camerasDrawn;
 
   glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, w, h);
+  glViewport(0, 0, sw, sh);
   glDepthMask(GL_TRUE);
   // A camera that keeps what is under it is blended over it after its effects, so its
   // own picture starts see-through.

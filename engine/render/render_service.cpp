@@ -41,6 +41,7 @@ void RenderService::render() {
   frame_.height = static_cast<int>(size.y);
   frame_.time = static_cast<float>(world().time().realTime());
   frame_.ambient = ambient;
+  frame_.renderScale = renderScale;
   frame_.pipeline = &pipeline_;
   for (Camera* c : cameras_) frame_.cameras.push_back(c->view());
   for (Light* l : lights_) frame_.lights.push_back(l->desc());

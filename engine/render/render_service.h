@@ -28,6 +28,7 @@ class RenderService : public Service {
   // The pipeline's full-screen features (the fog), shared by every scene.
   RendererData& pipeline() { return pipeline_; }
   Color ambient{0.02f, 0.022f, 0.026f, 1};
+  float renderScale = 1;  // see RenderFrame::renderScale
   const FrameStats& lastFrame() const { return stats_; }
   // The screen in pixels: the input's window size.
   Vec2 screenSize() const;

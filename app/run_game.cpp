@@ -11,6 +11,7 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "engine/scene/scenes.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ int runHeadless(GameSession& session) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
   // machine can run them.
   eng::World& world = session.world;
+  // A simulated clock would outrun a loader's worker: read scenes in step with the clock.
+  world.service<eng::Scenes>().setBackgroundLoads(false);
   while (world.time().realTime() < kAutoplayLimit) {
     world.step(1.0 / 60.0);
     if (session.bot && session.bot->finished()) return session.bot->exitCode();

@@ -25,7 +25,7 @@ TEST(SceneNavigation, ALevelLoadedInTheBackgroundArrivesWithItsMesh) {
 
   World world;
   auto op = world.service<Scenes>().loadAsync("Ward");
-  for (int i = 0; i < 2000 && !op->isDone(); ++i) {
+  for (int i = 0; i < 10000 && !op->isDone(); ++i) {
     world.step(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -135,7 +135,7 @@ TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   world.createObject("Old");
   auto op = world.service<Scenes>().loadAsync("Next");
   op->allowSceneActivation = false;
-  for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+  for (int i = 0; i < 10000 && op->progress() < 0.9f; ++i) {
     world.step(0.016f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

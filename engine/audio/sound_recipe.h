@@ -65,7 +65,7 @@ struct LayerSpec {
   Repeat repeat;
 };
 
-struct ReverbSpec {
+struct ReverbSettings {
   bool on = false;
   float room = 0.5f, damp = 0.5f, mix = 0.25f;
 };
@@ -78,7 +78,7 @@ struct SoundRecipe {
   uint32_t seed = 1;
   bool loop = false;   // the clip repeats without a seam
   float peak = 0.8f;   // the clip is scaled so that its loudest sample is this
-  ReverbSpec reverb;
+  ReverbSettings reverb;
   std::vector<LayerSpec> layers;
 };
 

@@ -83,13 +83,13 @@ float polyBlep(float t, float dt) {
 // layout, tuned at 44.1 kHz and scaled to the clip's rate and the room's size).
 class Reverb {
  public:
-  Reverb(const ReverbSpec& spec, int rate) : spec_(spec) {
-    const float scale = static_cast<float>(rate) / 44100.f * (0.5f + spec.room);
+  Reverb(const ReverbSettings& room, int rate) : settings_(room) {
+    const float scale = static_cast<float>(rate) / 44100.f * (0.5f + room.room);
     static constexpr std::array<int, 4> kCombs{1116, 1188, 1277, 1356};
     static constexpr std::array<int, 2> kPasses{556, 441};
     for (size_t i = 0; i < kCombs.size(); ++i) combs_[i].line.assign(std::max(1, int(kCombs[i] * scale)), 0.f);
     for (size_t i = 0; i < kPasses.size(); ++i) passes_[i].line.assign(std::max(1, int(kPasses[i] * scale)), 0.f);
-    feedback_ = 0.7f + 0.28f * spec.room;
+    feedback_ = 0.7f + 0.28f * room.room;
   }
   void process(std::vector<float>& x, size_t from, size_t to, bool write) {
     for (size_t i = from; i < to; ++i) {
@@ -97,7 +97,7 @@ class Reverb {
       float wet = 0;
       for (Line& c : combs_) {
         float& slot = c.line[c.pos];
-        c.state = slot * (1 - spec_.damp) + c.state * spec_.damp;
+        c.state = slot * (1 - settings_.damp) + c.state * settings_.damp;
         wet += slot;
         slot = in + c.state * feedback_;
         c.pos = (c.pos + 1) % c.line.size();
@@ -109,7 +109,7 @@ class Reverb {
         wet = out;
         a.pos = (a.pos + 1) % a.line.size();
       }
-      if (write) x[i] += wet * spec_.mix;
+      if (write) x[i] += wet * settings_.mix;
     }
   }
 
@@ -119,7 +119,7 @@ class Reverb {
     size_t pos = 0;
     float state = 0;
   };
-  ReverbSpec spec_;
+  ReverbSettings settings_;
   std::array<Line, 4> combs_;
   std::array<Line, 2> passes_;
   float feedback_;

@@ -75,8 +75,8 @@ vec3 shade(vec3 lightColor, vec3 l, float atten, vec3 n, vec3 v, vec3 albedo, fl
   // x^power near x = 1 without a pow: (1 - power (1 - x) / 4)^4.
   float t = max(1.0 - power * 0.25 * (1.0 - dot(n, normalize(l + v))), 0.0);
   t *= t;
-  float spec = t * t * shine;
-  return lightColor * (atten * ndl) * (albedo + spec);
+  float specular = t * t * shine;
+  return lightColor * (atten * ndl) * (albedo + specular);
 }
 
 #ifdef TORCH

@@ -11,12 +11,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_service.h"
 
-GameSession::~GameSession() {
-  if (eng::World::current() == &world) eng::World::setCurrent(nullptr);
-}
-
 bool GameSession::start(const Options& options, int screenWidth, int screenHeight) {
-  eng::World::setCurrent(&world);
   world.service<eng::Input>().setScreenSize({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
   world.service<eng::UiService>();
   world.service<eng::RenderService>();

@@ -13,7 +13,6 @@ struct GameSession {
   eng::World world;
   Autoplay* bot = nullptr;
 
-  ~GameSession();
   // False (with the reason printed) when the first scene cannot be read.
   bool start(const Options& options, int screenWidth, int screenHeight);
 };

@@ -7,20 +7,12 @@
 
 namespace eng {
 
-namespace {
-World* gCurrent = nullptr;
-}
-
-World* World::current() { return gCurrent; }
-void World::setCurrent(World* world) { gCurrent = world; }
-
 World::World() : routines_(time_) {}
 
 World::~World() {
   tearingDown_ = true;
   while (!roots_.empty()) destroyImmediate(*roots_.back());
   serviceList_.clear();
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
 // ---- objects ------------------------------------------------------------------------------

@@ -103,10 +103,6 @@ class World {
   // Runs a switch now, outside the frame: for start-up and tests.
   void switchSceneNow(std::string name, std::function<void(World&)> load);
 
-  // The world the main loop runs; set by whoever owns it.
-  static World* current();
-  static void setCurrent(World* world);
-
  private:
   friend class SceneObject;
   friend class Component;

@@ -8,7 +8,6 @@
 #include "engine/ui/components/text.h"
 #include "engine/render/components/camera.h"
 #include "game/ManagerGame.h"
-#include "player/JoystickPlayerController.h"
 #include "world/DoorController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/TextFadeManager.h"
@@ -45,25 +44,43 @@ Routine Autoplay::openTheNearestDoor() {
   // Where the middle of the closed door is: half a leaf from its hinge, at chest height.
   auto doorMiddle = [&] { return target->transform().transformPoint({0.5f, 1.1f, 0}); };
 
-  // Turn: a drag on the right half of the screen, as far as the look's sensitivity needs.
+  // Turn: a finger dragged on the right half of the screen, watching the view turn, since how
+  // far a pixel turns it depends on the frame's length.
   auto* look = world().findComponent<TouchCameraRotation>();
-  const Vec3 toDoor = doorMiddle() - player->transform().position();
-  const float turn = deltaAngle(player->transform().eulerAngles().y, std::atan2(toDoor.x, toDoor.z) * kRadToDeg);
-  const float pixels = turn / look->horizontalSensitivity / (1.f / 60.f);
-  const Vec2 screen = world().service<Input>().screenSize();
-  const Vec2 from{screen.x * 0.75f, screen.y * 0.5f};
-  fmt::print("turn: {:.0f} degrees toward {}\n", turn, target->object().name());
-  world().service<Input>().script().drag(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), from,
-                                        from + Vec2(pixels, 0), 0.5f, 1);
-  co_await RealSeconds(0.8);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto yawToDoor = [&] {
+    const Vec3 d = doorMiddle() - player->transform().position();
+    return std::atan2(d.x, d.z) * kRadToDeg;
+  };
+  const Vec2 screen = input.screenSize();
+  Vec2 finger{screen.x * 0.75f, screen.y * 0.5f};
+  fmt::print("turn: {:.0f} degrees toward {}\n", deltaAngle(player->transform().eulerAngles().y, yawToDoor()),
+             target->object().name());
+  input.script().touchDown(next(), finger, 1);
+  co_await NextFrame();
+  co_await NextFrame();
+  for (int frames = 0; frames < 600 && target; ++frames) {
+    const float remaining = deltaAngle(player->transform().eulerAngles().y, yawToDoor());
+    if (std::abs(remaining) < 1.5f) break;
+    const float dt = std::max(world().time().delta(), 1e-3f);
+    finger.x += std::clamp(remaining / look->horizontalSensitivity / dt, -30.f, 30.f);
+    input.script().touchMove(next(), finger, 1);
+    co_await NextFrame();
+  }
+  input.script().touchUp(next(), finger, 1);
+  co_await RealSeconds(0.3);
 
   // Walk: hold the forward key until the door is an arm's length and a bit away.
-  const float walk = std::max(0.f, glm::length(Vec2(toDoor.x, toDoor.z)) - 1.4f);
-  const float speed = world().findComponent<JoystickPlayerController>()->moveSpeed;
-  fmt::print("walk: {:.1f} m\n", walk);
-  world().service<Input>().script().holdKey(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W,
-                                           walk / speed);
-  co_await RealSeconds(walk / speed + 0.5);
+  auto distanceLeft = [&] {
+    const Vec3 d = doorMiddle() - player->transform().position();
+    return glm::length(Vec2(d.x, d.z));
+  };
+  fmt::print("walk: {:.1f} m\n", std::max(0.f, distanceLeft() - 1.4f));
+  input.script().keyDown(next(), Key::W);
+  co_await waitFor("the walk to the door", 10, [&] { return !target || distanceLeft() <= 1.4f; });
+  input.script().keyUp(next(), Key::W);
+  co_await RealSeconds(0.5);
 
   // Tap the door where it is seen.
   Camera* eye = Camera::main(world());

@@ -16,6 +16,9 @@ class Texture2D {
   enum class Wrap { Clamp, Repeat };
 
   Texture2D(int width, int height, std::string name = {});
+  // A copy is a texture of its own, with its own serial.
+  Texture2D(const Texture2D& other);
+  Texture2D& operator=(const Texture2D& other);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -37,6 +40,8 @@ class Texture2D {
   // Marks the pixels as changed so that the next draw uploads them.
   void apply() { ++version_; }
   uint64_t version() const { return version_; }
+  // Identifies this texture for GPU caches; never reused, unlike an address.
+  uint64_t serial() const { return serial_; }
 
   Filter filter = Filter::Bilinear;
   Wrap wrap = Wrap::Repeat;
@@ -46,12 +51,15 @@ class Texture2D {
   std::string name_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  uint64_t serial_;
 };
 
 // A volume texture of RGBA8 voxels, x fastest, then y, then z.
 class Texture3D {
  public:
   Texture3D(int width, int height, int depth, std::string name = {});
+  Texture3D(const Texture3D& other);
+  Texture3D& operator=(const Texture3D& other);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -65,6 +73,7 @@ class Texture3D {
 
   void apply() { ++version_; }
   uint64_t version() const { return version_; }
+  uint64_t serial() const { return serial_; }
 
   Texture2D::Wrap wrap = Texture2D::Wrap::Repeat;
 
@@ -73,6 +82,7 @@ class Texture3D {
   std::string name_;
   std::vector<uint8_t> voxels_;
   uint64_t version_ = 1;
+  uint64_t serial_;
 };
 
 }  // namespace eng

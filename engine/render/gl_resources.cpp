@@ -81,7 +81,7 @@ GlTextureCache::~GlTextureCache() {
 }
 
 GLuint GlTextureCache::get(const Texture2D& t, int64_t frame, bool srgb) {
-  Entry& e = textures_[reinterpret_cast<uintptr_t>(&t) | (srgb ? 1u : 0u)];
+  Entry& e = textures_[t.serial() * 2 + (srgb ? 1u : 0u)];
   const bool fresh = e.id == 0 || e.width != t.width() || e.height != t.height() || e.depth != 0;
   if (fresh && e.id) glDeleteTextures(1, &e.id);
   if (fresh) {
@@ -109,7 +109,7 @@ GLuint GlTextureCache::get(const Texture2D& t, int64_t frame, bool srgb) {
 }
 
 GLuint GlTextureCache::get(const Texture3D& t, int64_t frame) {
-  Entry& e = textures_[reinterpret_cast<uintptr_t>(&t)];
+  Entry& e = textures_[t.serial() * 2];
   const bool fresh = e.id == 0 || e.width != t.width() || e.height != t.height() || e.depth != t.depth();
   if (fresh && e.id) glDeleteTextures(1, &e.id);
   if (fresh) {

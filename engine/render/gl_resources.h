@@ -32,9 +32,8 @@ class GlMeshCache {
   std::unordered_map<uint64_t, GlMesh> meshes_;
 };
 
-// GPU copies of CPU textures, uploaded again when their version moves on. Textures are known
-// by address, so an entry also remembers the size it was made for, and entries that have not
-// been used for a while are dropped before another texture can take their address.
+// GPU copies of CPU textures, known by their serial and uploaded again when their version moves
+// on; entries that have not been used for a while are dropped.
 class GlTextureCache {
  public:
   ~GlTextureCache();
@@ -51,7 +50,7 @@ class GlTextureCache {
     int width = 0, height = 0, depth = 0;
     int64_t lastUsed = 0;
   };
-  std::unordered_map<uintptr_t, Entry> textures_;  // address, low bit set for sRGB
+  std::unordered_map<uint64_t, Entry> textures_;  // serial x 2, plus 1 for sRGB
 };
 
 // A framebuffer with one colour texture and optionally a depth texture.

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
+#include "engine/physics/physics.h"
 #include "engine/render/components/camera.h"
 #include "game/ManagerGame.h"
 #include "world/DoorController.h"
@@ -30,6 +31,50 @@ Routine Autoplay::play() {
   succeed();
 }
 
+Routine Autoplay::turnToward(std::function<Vec3()> point) {
+  // A finger dragged on the right half of the screen, watching the view turn, since how far a
+  // pixel turns it depends on the frame's length.
+  SceneObject* player = world().findWithTag("Player");
+  auto* look = world().findComponent<TouchCameraRotation>();
+  if (!player || !look) co_return;
+  const Ref<SceneObject> body(player);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto remaining = [&] {
+    const Vec3 d = point() - body->transform().position();
+    return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
+  };
+  fmt::print("turn: {:.0f} degrees\n", remaining());
+  Vec2 finger{input.screenSize().x * 0.75f, input.screenSize().y * 0.5f};
+  input.script().touchDown(next(), finger, 1);
+  co_await NextFrame();
+  co_await NextFrame();
+  for (int frames = 0; frames < 600 && body && std::abs(remaining()) >= 1.5f; ++frames) {
+    const float dt = std::max(world().time().delta(), 1e-3f);
+    finger.x += std::clamp(remaining() / look->horizontalSensitivity / dt, -30.f, 30.f);
+    input.script().touchMove(next(), finger, 1);
+    co_await NextFrame();
+  }
+  input.script().touchUp(next(), finger, 1);
+  co_await RealSeconds(0.3);
+}
+
+Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  const Ref<SceneObject> body(player);
+  auto left = [&] {
+    const Vec3 d = point() - body->transform().position();
+    return glm::length(Vec2(d.x, d.z));
+  };
+  fmt::print("walk: {:.1f} m\n", std::max(0.f, left() - within));
+  auto& input = world().service<Input>();
+  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
+  co_await waitFor("the walk", 10, [&] { return !body || left() <= within; });
+  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
+  co_await RealSeconds(0.5);
+}
+
 Routine Autoplay::openTheNearestDoor() {
   if (finished_) co_return;
   SceneObject* player = world().findWithTag("Player");
@@ -39,48 +84,15 @@ Routine Autoplay::openTheNearestDoor() {
     co_return;
   }
   auto distance = [&](DoorController* d) { return glm::length(d->transform().position() - player->transform().position()); };
-  DoorController* door = *std::min_element(doors.begin(), doors.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
-  const Ref<DoorController> target(door);
-  // Where the middle of the closed door is: half a leaf from its hinge, at chest height.
-  auto doorMiddle = [&] { return target->transform().transformPoint({0.5f, 1.1f, 0}); };
+  const Ref<DoorController> target(
+      *std::min_element(doors.begin(), doors.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); }));
+  // Where the middle of the closed door is: half a leaf from its hinge, at chest height. The
+  // frame it hangs in does not move when it swings.
+  const Transform& frame = target->transform().parent() ? *target->transform().parent() : target->transform();
+  const Vec3 doorMiddle = target->transform().transformPoint({0.5f, 1.1f, 0});
 
-  // Turn: a finger dragged on the right half of the screen, watching the view turn, since how
-  // far a pixel turns it depends on the frame's length.
-  auto* look = world().findComponent<TouchCameraRotation>();
-  auto& input = world().service<Input>();
-  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
-  auto yawToDoor = [&] {
-    const Vec3 d = doorMiddle() - player->transform().position();
-    return std::atan2(d.x, d.z) * kRadToDeg;
-  };
-  const Vec2 screen = input.screenSize();
-  Vec2 finger{screen.x * 0.75f, screen.y * 0.5f};
-  fmt::print("turn: {:.0f} degrees toward {}\n", deltaAngle(player->transform().eulerAngles().y, yawToDoor()),
-             target->object().name());
-  input.script().touchDown(next(), finger, 1);
-  co_await NextFrame();
-  co_await NextFrame();
-  for (int frames = 0; frames < 600 && target; ++frames) {
-    const float remaining = deltaAngle(player->transform().eulerAngles().y, yawToDoor());
-    if (std::abs(remaining) < 1.5f) break;
-    const float dt = std::max(world().time().delta(), 1e-3f);
-    finger.x += std::clamp(remaining / look->horizontalSensitivity / dt, -30.f, 30.f);
-    input.script().touchMove(next(), finger, 1);
-    co_await NextFrame();
-  }
-  input.script().touchUp(next(), finger, 1);
-  co_await RealSeconds(0.3);
-
-  // Walk: hold the forward key until the door is an arm's length and a bit away.
-  auto distanceLeft = [&] {
-    const Vec3 d = doorMiddle() - player->transform().position();
-    return glm::length(Vec2(d.x, d.z));
-  };
-  fmt::print("walk: {:.1f} m\n", std::max(0.f, distanceLeft() - 1.4f));
-  input.script().keyDown(next(), Key::W);
-  co_await waitFor("the walk to the door", 10, [&] { return !target || distanceLeft() <= 1.4f; });
-  input.script().keyUp(next(), Key::W);
-  co_await RealSeconds(0.5);
+  co_await turnToward([=] { return doorMiddle; });
+  co_await walkUntilNear([=] { return doorMiddle; }, 1.4f);
 
   // Tap the door where it is seen.
   Camera* eye = Camera::main(world());
@@ -88,12 +100,33 @@ Routine Autoplay::openTheNearestDoor() {
     fail("no camera to see the door with");
     co_return;
   }
-  const Vec3 onScreen = eye->worldToScreenPoint(doorMiddle());
+  const Vec3 onScreen = eye->worldToScreenPoint(doorMiddle);
   co_await tapPoint({onScreen.x, onScreen.y}, target->object().name());
   co_await waitFor("the door to open", 3, [&] { return target && target->isOpen; });
   if (finished_) co_return;
   fmt::print("door opened: {}\n", target->object().name());
   co_await RealSeconds(1.5);
+
+  // Through the doorway, and a look down the longest way on from there.
+  const Vec3 toDoor = doorMiddle - player->transform().position();
+  Vec3 through = frame.forward();
+  if (glm::dot(through, toDoor) < 0) through = -through;
+  const Vec3 beyond = frame.position() + through * 2.f + Vec3(0, 1.1f, 0);
+  co_await turnToward([=] { return beyond; });
+  co_await walkUntilNear([=] { return beyond; }, 0.4f);
+  Vec3 longest = beyond + through;
+  float farthest = 0;
+  for (const Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+    const auto hit = Physics::raycast(world(), player->transform().position() + Vec3(0, 1, 0), dir, 60);
+    const float free = hit ? hit->distance : 60;
+    if (free > farthest) {
+      farthest = free;
+      longest = player->transform().position() + dir * free;
+    }
+  }
+  co_await turnToward([=] { return longest; });
+  fmt::print("looking down the corridor: {:.0f} m of it\n", farthest);
+  co_await RealSeconds(1);
 }
 
 Routine Autoplay::dieAndRetry() {

@@ -20,8 +20,13 @@ class Autoplay : public eng::Component {
 
  private:
   eng::Routine play();
-  // In the level: turn to the nearest door, walk up to it and tap it open.
+  // In the level: turn to the nearest door, walk up to it, tap it open, go through and look
+  // down the way on.
   eng::Routine openTheNearestDoor();
+  // Turns the view with a finger on the right half until it faces the point.
+  eng::Routine turnToward(std::function<eng::Vec3()> point);
+  // Walks forward on the keys until the point is that close.
+  eng::Routine walkUntilNear(std::function<eng::Vec3()> point, float within);
   // Takes blows (standing in for the asylum's residents) until the player dies, then retries.
   eng::Routine dieAndRetry();
   // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.

@@ -16,6 +16,12 @@
 
 using namespace eng;
 
+template <class... Args>
+void Autoplay::say(fmt::format_string<Args...> text, Args&&... args) {
+  fmt::print("[{:6.2f} s] {}", world().time().realTime(), fmt::format(text, std::forward<Args>(args)...));
+  std::fflush(stdout);
+}
+
 void Autoplay::onStart() { startRoutine(play(), "Autoplay"); }
 
 Routine Autoplay::play() {
@@ -44,14 +50,27 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
     const Vec3 d = point() - body->transform().position();
     return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
   };
-  fmt::print("turn: {:.0f} degrees\n", remaining());
-  Vec2 finger{input.screenSize().x * 0.75f, input.screenSize().y * 0.5f};
+  say("turn: {:.0f} degrees\n", remaining());
+  // The finger starts on the side it moves away from, and is lifted and put down again, as a
+  // hand would, before it leaves the right half.
+  const float width = input.screenSize().x;
+  auto start = [&] { return Vec2(remaining() < 0 ? width * 0.95f : width * 0.55f, input.screenSize().y * 0.5f); };
+  Vec2 finger = start();
   input.script().touchDown(next(), finger, 1);
   co_await NextFrame();
   co_await NextFrame();
   for (int frames = 0; frames < 600 && body && std::abs(remaining()) >= 1.5f; ++frames) {
     const float dt = std::max(world().time().delta(), 1e-3f);
     finger.x += std::clamp(remaining() / look->horizontalSensitivity / dt, -30.f, 30.f);
+    if (finger.x < width * 0.53f || finger.x > width * 0.97f) {
+      input.script().touchUp(next(), finger, 1);
+      co_await NextFrame();
+      finger = start();
+      input.script().touchDown(next(), finger, 1);
+      co_await NextFrame();
+      co_await NextFrame();
+      continue;
+    }
     input.script().touchMove(next(), finger, 1);
     co_await NextFrame();
   }
@@ -67,7 +86,7 @@ Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
     const Vec3 d = point() - body->transform().position();
     return glm::length(Vec2(d.x, d.z));
   };
-  fmt::print("walk: {:.1f} m\n", std::max(0.f, left() - within));
+  say("walk: {:.1f} m\n", std::max(0.f, left() - within));
   auto& input = world().service<Input>();
   input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
   co_await waitFor("the walk", 10, [&] { return !body || left() <= within; });
@@ -104,7 +123,7 @@ Routine Autoplay::openTheNearestDoor() {
   co_await tapPoint({onScreen.x, onScreen.y}, target->object().name());
   co_await waitFor("the door to open", 3, [&] { return target && target->isOpen; });
   if (finished_) co_return;
-  fmt::print("door opened: {}\n", target->object().name());
+  say("door opened: {}\n", target->object().name());
   co_await RealSeconds(1.5);
 
   // Through the doorway, and a look down the longest way on from there.
@@ -125,7 +144,7 @@ Routine Autoplay::openTheNearestDoor() {
     }
   }
   co_await turnToward([=] { return longest; });
-  fmt::print("looking down the corridor: {:.0f} m of it\n", farthest);
+  say("looking down the corridor: {:.0f} m of it\n", farthest);
   co_await RealSeconds(1);
 }
 
@@ -146,7 +165,7 @@ Routine Autoplay::dieAndRetry() {
 }
 
 Routine Autoplay::tapPoint(Vec2 point, std::string what) {
-  fmt::print("tap: {}\n", what);
+  say("tap: {}\n", what);
   world().service<Input>().script().tap(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), point);
   co_await RealSeconds(0.2);
 }
@@ -192,34 +211,34 @@ void Autoplay::report() {
     controlHandedOver_ = false;
     health_ = 100;
     gameOver_ = false;
-    fmt::print("scene loaded: {}\n", scene_);
+    say("scene loaded: {}\n", scene_);
   }
   if (auto* opening = world().findComponent<TextFadeManager>()) {
     if (Text* label = opening->textoPrincipal.get(); label && label->color.a > 0.5f && label->text != openingText_ && !label->text.empty()) {
       openingText_ = label->text;
-      fmt::print("text shown: {}\n", openingText_);
+      say("text shown: {}\n", openingText_);
     }
   }
   if (auto* bar = world().findComponent<UIBarraNegraAnimacion>()) {
     if (Text* label = bar->textoMensaje.get(); label && label->color.a > 0.5f && label->text != message_) {
       message_ = label->text;
-      fmt::print("message shown: {}\n", message_);
+      say("message shown: {}\n", message_);
     }
   }
   if (auto* manager = world().findComponent<ManagerGame>()) {
     if (manager->vida != health_) {
       health_ = manager->vida;
-      fmt::print("health: {}\n", health_);
+      say("health: {}\n", health_);
     }
     if (manager->botontry && manager->botontry->activeInHierarchy() && !gameOver_) {
       gameOver_ = true;
-      fmt::print("game over: the retry button is shown, time scale {}\n", world().time().timeScale());
+      say("game over: the retry button is shown, time scale {}\n", world().time().timeScale());
     }
   }
   if (auto* look = world().findComponent<TouchCameraRotation>()) {
     if (look->girable && !controlHandedOver_) {
       controlHandedOver_ = true;
-      fmt::print("control handed to the player\n");
+      say("control handed to the player\n");
     }
   }
 }
@@ -228,11 +247,11 @@ void Autoplay::fail(std::string reason) {
   if (finished_) return;
   failure_ = std::move(reason);
   finished_ = true;
-  fmt::print("autoplay failed: {}\n", failure_);
+  say("autoplay failed: {}\n", failure_);
 }
 
 void Autoplay::succeed() {
   if (finished_) return;
   finished_ = true;
-  fmt::print("autoplay done: from the title menu into the level, a door opened, a death by health and a retry\n");
+  say("autoplay done: from the title menu into the level, a door opened, a death by health and a retry\n");
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 
@@ -34,6 +36,9 @@ class Autoplay : public eng::Component {
   // A finger down and up on a screen point, and a short pause.
   eng::Routine tapPoint(eng::Vec2 point, std::string what);
   eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
+  // One line of the report, stamped with the real clock of the play.
+  template <class... Args>
+  void say(fmt::format_string<Args...> text, Args&&... args);
   void fail(std::string reason);
   void succeed();
   void report();

@@ -130,9 +130,13 @@ Routine Autoplay::openTheNearestDoor() {
   const Vec3 toDoor = doorMiddle - player->transform().position();
   Vec3 through = frame.forward();
   if (glm::dot(through, toDoor) < 0) through = -through;
+  // First to the doorway's middle, square to it, then on through it.
+  const Vec3 doorway = frame.position() - through * 0.6f + Vec3(0, 1.1f, 0);
   const Vec3 beyond = frame.position() + through * 2.f + Vec3(0, 1.1f, 0);
+  co_await turnToward([=] { return doorway; });
+  co_await walkUntilNear([=] { return doorway; }, 0.3f);
   co_await turnToward([=] { return beyond; });
-  co_await walkUntilNear([=] { return beyond; }, 0.4f);
+  co_await walkUntilNear([=] { return beyond; }, 0.5f);
   Vec3 longest = beyond + through;
   float farthest = 0;
   for (const Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {

@@ -5,6 +5,13 @@
 #include <cmath>
 
 namespace eng {
+
+uint64_t TextureSerial::next() {
+  // One count for 2D and 3D textures alike; textures may be made on a loader's worker.
+  static std::atomic<uint64_t> counter{1};
+  return counter++;
+}
+
 namespace {
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 void store(uint8_t* p, const Color& c) {
@@ -14,30 +21,11 @@ void store(uint8_t* p, const Color& c) {
   p[3] = toByte(c.a);
 }
 Color load(const uint8_t* p) { return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f}; }
-// One count for 2D and 3D textures alike; textures may be made on a loader's worker.
-std::atomic<uint64_t> gNextSerial{1};
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string name)
     : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 0), serial_(gNextSerial++) {}
-
-Texture2D::Texture2D(const Texture2D& o)
-    : filter(o.filter), wrap(o.wrap), width_(o.width_), height_(o.height_), name_(o.name_), pixels_(o.pixels_),
-      serial_(gNextSerial++) {}
-
-Texture2D& Texture2D::operator=(const Texture2D& o) {
-  if (this != &o) {
-    filter = o.filter;
-    wrap = o.wrap;
-    width_ = o.width_;
-    height_ = o.height_;
-    name_ = o.name_;
-    pixels_ = o.pixels_;
-    ++version_;
-  }
-  return *this;
-}
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 void Texture2D::setPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -69,24 +57,7 @@ void Texture2D::fill(const Color& c) {
 
 Texture3D::Texture3D(int width, int height, int depth, std::string name)
     : width_(std::max(1, width)), height_(std::max(1, height)), depth_(std::max(1, depth)),
-      name_(std::move(name)), voxels_(static_cast<size_t>(width_) * height_ * depth_ * 4, 0), serial_(gNextSerial++) {}
-
-Texture3D::Texture3D(const Texture3D& o)
-    : wrap(o.wrap), width_(o.width_), height_(o.height_), depth_(o.depth_), name_(o.name_), voxels_(o.voxels_),
-      serial_(gNextSerial++) {}
-
-Texture3D& Texture3D::operator=(const Texture3D& o) {
-  if (this != &o) {
-    wrap = o.wrap;
-    width_ = o.width_;
-    height_ = o.height_;
-    depth_ = o.depth_;
-    name_ = o.name_;
-    voxels_ = o.voxels_;
-    ++version_;
-  }
-  return *this;
-}
+      name_(std::move(name)), voxels_(static_cast<size_t>(width_) * height_ * depth_ * 4, 0) {}
 
 void Texture3D::setVoxel(int x, int y, int z, const Color& c) {
   if (x < 0 || y < 0 || z < 0 || x >= width_ || y >= height_ || z >= depth_) return;

@@ -8,6 +8,23 @@
 
 namespace eng {
 
+// Identifies a texture for GPU caches; never reused, unlike an address. A copied or assigned
+// texture is a texture of its own, so it takes a new one.
+class TextureSerial {
+ public:
+  TextureSerial() : value_(next()) {}
+  TextureSerial(const TextureSerial&) : value_(next()) {}
+  TextureSerial& operator=(const TextureSerial&) {
+    value_ = next();
+    return *this;
+  }
+  uint64_t value() const { return value_; }
+
+ private:
+  static uint64_t next();
+  uint64_t value_;
+};
+
 // A writable RGBA8 texture kept on the CPU. Whoever draws it (the renderer, when one runs)
 // uploads it again whenever `version()` has moved on since its last upload.
 class Texture2D {
@@ -16,9 +33,6 @@ class Texture2D {
   enum class Wrap { Clamp, Repeat };
 
   Texture2D(int width, int height, std::string name = {});
-  // A copy is a texture of its own, with its own serial.
-  Texture2D(const Texture2D& other);
-  Texture2D& operator=(const Texture2D& other);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -40,8 +54,7 @@ class Texture2D {
   // Marks the pixels as changed so that the next draw uploads them.
   void apply() { ++version_; }
   uint64_t version() const { return version_; }
-  // Identifies this texture for GPU caches; never reused, unlike an address.
-  uint64_t serial() const { return serial_; }
+  uint64_t serial() const { return serial_.value(); }
 
   Filter filter = Filter::Bilinear;
   Wrap wrap = Wrap::Repeat;
@@ -51,15 +64,13 @@ class Texture2D {
   std::string name_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
-  uint64_t serial_;
+  TextureSerial serial_;
 };
 
 // A volume texture of RGBA8 voxels, x fastest, then y, then z.
 class Texture3D {
  public:
   Texture3D(int width, int height, int depth, std::string name = {});
-  Texture3D(const Texture3D& other);
-  Texture3D& operator=(const Texture3D& other);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -73,7 +84,7 @@ class Texture3D {
 
   void apply() { ++version_; }
   uint64_t version() const { return version_; }
-  uint64_t serial() const { return serial_; }
+  uint64_t serial() const { return serial_.value(); }
 
   Texture2D::Wrap wrap = Texture2D::Wrap::Repeat;
 
@@ -82,7 +93,7 @@ class Texture3D {
   std::string name_;
   std::vector<uint8_t> voxels_;
   uint64_t version_ = 1;
-  uint64_t serial_;
+  TextureSerial serial_;
 };
 
 }  // namespace eng

@@ -35,9 +35,10 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
     for (const auto& c : *comps) {
       if (!c.is_object() || c.value("type", "") != "LevelGeometry" || !c.contains("map") || !c["map"].is_string()) continue;
-      LevelMapResult level = loadLevelMap(c["map"].get<std::string>());
-      if (!level.ok()) continue;  // the collider reports it when the scene is built
-      addLevelMap(geometry, *level.map, glm::translate(Mat4(1), at + readVec3(c, "center")));
+      LevelMapError error;
+      const auto level = sharedLevelMap(c["map"].get<std::string>(), error);
+      if (!level) continue;  // the collider reports it when the scene is built
+      addLevelMap(geometry, *level, glm::translate(Mat4(1), at + readVec3(c, "center")));
       ++maps;
     }
   if (auto children = node.find("children"); children != node.end() && children->is_array())

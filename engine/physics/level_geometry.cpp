@@ -14,11 +14,9 @@ std::vector<ColliderShape> LevelGeometry::shapes() const {
     level_.reset();
     // No map yet builds nothing: code that adds the component names the map just after.
     if (!map.empty()) {
-      LevelMapResult result = loadLevelMap(map);
-      if (result.ok())
-        level_ = std::make_shared<const LevelMap>(std::move(*result.map));
-      else
-        log::error(fmt::format("{}: {}", object().name(), result.error.text()));
+      LevelMapError error;
+      level_ = sharedLevelMap(map, error);
+      if (!level_) log::error(fmt::format("{}: {}", object().name(), error.text()));
     }
   }
   if (!level_) return {};

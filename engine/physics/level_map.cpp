@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace eng {
@@ -272,6 +274,24 @@ LevelMapResult loadLevelMap(std::string_view name) {
   std::ostringstream text;
   text << in.rdbuf();
   return parseLevelMap(text.str(), shown);
+}
+
+std::shared_ptr<const LevelMap> sharedLevelMap(std::string_view name, LevelMapError& error) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const LevelMap>> maps;  // by file, as content folders may differ
+  const std::string file = contentPath(fmt::format("maps/{}.map", name));
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = maps.find(file); it != maps.end()) return it->second;
+  }
+  LevelMapResult result = loadLevelMap(name);
+  if (!result.ok()) {
+    error = result.error;
+    return nullptr;  // not kept: the file may yet appear
+  }
+  auto map = std::make_shared<const LevelMap>(std::move(*result.map));
+  std::lock_guard lock(mutex);
+  return maps.emplace(file, std::move(map)).first->second;
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 // floors before and after its run; any declared letter is a marker on the floor beside it.
 #include "engine/core/math.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,5 +79,8 @@ LevelMapResult parseLevelMap(std::string_view text, std::string_view fileName);
 // Reads content/maps/<name>.map. A name is letters, digits, '_' and '-' only, so that a
 // scene's field can never reach outside the maps folder.
 LevelMapResult loadLevelMap(std::string_view name);
+// The same map read once and shared by everyone who builds from it (the colliders, the meshes,
+// the markers, the navigation), from any thread; null with `error` set when it cannot be read.
+std::shared_ptr<const LevelMap> sharedLevelMap(std::string_view name, LevelMapError& error);
 
 }  // namespace eng

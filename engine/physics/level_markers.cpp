@@ -29,14 +29,15 @@ ENG_COMPONENT(LevelMarkers) {
 }
 
 void LevelMarkers::onCreate() {
-  LevelMapResult result = loadLevelMap(map);
-  if (!result.ok()) {
-    log::error(fmt::format("{}: {}", object().name(), result.error.text()));
+  LevelMapError error;
+  const auto level = sharedLevelMap(map, error);
+  if (!level) {
+    log::error(fmt::format("{}: {}", object().name(), error.text()));
     return;
   }
   const Transform& frame = transform();
   for (const MarkerPlacement& p : placements) {
-    const auto markers = result.map->markersNamed(p.marker);
+    const auto markers = level->markersNamed(p.marker);
     if (markers.empty()) log::warning(fmt::format("{}: the map \"{}\" has no marker \"{}\"", object().name(), map, p.marker));
     for (const LevelMarker* m : markers) {
       const Quat turn = eulerToQuat({0, m->yaw, 0});

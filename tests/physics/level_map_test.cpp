@@ -138,3 +138,12 @@ TEST(LevelMap, ABodyWalksTheTestLevel) {
 }
 
 }  // namespace
+
+TEST(LevelMapFile, EveryoneBuildingFromAMapSharesOneReading) {
+  LevelMapError error;
+  const auto a = sharedLevelMap("test_level", error), b = sharedLevelMap("test_level", error);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(sharedLevelMap("no_such_level", error));
+  EXPECT_EQ(error.text(), "content/maps/no_such_level.map: no such map");
+}

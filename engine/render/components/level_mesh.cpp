@@ -22,12 +22,13 @@ ENG_COMPONENT(LevelMesh) {
 }
 
 void LevelMesh::onCreate() {
-  LevelMapResult result = loadLevelMap(map);
-  if (!result.ok()) {
-    log::error(fmt::format("{}: {}", object().name(), result.error.text()));
+  LevelMapError error;
+  const auto shared = sharedLevelMap(map, error);
+  if (!shared) {
+    log::error(fmt::format("{}: {}", object().name(), error.text()));
     return;
   }
-  const LevelMap& level = *result.map;
+  const LevelMap& level = *shared;
   struct Part {
     SurfaceKind kind;
     std::shared_ptr<Material> material;

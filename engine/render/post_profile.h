@@ -20,7 +20,9 @@ struct PostParam {
   }
 };
 
-// Base of every effect a profile can hold; an inactive override is skipped by the blend.
+// Base of every effect a profile can hold; an inactive override is skipped by the blend. Each
+// effect lists its values once, by name, in `eachValue`: f(name, a's value, b's value) for two
+// overrides side by side, which blending and reading a scene's profile both walk.
 struct PostOverride {
   bool active = true;
 };
@@ -30,6 +32,13 @@ struct FilmGrain : PostOverride {
   PostParam<Type> type = Type::Thin1;
   PostParam<float> intensity = 0;   // 0..1
   PostParam<float> response = 0.8f; // 0..1: how much bright areas shed the grain
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("type", a.type, b.type);
+    f("intensity", a.intensity, b.intensity);
+    f("response", a.response, b.response);
+  }
 };
 
 struct ColorAdjustments : PostOverride {
@@ -37,6 +46,14 @@ struct ColorAdjustments : PostOverride {
   PostParam<float> contrast = 0;      // -100..100
   PostParam<float> saturation = 0;    // -100..100
   PostParam<Color> colorFilter = Color(1, 1, 1, 1);
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("postExposure", a.postExposure, b.postExposure);
+    f("contrast", a.contrast, b.contrast);
+    f("saturation", a.saturation, b.saturation);
+    f("colorFilter", a.colorFilter, b.colorFilter);
+  }
 };
 
 struct Vignette : PostOverride {
@@ -44,15 +61,34 @@ struct Vignette : PostOverride {
   PostParam<Vec2> center = Vec2(0.5f, 0.5f);
   PostParam<float> intensity = 0;     // 0..1
   PostParam<float> smoothness = 0.2f; // 0..1
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("color", a.color, b.color);
+    f("center", a.center, b.center);
+    f("intensity", a.intensity, b.intensity);
+    f("smoothness", a.smoothness, b.smoothness);
+  }
 };
 
 struct LensDistortion : PostOverride {
   PostParam<float> intensity = 0;     // -1..1: negative pinches, positive bulges
   PostParam<float> scale = 1;
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("intensity", a.intensity, b.intensity);
+    f("scale", a.scale, b.scale);
+  }
 };
 
 struct ChromaticAberration : PostOverride {
   PostParam<float> intensity = 0;     // 0..1
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("intensity", a.intensity, b.intensity);
+  }
 };
 
 struct Bloom : PostOverride {
@@ -60,6 +96,14 @@ struct Bloom : PostOverride {
   PostParam<float> intensity = 0;
   PostParam<float> scatter = 0.7f;    // 0..1: how far the glow spreads
   PostParam<Color> tint = Color(1, 1, 1, 1);
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("threshold", a.threshold, b.threshold);
+    f("intensity", a.intensity, b.intensity);
+    f("scatter", a.scatter, b.scatter);
+    f("tint", a.tint, b.tint);
+  }
 };
 
 struct DepthOfField : PostOverride {
@@ -74,6 +118,20 @@ struct DepthOfField : PostOverride {
   PostParam<int> bladeCount = 5;
   PostParam<float> bladeCurvature = 1;
   PostParam<float> bladeRotation = 0;
+
+  template <class A, class B, class F>
+  static void eachValue(A& a, B& b, F&& f) {
+    f("mode", a.mode, b.mode);
+    f("gaussianStart", a.gaussianStart, b.gaussianStart);
+    f("gaussianEnd", a.gaussianEnd, b.gaussianEnd);
+    f("gaussianMaxRadius", a.gaussianMaxRadius, b.gaussianMaxRadius);
+    f("focusDistance", a.focusDistance, b.focusDistance);
+    f("focalLength", a.focalLength, b.focalLength);
+    f("aperture", a.aperture, b.aperture);
+    f("bladeCount", a.bladeCount, b.bladeCount);
+    f("bladeCurvature", a.bladeCurvature, b.bladeCurvature);
+    f("bladeRotation", a.bladeRotation, b.bladeRotation);
+  }
 };
 
 // A named set of effect overrides, at most one of each kind. Volumes point at profiles;

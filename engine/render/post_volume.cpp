@@ -21,45 +21,9 @@ void blend(PostParam<T>& into, const PostParam<T>& from, float t) {
   if (from.overrideState) into.value = mix(into.value, from.value, t);
 }
 
-void blendOverride(FilmGrain& d, const FilmGrain& s, float t) {
-  blend(d.type, s.type, t);
-  blend(d.intensity, s.intensity, t);
-  blend(d.response, s.response, t);
-}
-void blendOverride(ColorAdjustments& d, const ColorAdjustments& s, float t) {
-  blend(d.postExposure, s.postExposure, t);
-  blend(d.contrast, s.contrast, t);
-  blend(d.saturation, s.saturation, t);
-  blend(d.colorFilter, s.colorFilter, t);
-}
-void blendOverride(Vignette& d, const Vignette& s, float t) {
-  blend(d.color, s.color, t);
-  blend(d.center, s.center, t);
-  blend(d.intensity, s.intensity, t);
-  blend(d.smoothness, s.smoothness, t);
-}
-void blendOverride(LensDistortion& d, const LensDistortion& s, float t) {
-  blend(d.intensity, s.intensity, t);
-  blend(d.scale, s.scale, t);
-}
-void blendOverride(ChromaticAberration& d, const ChromaticAberration& s, float t) { blend(d.intensity, s.intensity, t); }
-void blendOverride(Bloom& d, const Bloom& s, float t) {
-  blend(d.threshold, s.threshold, t);
-  blend(d.intensity, s.intensity, t);
-  blend(d.scatter, s.scatter, t);
-  blend(d.tint, s.tint, t);
-}
-void blendOverride(DepthOfField& d, const DepthOfField& s, float t) {
-  blend(d.mode, s.mode, t);
-  blend(d.gaussianStart, s.gaussianStart, t);
-  blend(d.gaussianEnd, s.gaussianEnd, t);
-  blend(d.gaussianMaxRadius, s.gaussianMaxRadius, t);
-  blend(d.focusDistance, s.focusDistance, t);
-  blend(d.focalLength, s.focalLength, t);
-  blend(d.aperture, s.aperture, t);
-  blend(d.bladeCount, s.bladeCount, t);
-  blend(d.bladeCurvature, s.bladeCurvature, t);
-  blend(d.bladeRotation, s.bladeRotation, t);
+template <class O>
+void blendOverride(O& d, const O& s, float t) {
+  O::eachValue(d, s, [t](const char*, auto& into, const auto& from) { blend(into, from, t); });
 }
 
 template <class O>

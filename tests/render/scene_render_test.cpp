@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/components/mesh_renderer.h"
+#include "engine/render/components/post_process_volume.h"
 #include "engine/render/render_service.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_service.h"
@@ -67,4 +68,27 @@ TEST(SceneVisibility, RenderersHearWhenACameraStartsAndStopsSeeingThem) {
   s.world.step(1.0 / 60);
   EXPECT_FALSE(floor->isVisible());
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST(SceneProfiles, AVolumesProfileIsWrittenInTheSceneAndBadValuesAreNamed) {
+  const char* text = R"({"objects": [{"name": "Post", "components": [{"type": "PostProcessVolume", "profile": {
+    "filmGrain": {"intensity": 0.3}, "depthOfField": {"mode": 2, "bladeCount": 6}, "vignette": {"active": false}}}]}]})";
+  std::string error;
+  World world;
+  auto report = buildScene(world, parseSceneText(text, "post.json", error));
+  ASSERT_TRUE(report.ok()) << report.errors.front();
+  const PostProfile& p = *world.find("Post")->getComponent<PostProcessVolume>()->profile;
+  EXPECT_FLOAT_EQ(p.get<FilmGrain>()->intensity.value, 0.3f);
+  EXPECT_TRUE(p.get<FilmGrain>()->intensity.overrideState);
+  EXPECT_FALSE(p.get<FilmGrain>()->response.overrideState) << "what the scene leaves out keeps its default";
+  EXPECT_EQ(p.get<DepthOfField>()->mode.value, DepthOfField::Mode::Bokeh);
+  EXPECT_EQ(p.get<DepthOfField>()->bladeCount.value, 6);
+  EXPECT_FALSE(p.get<Vignette>()->active);
+
+  World other;
+  auto bad = buildScene(other, parseSceneText(
+      R"({"objects": [{"name": "Post", "components": [{"type": "PostProcessVolume", "profile": {"bloom": {"glow": 1}}}]}]})",
+      "post.json", error));
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.errors.front().find("bloom: unknown value \"glow\""), std::string::npos) << bad.errors.front();
 }

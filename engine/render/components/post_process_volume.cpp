@@ -49,32 +49,25 @@ void Fog::onEnable() {
 }
 
 namespace {
-using ParamReader = std::function<std::string(const Json&, LoadContext&)>;
-
-template <class T>
-ParamReader param(PostParam<T>& p) {
-  return [&p](const Json& j, LoadContext& ctx) {
-    T v = p.value;
-    std::string e = readValue(j, v, ctx);
-    if (e.empty()) p.override(v);
-    return e;
-  };
-}
-
+// {"intensity": 0.3, "active": true}: each value the effect lists, by name; an unknown one is an error.
 template <class O>
-std::string readOverride(const Json& j, O& o, LoadContext& ctx, std::initializer_list<std::pair<const char*, ParamReader>> params) {
+std::string readOverride(const Json& j, O& o, LoadContext& ctx) {
   if (!j.is_object()) return "expected an object of values";
   for (auto it = j.begin(); it != j.end(); ++it) {
+    std::string e;
+    bool known = false;
     if (it.key() == "active") {
-      std::string e = readValue(*it, o.active, ctx);
-      if (!e.empty()) return "active: " + e;
-      continue;
+      known = true;
+      e = readValue(*it, o.active, ctx);
     }
-    const ParamReader* reader = nullptr;
-    for (const auto& [name, r] : params)
-      if (it.key() == name) reader = &r;
-    if (!reader) return "unknown value \"" + it.key() + "\"";
-    std::string e = (*reader)(*it, ctx);
+    O::eachValue(o, o, [&](const char* name, auto& param, auto&) {
+      if (known || it.key() != name) return;
+      known = true;
+      auto v = param.value;
+      e = readValue(*it, v, ctx);
+      if (e.empty()) param.override(v);
+    });
+    if (!known) return "unknown value \"" + it.key() + "\"";
     if (!e.empty()) return it.key() + ": " + e;
   }
   return {};
@@ -87,39 +80,14 @@ std::string readValue(const Json& j, std::shared_ptr<PostProfile>& out, LoadCont
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     std::string e;
-    if (k == "filmGrain") {
-      auto& o = p->add<FilmGrain>();
-      e = readOverride(*it, o, ctx, {{"type", param(o.type)}, {"intensity", param(o.intensity)}, {"response", param(o.response)}});
-    } else if (k == "colorAdjustments") {
-      auto& o = p->add<ColorAdjustments>();
-      e = readOverride(*it, o, ctx,
-                       {{"postExposure", param(o.postExposure)}, {"contrast", param(o.contrast)},
-                        {"saturation", param(o.saturation)}, {"colorFilter", param(o.colorFilter)}});
-    } else if (k == "vignette") {
-      auto& o = p->add<Vignette>();
-      e = readOverride(*it, o, ctx,
-                       {{"color", param(o.color)}, {"center", param(o.center)}, {"intensity", param(o.intensity)},
-                        {"smoothness", param(o.smoothness)}});
-    } else if (k == "lensDistortion") {
-      auto& o = p->add<LensDistortion>();
-      e = readOverride(*it, o, ctx, {{"intensity", param(o.intensity)}, {"scale", param(o.scale)}});
-    } else if (k == "chromaticAberration") {
-      auto& o = p->add<ChromaticAberration>();
-      e = readOverride(*it, o, ctx, {{"intensity", param(o.intensity)}});
-    } else if (k == "bloom") {
-      auto& o = p->add<Bloom>();
-      e = readOverride(*it, o, ctx,
-                       {{"threshold", param(o.threshold)}, {"intensity", param(o.intensity)}, {"scatter", param(o.scatter)},
-                        {"tint", param(o.tint)}});
-    } else if (k == "depthOfField") {
-      auto& o = p->add<DepthOfField>();
-      e = readOverride(*it, o, ctx,
-                       {{"mode", param(o.mode)}, {"focusDistance", param(o.focusDistance)}, {"focalLength", param(o.focalLength)},
-                        {"aperture", param(o.aperture)}, {"gaussianStart", param(o.gaussianStart)},
-                        {"gaussianEnd", param(o.gaussianEnd)}});
-    } else {
-      e = "unknown effect";
-    }
+    if (k == "filmGrain") e = readOverride(*it, p->add<FilmGrain>(), ctx);
+    else if (k == "colorAdjustments") e = readOverride(*it, p->add<ColorAdjustments>(), ctx);
+    else if (k == "vignette") e = readOverride(*it, p->add<Vignette>(), ctx);
+    else if (k == "lensDistortion") e = readOverride(*it, p->add<LensDistortion>(), ctx);
+    else if (k == "chromaticAberration") e = readOverride(*it, p->add<ChromaticAberration>(), ctx);
+    else if (k == "bloom") e = readOverride(*it, p->add<Bloom>(), ctx);
+    else if (k == "depthOfField") e = readOverride(*it, p->add<DepthOfField>(), ctx);
+    else e = "unknown effect";
     if (!e.empty()) return k + ": " + e;
   }
   out = std::move(p);

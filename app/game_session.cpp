@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "app/autoplay.h"
 #include "app/developer_keys.h"
 #include "engine/core/log.h"
@@ -11,7 +13,13 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_service.h"
 
-bool GameSession::start(const Options& options, int screenWidth, int screenHeight) {
+bool GameSession::start(const Options& options, int screenWidth, int screenHeight, bool simulated) {
+  if (simulated) {
+    // Nobody hears it: open the silent device rather than probe for a sound card.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    // A simulated clock would outrun a loader's worker: read scenes in step with the clock.
+    world.service<eng::Scenes>().setBackgroundLoads(false);
+  }
   world.service<eng::Input>().setScreenSize({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
   world.service<eng::UiService>();
   world.service<eng::RenderService>();

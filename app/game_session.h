@@ -13,6 +13,7 @@ struct GameSession {
   eng::World world;
   Autoplay* bot = nullptr;
 
-  // False (with the reason printed) when the first scene cannot be read.
-  bool start(const Options& options, int screenWidth, int screenHeight);
+  // False (with the reason printed) when the first scene cannot be read. `simulated`: frames
+  // come from a simulated clock with nobody listening (headless play, screenshots).
+  bool start(const Options& options, int screenWidth, int screenHeight, bool simulated);
 };

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "engine/input/input.h"
@@ -11,7 +9,6 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
-#include "engine/scene/scenes.h"
 
 namespace {
 
@@ -22,8 +19,6 @@ int runHeadless(GameSession& session) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
   // machine can run them.
   eng::World& world = session.world;
-  // A simulated clock would outrun a loader's worker: read scenes in step with the clock.
-  world.service<eng::Scenes>().setBackgroundLoads(false);
   while (world.time().realTime() < kAutoplayLimit) {
     world.step(1.0 / 60.0);
     if (session.bot && session.bot->finished()) return session.bot->exitCode();
@@ -68,11 +63,9 @@ int runGame(const Options& options) {
     window = eng::Window::open(w);
     if (!window) fmt::print("No display could be opened: running headless.\n");
   }
-  // Nobody hears a headless game: open the silent device rather than probe for a sound card.
-  if (!window) setenv("ALSOFT_DRIVERS", "null", 0);
   GameSession session;
   const int width = window ? window->width() : options.width, height = window ? window->height() : options.height;
-  if (!session.start(options, width, height)) return 1;
+  if (!session.start(options, width, height, !window)) return 1;
   if (!window) return runHeadless(session);
   auto& render = session.world.service<eng::RenderService>();
   render.setRenderer(eng::makeGlRenderer());

@@ -2,17 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
-#include "engine/scene/scenes.h"
 
 int screenshotCommand(const Options& options) {
-  setenv("ALSOFT_DRIVERS", "null", 0);
   eng::WindowOptions w;
   w.width = options.width;
   w.height = options.height;
@@ -29,10 +25,8 @@ int screenshotCommand(const Options& options) {
     return 1;
   }
   GameSession session;
-  if (!session.start(options, window->width(), window->height())) return 1;
+  if (!session.start(options, window->width(), window->height(), true)) return 1;
   eng::World& world = session.world;
-  // A simulated clock would outrun a loader's worker: read scenes in step with the clock.
-  world.service<eng::Scenes>().setBackgroundLoads(false);
   // Play on the null renderer, which still tracks what the cameras see, and draw only the
   // frame that is kept.
   // With the bot playing, --at still picks the moment; without it the bot's end does.

@@ -147,3 +147,17 @@ TEST(SettingsPath, FollowsTheConfigurationDirectory) {
   if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   else unsetenv("XDG_CONFIG_HOME");
 }
+
+TEST_F(SettingsTest, KnowsWhetherAChangeIsStillToBeWritten) {
+  write(R"({"ints":{"FPSLimit":30},"floats":{},"strings":{}})");
+  Settings s(file);
+  EXPECT_FALSE(s.unsaved()) << "what was read is already on disk";
+  s.deleteKey("NoSuchKey");
+  EXPECT_FALSE(s.unsaved());
+  s.setInt("FPSLimit", 60);
+  EXPECT_TRUE(s.unsaved());
+  ASSERT_TRUE(s.save());
+  EXPECT_FALSE(s.unsaved());
+  s.deleteAll();
+  EXPECT_TRUE(s.unsaved());
+}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/gradient.h"
 
 namespace eng {
@@ -45,6 +46,6 @@ class LoadingScreen : public eng::Component {
   void StopAllAnimations();
   float barWidth() const;  // of the bar's rectangle
 
-  eng::RoutineHandle shimmerRoutine_;
-  eng::RoutineHandle pulseRoutine_;
+  eng::RoutineSlot shimmerRoutine_{*this};
+  eng::RoutineSlot pulseRoutine_{*this};
 };

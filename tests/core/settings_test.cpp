@@ -177,3 +177,17 @@ TEST(SettingsPath, FollowsTheConfigurationDirectory) {
   EXPECT_EQ(Settings::defaultPath().filename(), "settings.json");
   EXPECT_NE(Settings::defaultPath().string().rfind("relative", 0), 0u);
 }
+
+TEST_F(SettingsTest, KnowsWhetherAChangeIsStillToBeWritten) {
+  write(R"({"ints":{"FPSLimit":30},"floats":{},"strings":{}})");
+  Settings s(file);
+  EXPECT_FALSE(s.unsaved()) << "what was read is already on disk";
+  s.deleteKey("NoSuchKey");
+  EXPECT_FALSE(s.unsaved());
+  s.setInt("FPSLimit", 60);
+  EXPECT_TRUE(s.unsaved());
+  ASSERT_TRUE(s.save());
+  EXPECT_FALSE(s.unsaved());
+  s.deleteAll();
+  EXPECT_TRUE(s.unsaved());
+}

@@ -53,10 +53,10 @@ const std::array<Joint, 16> kJoints{{
     {"Spine", 0, {0, 0.07f, 0}},
     {"Neck", 1, {0, 0.50f, 0}},
     {"Head", 2, {0, 0.09f, 0}},
-    {"ShoulderL", 1, {-0.22f, 0.45f, 0}},
+    {"ShoulderL", 1, {-0.24f, 0.45f, 0}},
     {"ElbowL", 4, {0, -0.29f, 0}},
     {"HandL", 5, {0, -0.26f, 0}},
-    {"ShoulderR", 1, {0.22f, 0.45f, 0}},
+    {"ShoulderR", 1, {0.24f, 0.45f, 0}},
     {"ElbowR", 7, {0, -0.29f, 0}},
     {"HandR", 8, {0, -0.26f, 0}},
     {"LegL", 0, {-0.1f, -0.03f, 0}},
@@ -80,9 +80,9 @@ std::vector<Part> partsOf(std::string_view joint, bool coat) {
                         {Shape::Sphere, {0.44f, 0.16f, 0.22f}, {0, 0.44f, 0}, Stuff::Shirt}};
     if (coat) {
       // Open at the front: two panels and a back, the shirt showing between them.
-      p.push_back({Shape::Box, {0.15f, 0.5f, 0.05f}, {-0.12f, 0.24f, 0.1f}, Stuff::Coat});
-      p.push_back({Shape::Box, {0.15f, 0.5f, 0.05f}, {0.12f, 0.24f, 0.1f}, Stuff::Coat});
-      p.push_back({Shape::Box, {0.42f, 0.52f, 0.12f}, {0, 0.25f, -0.06f}, Stuff::Coat});
+      p.push_back({Shape::Box, {0.13f, 0.5f, 0.05f}, {-0.12f, 0.24f, 0.1f}, Stuff::Coat});
+      p.push_back({Shape::Box, {0.13f, 0.5f, 0.05f}, {0.12f, 0.24f, 0.1f}, Stuff::Coat});
+      p.push_back({Shape::Box, {0.38f, 0.52f, 0.12f}, {0, 0.25f, -0.06f}, Stuff::Coat});
       p.push_back({Shape::Sphere, {0.48f, 0.17f, 0.25f}, {0, 0.45f, 0}, Stuff::Coat});
     }
     return p;

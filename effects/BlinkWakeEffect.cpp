@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
@@ -77,13 +78,9 @@ void BlinkWakeEffect::ResetToAwake() {
 void BlinkWakeEffect::onDestroy() { stopHeld(); }
 
 Routine BlinkWakeEffect::AnimateOverlay(float from, float to, float duration) {
-  float elapsed = 0;
-  while (elapsed < duration) {
-    elapsed += world().time().delta();
-    const float c = std::clamp(blinkCurve.evaluate(elapsed / duration), 0.f, 1.f);
-    SetOverlayAlpha(from + (to - from) * c);
-    co_await NextFrame();
-  }
+  co_await Over(duration, Clock::Game, [&](float t) {
+    SetOverlayAlpha(from + (to - from) * std::clamp(blinkCurve.evaluate(t), 0.f, 1.f));
+  });
   SetOverlayAlpha(to);
 }
 

@@ -1,7 +1,6 @@
 #include "effects/TemporizadorOscurecimiento.h"
 
-#include <algorithm>
-
+#include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
@@ -48,12 +47,7 @@ Routine TemporizadorOscurecimiento::EfectoApertura() {
 }
 
 Routine TemporizadorOscurecimiento::FadeApertura() {
-  float elapsed = 0;
-  while (elapsed < tiempoApertura) {
-    elapsed += world().time().delta();
-    setPanel(Color::lerp(kBlack, kClear, std::clamp(elapsed / tiempoApertura, 0.f, 1.f)));
-    co_await NextFrame();
-  }
+  co_await Over(tiempoApertura, Clock::Game, [&](float t) { setPanel(Color::lerp(kBlack, kClear, t)); });
   setPanel(kClear);
 }
 
@@ -66,24 +60,13 @@ Routine TemporizadorOscurecimiento::Temporizador() {
 
 Routine TemporizadorOscurecimiento::Oscurecer() {
   const Color from = panelOscuro ? panelOscuro->color : kClear;
-  float elapsed = 0;
-  while (elapsed < tiempoFade) {
-    elapsed += world().time().delta();
-    setPanel(Color::lerp(from, kBlack, std::clamp(elapsed / tiempoFade, 0.f, 1.f)));
-    co_await NextFrame();
-  }
+  co_await Over(tiempoFade, Clock::Game, [&](float t) { setPanel(Color::lerp(from, kBlack, t)); });
   setPanel(kBlack);
 }
 
 Routine TemporizadorOscurecimiento::ZoomTexto() {
   setTextScale(0);
-  float elapsed = 0;
-  while (elapsed < tiempoZoom) {
-    elapsed += world().time().delta();
-    const float left = 1 - elapsed / tiempoZoom;
-    setTextScale(std::clamp(1 - left * left * left, 0.f, 1.f));
-    co_await NextFrame();
-  }
+  co_await Over(tiempoZoom, Clock::Game, [&](float t) { setTextScale(1 - (1 - t) * (1 - t) * (1 - t)); });
   setTextScale(1);
 }
 

@@ -81,7 +81,9 @@ TEST_F(Sparks, ChecksFallHalfASecondToThreeSecondsApartAndNoneWhileABurstEmits) 
       lastStart = t;
       ++bursts;
     }
-    if (rain.emitting()) EXPECT_LE(rain.nextCheck(), world.time().time() + 3);
+    if (rain.emitting()) {
+      EXPECT_LE(rain.nextCheck(), world.time().time() + 3);
+    }
     was = rain.emitting();
   }
   EXPECT_GT(bursts, 40);
@@ -102,7 +104,9 @@ TEST_F(Sparks, OneCheckInTenStartsABurstThatEmitsForHalfASecond) {
       ++bursts;
       began = world.time().time();
     }
-    if (!rain.emitting() && was) EXPECT_NEAR(world.time().time() - began, 0.5, 1.5 / 60);
+    if (!rain.emitting() && was) {
+      EXPECT_NEAR(world.time().time() - began, 0.5, 1.5 / 60);
+    }
     was = rain.emitting();
   }
   EXPECT_GT(checks, 500);

@@ -16,6 +16,7 @@ struct Region {
 struct MarkerKind {
   std::string name;  // empty: the letter is no marker
   float yaw = 0;
+  bool doorway = false;  // the letter is a doorway like 'D', whose marker has this name
 };
 
 // One storey's cells, as written between `map` (or `storey`) and the next `storey`.
@@ -46,6 +47,7 @@ struct Grid {
 bool isRamp(char c);
 bool isPlainFloor(char c);
 bool isMarker(const Grid& grid, char c);
+bool isDoorway(const Grid& grid, char c);
 
 // Fills `out` with boxes, triangles and markers; an error names the cell that cannot be built.
 std::optional<LevelMapError> buildGeometry(const Grid& grid, std::string_view file, LevelMap& out);

@@ -52,6 +52,7 @@ bool isPlainFloor(char c) { return c == '.' || (c >= '1' && c <= '9'); }
 bool isMarker(const Grid& grid, char c) {
   return c > 0 && !grid.markers[static_cast<unsigned char>(c)].name.empty();
 }
+bool isDoorway(const Grid& grid, char c) { return c == 'D' || (c > 0 && grid.markers[static_cast<unsigned char>(c)].doorway); }
 
 }  // namespace level
 
@@ -203,7 +204,7 @@ class Reader {
       region.declared = true;
       return std::nullopt;
     }
-    if (key == "marker") {
+    if (key == "marker" || key == "doorway") {
       if (words.size() < 2 || words[1].text.size() != 1 || !std::isalpha(static_cast<unsigned char>(words[1].text[0])))
         return fail(words.size() < 2 ? words[0].column : words[1].column, "a marker is one letter");
       const char letter = words[1].text[0];
@@ -214,9 +215,11 @@ class Reader {
                     "a marker needs a name of letters, digits, '_' or '-'");
       level::MarkerKind& kind = grid.markers[static_cast<unsigned char>(letter)];
       if (!kind.name.empty()) return fail(words[1].column, fmt::format("marker '{}' is declared twice", letter));
+      kind.name = std::string(words[2].text);
+      kind.doorway = key == "doorway";
+      if (kind.doorway) return extra(words, 3);
       if (words.size() > 3)
         if (auto e = number(words, 3, kind.yaw)) return e;
-      kind.name = std::string(words[2].text);
       return extra(words, 4);
     }
     return fail(words[0].column, fmt::format("unknown setting '{}'", key));
@@ -247,7 +250,7 @@ class Reader {
         const char ch = row[c];
         const int column = int(c) + 1;
         if (ch == '\t') return fail(column, "tabs are not allowed in the grid; use spaces");
-        if (ch == ' ' || ch == '#' || ch == '.' || ch == 'D' || level::isRamp(ch)) continue;
+        if (ch == ' ' || ch == '#' || ch == '.' || level::isDoorway(grid, ch) || level::isRamp(ch)) continue;
         if (ch >= '1' && ch <= '9') {
           if (!grid.regions[ch - '0'].declared)
             return fail(column, fmt::format("region {} has no height (add 'region {} HEIGHT')", ch, ch));

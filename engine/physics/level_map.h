@@ -9,6 +9,7 @@
 //   region 1 0.25 step              cells '1' stand 0.25 high and are steps ('1'..'9')
 //   marker P player_start           letter P marks a named place on the floor
 //   marker b bed 90                 ... and what stands there faces 90 degrees (about +y)
+//   doorway C shut_door             letter C is a doorway like 'D', its marker named shut_door
 //   map                             the grid follows to the end of the file
 //   storey                          (in the grid) the grid of the storey above follows
 //
@@ -65,7 +66,7 @@ struct LevelMap {
   float storeyHeight = 0;  // from one storey's floor to the next one's
   std::vector<LevelBox> boxes;
   std::vector<LevelTriangle> triangles;
-  std::vector<LevelMarker> markers;  // doorways are markers named "door"
+  std::vector<LevelMarker> markers;  // a 'D' doorway is a marker named "door"
 
   const LevelMarker* marker(std::string_view name) const;  // the first of that name
   std::vector<const LevelMarker*> markersNamed(std::string_view name) const;

@@ -128,7 +128,8 @@ struct Builder {
   std::optional<LevelMapError> doors() {
     for (int r = 0; r < grid.rows; ++r) {
       for (int c = 0; c < grid.columns; ++c) {
-        if (at(c, r) != 'D') continue;
+        const char ch = at(c, r);
+        if (!isDoorway(grid, ch)) continue;
         const bool acrossX = at(c - 1, r) == '#' && at(c + 1, r) == '#';
         const bool acrossZ = at(c, r - 1) == '#' && at(c, r + 1) == '#';
         if (acrossX == acrossZ)
@@ -136,7 +137,8 @@ struct Builder {
         const float floor = floorAt(c, r);
         const float top = floor + grid.doorHeight;
         if (top < grid.wallHeight) box(SurfaceKind::DoorFrame, c, r, 1, 1, top, grid.wallHeight);
-        out.markers.push_back({"door", cellCentre(c, r, floor), acrossX ? 0.f : 90.f, c, r, index});
+        const std::string& name = ch == 'D' ? std::string("door") : grid.markers[static_cast<unsigned char>(ch)].name;
+        out.markers.push_back({name, cellCentre(c, r, floor), acrossX ? 0.f : 90.f, c, r, index});
       }
     }
     return std::nullopt;
@@ -146,7 +148,7 @@ struct Builder {
     for (int r = 0; r < grid.rows; ++r)
       for (int c = 0; c < grid.columns; ++c) {
         const char ch = at(c, r);
-        if (!isMarker(grid, ch)) continue;
+        if (!isMarker(grid, ch) || isDoorway(grid, ch)) continue;
         const MarkerKind& kind = grid.markers[static_cast<unsigned char>(ch)];
         out.markers.push_back({kind.name, cellCentre(c, r, floorAt(c, r)), kind.yaw, c, r, index});
       }

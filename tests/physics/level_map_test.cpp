@@ -148,6 +148,7 @@ constexpr const char* kTwoStoreys = R"(cell 1
 wall 3
 marker P player_start
 marker u landing 90
+doorway C shut_door
 map
 #######
 #.# ###
@@ -160,7 +161,7 @@ map
 #P....#
 #######
 storey
-#######
+###C###
 #..u..#
 ### ###
 ### ###
@@ -185,6 +186,12 @@ TEST(LevelMap, AStairClimbsToTheStoreyAboveThroughAnOpenWell) {
   EXPECT_EQ(landing->yaw, 90.f);
   EXPECT_NEAR(landing->position.y, 3.4f, 1e-5);
   EXPECT_EQ(map.marker("player_start")->storey, 0);
+  const LevelMarker* shut = map.marker("shut_door");  // a doorway of its own letter and name
+  ASSERT_TRUE(shut);
+  EXPECT_EQ(shut->storey, 1);
+  EXPECT_EQ(shut->yaw, 0.f);
+  EXPECT_TRUE(map.markersNamed("door").empty());
+  EXPECT_EQ(std::count_if(map.boxes.begin(), map.boxes.end(), [](const LevelBox& b) { return b.kind == SurfaceKind::DoorFrame; }), 1);
   // No roof over the well: nothing of either storey covers the stair's cells above its run.
   for (const LevelBox& b : map.boxes) {
     const bool overWell = std::abs(b.center.x - 3.5f) < b.size.x / 2 && b.center.z - b.size.z / 2 < 8 &&

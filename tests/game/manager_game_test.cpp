@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/capture_backend.h"
@@ -266,7 +268,7 @@ TEST_F(Level, OnlyTheFirstStepRunsWithoutAnEnding) {
 }
 
 TEST(Retry, ReloadsTheLevelRunningAgain) {
-  const auto dir = std::filesystem::temp_directory_path() / "asylum_retry_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("asylum_retry_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Level_Retry.json") << R"({"objects": [
     {"name": "BotonTry", "active": false},

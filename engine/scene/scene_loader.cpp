@@ -134,6 +134,11 @@ class Builder {
         }
         if (!e.empty()) fail(fmt::format("{}, field \"{}\" ({}): {}", p.location, it.key(), field->kind, e));
       }
+      for (const FieldInfo& field : type->fields)
+        if (field.required() && !p.node->contains(field.name))
+          fail(fmt::format("{}, field \"{}\" ({}): must be given", p.location, field.name, field.kind));
+      for (const TypeCheck& check : type->checks)
+        if (std::string e = check(*p.component, *type); !e.empty()) fail(fmt::format("{}: {}", p.location, e));
     }
   }
 

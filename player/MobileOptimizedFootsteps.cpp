@@ -16,15 +16,17 @@ void SurfaceSound::describe(RecordBuilder<SurfaceSound>& r) {
 ENG_COMPONENT(MobileOptimizedFootsteps) {
   t.field("defaultFootstepsLoop", &MobileOptimizedFootsteps::defaultFootstepsLoop);
   t.field("surfaceSounds", &MobileOptimizedFootsteps::surfaceSounds);
-  t.field("volume", &MobileOptimizedFootsteps::volume);
+  t.field("volume", &MobileOptimizedFootsteps::volume).atLeast(0).atMost(1);
   t.field("minSpeedToPlay", &MobileOptimizedFootsteps::minSpeedToPlay);
-  t.field("fadeInTime", &MobileOptimizedFootsteps::fadeInTime);
-  t.field("fadeOutTime", &MobileOptimizedFootsteps::fadeOutTime);
+  t.field("fadeInTime", &MobileOptimizedFootsteps::fadeInTime).atLeast(0);
+  t.field("fadeOutTime", &MobileOptimizedFootsteps::fadeOutTime).atLeast(0);
   t.field("minSpeed", &MobileOptimizedFootsteps::minSpeed);
   t.field("maxSpeed", &MobileOptimizedFootsteps::maxSpeed);
+  t.ordered("minSpeed", "maxSpeed");
   t.field("minPitch", &MobileOptimizedFootsteps::minPitch);
   t.field("maxPitch", &MobileOptimizedFootsteps::maxPitch);
-  t.field("surfaceCheckInterval", &MobileOptimizedFootsteps::surfaceCheckInterval);
+  t.ordered("minPitch", "maxPitch");
+  t.field("surfaceCheckInterval", &MobileOptimizedFootsteps::surfaceCheckInterval).atLeast(0);
 }
 
 // 3

@@ -56,7 +56,13 @@ void LoadingScreen::ChargueLevel() {
     StartLoading("Level_1");
 }
 
-void LoadingScreen::StartLoading(std::string sceneName) { startRoutine(LoadScene(std::move(sceneName)), "LoadScene"); }
+void LoadingScreen::StartLoading(std::string sceneName) {
+  if (loading()) {
+    log::info(fmt::format("LoadingScreen: ya se está cargando un nivel; se ignora la carga de \"{}\"", sceneName));
+    return;
+  }
+  loadRoutine_ = startRoutine(LoadScene(std::move(sceneName)), "LoadScene");
+}
 
 Routine LoadingScreen::LoadScene(std::string sceneName) {
   // 1. Show the panel with an empty bar.

@@ -36,7 +36,9 @@ class LoadingScreen : public eng::Component {
   eng::Ref<ManagerIntro> managerIntro;
 
   void ChargueLevel();
+  // A second call while a level is loading is ignored: it would restart the bar and the load.
   void StartLoading(std::string sceneName);
+  bool loading() const { return loadRoutine_.running(); }
 
  private:
   eng::Routine LoadScene(std::string sceneName);
@@ -46,6 +48,7 @@ class LoadingScreen : public eng::Component {
   void StopAllAnimations();
   float barWidth() const;  // of the bar's rectangle
 
+  eng::RoutineHandle loadRoutine_;
   eng::RoutineSlot shimmerRoutine_{*this};
   eng::RoutineSlot pulseRoutine_{*this};
 };

@@ -64,7 +64,11 @@ void ManagerGame::onStart() {
   applyDamageAlpha(0);
 }
 
+bool ManagerGame::dead() const { return vida <= 0 || (inventory && inventory->dead); }
+
 void ManagerGame::Damage(int cantidad) {
+  // A dead player takes no more blows: one would start the whole game over again.
+  if (dead()) return;
   // 1.
   RestarVida(cantidad);
   // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
@@ -75,6 +79,7 @@ void ManagerGame::Damage(int cantidad) {
 }
 
 void ManagerGame::RestarVida(int cantidad) {
+  if (dead()) return;
   vida -= cantidad;
   if (simpleECG) simpleECG->RestarVida(cantidad);
   if (vida <= 0) startRoutine(GameOver(3), "GameOver");

@@ -2,6 +2,7 @@
 
 #include "engine/core/over.h"
 #include "engine/core/world.h"
+#include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
 #include "player/TouchCameraRotation.h"
@@ -51,6 +52,8 @@ void TextFadeManager::onStart() {
   }
   show(botonSkip, false);
   for (const std::string& texto : textosParaMostrar) AgregarTexto(texto);
+  // With nothing to show the player would wait behind the intro camera for ever.
+  if (colaTextos.empty()) Startgame();
 }
 
 void TextFadeManager::AgregarTexto(std::string nuevoTexto) {
@@ -123,7 +126,8 @@ void TextFadeManager::SkipearTextos() {
 void TextFadeManager::Startgame() {
   // 7. The player's camera, controls and look take over.
   show(camaraPLayer, true);
-  // The player camera's own camera component is switched on here once cameras are components.
+  if (camaraPLayer)
+    if (auto* camera = camaraPLayer->getComponent<Camera>()) camera->setEnabled(true);
   show(camaraIntro, false);
   if (joystickPlayerController && canvasMenu) canvasMenu->setActive(true);
   setLook(true);

@@ -242,3 +242,26 @@ TEST_F(Intro, TheNightmareChoiceLoadsTheNightmareLevel) {
   EXPECT_EQ(world.sceneName(), "Level_1_Pesadilla");
   EXPECT_TRUE(arrived());
 }
+
+TEST_F(Intro, ContinueStartsOneLoadAndTheStoryPanelMakesWayForIt) {
+  ManagerIntro& m = on<ManagerIntro>("Manager");
+  m.PLaygame();
+  m.LoadGame();
+  EXPECT_FALSE(world.findIncludingInactive("History")->activeSelf()) << "its button would stay live under the bar";
+  EXPECT_TRUE(world.findIncludingInactive("Panel")->activeSelf());
+  run(1);
+  const float fill = bar().fillAmount;
+  ASSERT_GT(fill, 0.4f);
+  // A second tap on CONTINUE, or the loading screen's own button, changes nothing.
+  m.LoadGame();
+  loader().ChargueLevel();
+  EXPECT_GE(bar().fillAmount, fill);
+  double fullAt = -1;
+  for (int frame = 0; frame < 180 && !arrived(); ++frame) {
+    EXPECT_GE(bar().fillAmount, fill) << "the bar never starts over";
+    if (fullAt < 0 && label() == "100%") fullAt = frame / 60.0;
+    this->frame();
+  }
+  EXPECT_TRUE(arrived());
+  EXPECT_NEAR(fullAt, 1, 3 / 60.0) << "the level takes over on the first load's schedule";
+}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/gradient.h"
 
 namespace eng {
@@ -48,6 +49,6 @@ class LoadingScreen : public eng::Component {
   float barWidth() const;  // of the bar's rectangle
 
   eng::RoutineHandle loadRoutine_;
-  eng::RoutineHandle shimmerRoutine_;
-  eng::RoutineHandle pulseRoutine_;
+  eng::RoutineSlot shimmerRoutine_{*this};
+  eng::RoutineSlot pulseRoutine_{*this};
 };

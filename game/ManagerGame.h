@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/routine.h"
 
 namespace eng {
@@ -59,5 +60,5 @@ class ManagerGame : public eng::Component {
   eng::Routine FadeDamageAlpha(float& alpha, float target);
   void applyDamageAlpha(float alpha);
 
-  eng::RoutineHandle flashRoutine_;
+  eng::RoutineSlot flashRoutine_{*this};
 };

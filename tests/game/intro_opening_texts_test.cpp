@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,23 @@ TEST_F(Opening, WithGameTimeStoppedTheSequenceWaits) {
   EXPECT_FALSE(skip.activeSelf());
   EXPECT_EQ(label.color.a, 0);
   EXPECT_FALSE(handedOver());
+}
+
+// Each fade takes its first step in the frame it starts: the first visible alpha is one frame's
+// worth in, and the way out starts one frame's worth below full.
+TEST_F(Opening, FadesAdvanceInTheirFirstFrame) {
+  std::vector<float> alphas;
+  while (world.time().time() < 2 + 0.5 + 3 + 1 + 0.1) {
+    world.step(1 / 60.f);
+    alphas.push_back(label.color.a);
+  }
+  const auto firstVisible = std::find_if(alphas.begin(), alphas.end(), [](float a) { return a > 0; });
+  ASSERT_NE(firstVisible, alphas.end());
+  EXPECT_NEAR(*firstVisible, (1 / 60.f) / 0.5f, 1e-4f);
+  EXPECT_NEAR(*(firstVisible + 1), 2 * (1 / 60.f) / 0.5f, 1e-4f);
+  const auto lastFull = std::find_if(alphas.rbegin(), alphas.rend(), [](float a) { return a == 1; });
+  ASSERT_NE(lastFull, alphas.rend());
+  EXPECT_NEAR(*(lastFull - 1), 1 - (1 / 60.f) / 1.f, 1e-4f);
 }
 
 TEST(OpeningWithoutTexts, HandsControlOverAtOnce) {

@@ -163,6 +163,15 @@ TEST_F(Level, AHitFlashesFourTimesThenFadesOut) {
   EXPECT_EQ(overlay.color, Color(0.7f, 0.05f, 0.1f, 0)) << "only the alpha moves";
 }
 
+TEST_F(Level, TheFlashAdvancesInTheFrameOfTheHit) {
+  world.step(kFrame);  // a hit lands inside a frame, whose delta is known
+  manager.Damage(10);
+  // 0.8 at once, then the first step down in the same frame: 0.6 over 0.2 s, a frame's worth.
+  EXPECT_NEAR(overlay.color.a, 0.75f, 1e-5f);
+  world.step(kFrame);
+  EXPECT_NEAR(overlay.color.a, 0.70f, 1e-5f);
+}
+
 TEST_F(Level, ANewHitRestartsTheFlash) {
   manager.Damage(10);
   world.advance(1.5);

@@ -17,6 +17,7 @@ ENG_COMPONENT(TouchCameraRotation) {
   t.field("verticalSensitivity", &TouchCameraRotation::verticalSensitivity);
   t.field("minVerticalAngle", &TouchCameraRotation::minVerticalAngle);
   t.field("maxVerticalAngle", &TouchCameraRotation::maxVerticalAngle);
+  t.ordered("minVerticalAngle", "maxVerticalAngle");
   t.field("minSensitivity", &TouchCameraRotation::minSensitivity);
   t.field("touchThreshold", &TouchCameraRotation::touchThreshold);
   t.field("girable", &TouchCameraRotation::girable);

@@ -47,18 +47,19 @@ float now(const Component& c) { return static_cast<float>(c.world().time().time(
 void IA_DRMorvane::onCreate() {
   agente = getComponent<NavMeshAgent>();
   anim = getComponent<Animation>();
-  // Without his agent he could neither stand still on cue nor chase: he stays where he is.
-  if (!agente) {
-    log::error(fmt::format("IA_DRMorvane en {}: falta el NavMeshAgent; el doctor se queda quieto", object().path()));
+  // Without his agent he could neither stand still on cue nor chase, and without his body's
+  // animation he would glide about: either way he stays where he is.
+  if (!agente || !anim) {
+    log::error(fmt::format("IA_DRMorvane en {}: falta {}; el doctor se queda quieto", object().path(),
+                           !agente ? "el NavMeshAgent" : "la animación"));
     setEnabled(false);
     return;
   }
-  if (!anim) log::warning(fmt::format("IA_DRMorvane en {}: falta la animación; el doctor no se anima", object().path()));
   posicionInicial = transform().position();
   agente->speed = velocidadMovimiento;
   agente->stoppingDistance = distanciaParada;
   agente->setStopped(true);
-  if (anim && anim->has(animacionIdle)) anim->play(animacionIdle);
+  if (anim->has(animacionIdle)) anim->play(animacionIdle);
 }
 
 Camera* IA_DRMorvane::firstCameraOf(SceneObject* o) const { return o ? o->getComponentInChildren<Camera>() : nullptr; }

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 
 namespace eng {
 class Collider;
-class LoadContext;
+template <class R>
+class RecordBuilder;
 }  // namespace eng
 
 class ManagerDrmorvane;
@@ -23,9 +23,8 @@ struct TriggerInfo {
   float tiempoActivo = 10;                       // seconds of game time; 0 or less: the manager's default
   bool desactivarTriggerDespuesDeUso = true;
   bool activacionInfinita = false;
+  static void describe(eng::RecordBuilder<TriggerInfo>& r);
 };
-// In a scene file: an object with any of the fields above by name.
-std::string readValue(const nlohmann::json& j, TriggerInfo& out, eng::LoadContext& ctx);
 
 // Put on each zone's trigger volume by the manager: the player walking in fires its entry.
 class TriggerListener : public eng::Component {
@@ -58,7 +57,10 @@ class ManagerDrmorvane : public eng::Component {
   void DesactivarTodosEnemigos();
 
   // Whether a timed switch-off of this enemy is pending.
-  bool hasPendingDeactivation(const eng::SceneObject& enemigo) const { return corrutinasActivas.contains(enemigo.handleId()); }
+  bool hasPendingDeactivation(const eng::SceneObject& enemigo) const {
+    auto it = corrutinasActivas.find(enemigo.handleId());
+    return it != corrutinasActivas.end() && it->second.running();
+  }
 
  protected:
   void onStart() override;
@@ -77,5 +79,5 @@ class ManagerDrmorvane : public eng::Component {
 
   // At most one pending switch-off per enemy, keyed by a checked identity so that an enemy
   // destroyed meanwhile cannot be mistaken for a new one.
-  std::map<eng::HandleId, eng::RoutineHandle, ByHandle> corrutinasActivas;
+  std::map<eng::HandleId, eng::RoutineSlot, ByHandle> corrutinasActivas;
 };

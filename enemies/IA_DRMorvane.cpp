@@ -20,21 +20,21 @@
 using namespace eng;
 
 ENG_COMPONENT(IA_DRMorvane) {
-  t.field("tiempoQuietoInicial", &IA_DRMorvane::tiempoQuietoInicial);
-  t.field("velocidadMovimiento", &IA_DRMorvane::velocidadMovimiento);
-  t.field("distanciaParada", &IA_DRMorvane::distanciaParada);
-  t.field("rangoWandering", &IA_DRMorvane::rangoWandering);
-  t.field("tiempoEntreWandering", &IA_DRMorvane::tiempoEntreWandering);
-  t.field("velocidadGiroJugador", &IA_DRMorvane::velocidadGiroJugador);
-  t.field("duracionGiroForzado", &IA_DRMorvane::duracionGiroForzado);
+  t.field("tiempoQuietoInicial", &IA_DRMorvane::tiempoQuietoInicial).atLeast(0);
+  t.field("velocidadMovimiento", &IA_DRMorvane::velocidadMovimiento).atLeast(0);
+  t.field("distanciaParada", &IA_DRMorvane::distanciaParada).atLeast(0);
+  t.field("rangoWandering", &IA_DRMorvane::rangoWandering).atLeast(0);
+  t.field("tiempoEntreWandering", &IA_DRMorvane::tiempoEntreWandering).atLeast(0);
+  t.field("velocidadGiroJugador", &IA_DRMorvane::velocidadGiroJugador).atLeast(0);
+  t.field("duracionGiroForzado", &IA_DRMorvane::duracionGiroForzado).atLeast(0);
   t.field("aplicarGiroForzado", &IA_DRMorvane::aplicarGiroForzado);
   t.field("alturaOffsetCara", &IA_DRMorvane::alturaOffsetCara);
   t.field("animacionIdle", &IA_DRMorvane::animacionIdle);
   t.field("animacionWalk", &IA_DRMorvane::animacionWalk);
   t.field("jugador", &IA_DRMorvane::jugador);
-  t.field("distanciaMuerte", &IA_DRMorvane::distanciaMuerte);
-  t.field("velocidadGiroMuerte", &IA_DRMorvane::velocidadGiroMuerte);
-  t.field("tiempoParaMatar", &IA_DRMorvane::tiempoParaMatar);
+  t.field("distanciaMuerte", &IA_DRMorvane::distanciaMuerte).atLeast(0);
+  t.field("velocidadGiroMuerte", &IA_DRMorvane::velocidadGiroMuerte).atLeast(0);
+  t.field("tiempoParaMatar", &IA_DRMorvane::tiempoParaMatar).atLeast(0);
   t.field("managergame", &IA_DRMorvane::managergame);
   t.field("audioplayer", &IA_DRMorvane::audioplayer);
   t.op("ResetearTimer", &IA_DRMorvane::ResetearTimer);

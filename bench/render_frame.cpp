@@ -1,6 +1,6 @@
 // One frame of a test level at 1280 x 720 on the software GL (llvmpipe): the level of the
 // simulation workload (1,986 wall and header boxes and its floor, with a ceiling so that the
-// frame is an indoor one, merged per 6 m cell as level geometry is), seven ceiling lamps and
+// frame is an indoor one, merged per lighting cell as level geometry is), seven ceiling lamps and
 // the flashlight with its shadow (8 lights), film grain, colour adjustments, vignette, bloom
 // and colour fringing, the fog, sparks and an interface on top. Prints milliseconds per frame
 // and draw calls, then runs itself again with LP_NUM_THREADS=2. First it times a reference
@@ -38,7 +38,7 @@ constexpr int kWarmUp = 30, kFrames = 300;
 
 struct Level {
   std::shared_ptr<Mesh> wallX, wallZ, header, slab, lamp;  // slab: one cell of floor or ceiling
-  // The walls merged per 6 m cell, as the level's mesh builder does with a level map.
+  // The walls merged per lighting cell, as the level's mesh builder does with a level map.
   std::unique_ptr<StaticBatch> batch = std::make_unique<StaticBatch>();
   std::vector<DrawItem> items;
   std::vector<LightDesc> lights;

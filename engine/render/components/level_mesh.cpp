@@ -11,6 +11,7 @@
 #include "engine/physics/level_map.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/render_assets.h"
+#include "engine/render/static_batch.h"
 #include "engine/scene/registry.h"
 
 namespace eng {
@@ -54,8 +55,8 @@ void LevelMesh::onCreate() {
   std::map<std::tuple<int, int, int>, Mesh> meshes;
   auto meshAt = [&](SurfaceKind k, const Vec3& centre) -> Mesh& {
     const int part = partOf(k);
-    const auto key = std::make_tuple(part, static_cast<int>(std::floor(centre.x / kLightingCell)),
-                                     static_cast<int>(std::floor(centre.z / kLightingCell)));
+    const auto key = std::make_tuple(part, static_cast<int>(std::floor(centre.x / StaticBatch::kLightingCell)),
+                                     static_cast<int>(std::floor(centre.z / StaticBatch::kLightingCell)));
     auto it = meshes.find(key);
     if (it == meshes.end()) it = meshes.emplace(key, Mesh(parts[part].name)).first;
     return it->second;

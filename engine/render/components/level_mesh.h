@@ -21,7 +21,6 @@ class LevelMesh : public Component {
   std::shared_ptr<Material> doorFrameMaterial;
   std::shared_ptr<Material> stepMaterial;
   float texelsPerUnit = 0.5f;  // texture repeats per metre
-  static constexpr float kLightingCell = 8;  // metres
 
  protected:
   void onCreate() override;

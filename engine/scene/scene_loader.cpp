@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/registry.h"
+#include "engine/scene/scene_variant.h"
 
 namespace eng {
 
@@ -218,18 +219,25 @@ std::shared_ptr<SceneDocument> parseSceneText(std::string_view text, std::string
   } catch (const json::parse_error& e) {
     error = fmt::format("{}: malformed JSON at {}: {}", file, where(text, e.byte > 0 ? e.byte - 1 : 0), e.what());
     return nullptr;
+  } catch (const json::exception& e) {  // a number out of range
+    error = fmt::format("{}: malformed JSON: {}", file, e.what());
+    return nullptr;
   }
   if (!doc->root.is_object()) {
     error = file + ": a scene file holds one object with \"objects\" (and optionally \"templates\")";
     return nullptr;
   }
+  const bool variant = doc->root.contains("base");
   for (auto it = doc->root.begin(); it != doc->root.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "objects" && k != "templates" && k != "name") {
-      error = fmt::format("{}: unknown key \"{}\" at the top of the scene", file, k);
+    const bool variantKey = k == "base" || k == "remove" || k == "change" || k == "changeTemplates";
+    if (k != "objects" && k != "templates" && k != "name" && !(variant && variantKey)) {
+      error = fmt::format("{}: unknown key \"{}\" at the top of the scene{}", file, k,
+                          variantKey ? " (only a scene with a \"base\" has it)" : "");
       return nullptr;
     }
   }
+  if (!mergeVariant(doc->root, file, error)) return nullptr;
   if (!doc->root.contains("objects") || !doc->root["objects"].is_array()) {
     error = file + ": \"objects\" must be a list";
     return nullptr;

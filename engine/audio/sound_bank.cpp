@@ -67,6 +67,9 @@ void SoundBank::loadText(std::string_view text, const std::string& file) {
   } catch (const nlohmann::json::parse_error& e) {
     problem(fmt::format("Sounds: {}: not valid JSON (byte {}): {}", file, e.byte, e.what()));
     return;
+  } catch (const nlohmann::json::exception& e) {  // a number out of range
+    problem(fmt::format("Sounds: {}: not valid JSON: {}", file, e.what()));
+    return;
   }
   if (!doc.is_object()) {
     problem("Sounds: " + file + ": expected an object of clip names to recipes");

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -182,6 +183,7 @@ void Settings::load() {
 
   json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return setAside("it is not valid JSON");
+  if (nestedDeeperThan(doc)) return setAside(fmt::format("it is nested more than {} deep", kMaxJsonDepth));
   if (!doc.is_object()) return setAside("it is not a JSON object");
 
   auto section = [&](const char* name) -> const json* {

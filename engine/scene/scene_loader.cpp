@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/scene/load_context.h"
@@ -178,7 +179,16 @@ class Builder {
     pending_.push_back({&attached, &node, location});
   }
 
-  void fail(std::string message) { report_.errors.push_back(doc_.file + ": " + std::move(message)); }
+  // Names and keys come from the file: a control character in them is shown, not sent to the
+  // terminal.
+  void fail(std::string message) {
+    std::string shown;
+    for (char c : message) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+      else shown += c;
+    }
+    report_.errors.push_back(doc_.file + ": " + std::move(shown));
+  }
 
   LoadContext ctx_;
   const SceneDocument& doc_;
@@ -221,6 +231,10 @@ std::shared_ptr<SceneDocument> parseSceneText(std::string_view text, std::string
     return nullptr;
   } catch (const json::exception& e) {  // a number out of range
     error = fmt::format("{}: malformed JSON: {}", file, e.what());
+    return nullptr;
+  }
+  if (nestedDeeperThan(doc->root)) {
+    error = fmt::format("{}: nested more than {} deep", file, kMaxJsonDepth);
     return nullptr;
   }
   if (!doc->root.is_object()) {

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <fstream>
+
+#include "engine/core/json_depth.h"
 #include <sstream>
 
 namespace eng {
@@ -103,7 +105,7 @@ std::string changeObject(json& object, const json& change) {
       if (!v.is_array()) return "\"removeComponents\" must be a list of component types";
       for (const json& spec : v) {
         json* component = spec.is_string() ? findComponent(object, spec.get<std::string>()) : nullptr;
-        if (!component) return fmt::format("no component {} on that object to remove", spec.dump());
+        if (!component) return fmt::format("no component {} on that object to remove", spec.is_string() ? "\"" + spec.get<std::string>() + "\"" : "(not a type)");
         json& list = object["components"];
         for (size_t i = 0; i < list.size(); ++i)
           if (&list[i] == component) {
@@ -130,6 +132,10 @@ bool readJsonFile(const std::string& path, json& out, std::string& error) {
     out = json::parse(ss.str());
   } catch (const json::exception& e) {
     error = fmt::format("{}: malformed JSON: {}", path, e.what());
+    return false;
+  }
+  if (nestedDeeperThan(out)) {
+    error = fmt::format("{}: nested more than {} deep", path, kMaxJsonDepth);
     return false;
   }
   return true;
@@ -202,7 +208,7 @@ bool merge(json& root, const std::string& file, int depth, std::string& error) {
       json* list = nullptr;
       size_t index = 0;
       if (!p.is_string() || !findPath(base["objects"], p.get<std::string>(), &list, &index))
-        return fail(fmt::format("remove {}: there is no such object", p.dump()));
+        return fail(fmt::format("remove {}: there is no such object", p.is_string() ? "\"" + p.get<std::string>() + "\"" : "(not a path)"));
       list->erase(index);
     }
   }

@@ -268,6 +268,7 @@ std::string readValue(const Json& j, SceneTemplate& out, LoadContext& ctx) {
   if (!j.is_string()) return "expected the name of a template, found " + detail::describe(j);
   SceneTemplate t = findTemplate(ctx.document, j.get<std::string>());
   if (!t) return "no template named \"" + j.get<std::string>() + "\" in this scene";
+  ctx.templatesNamed.push_back(t.name);
   out = std::move(t);
   return {};
 }

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/json_depth.h"
@@ -291,13 +293,35 @@ SceneBuildReport buildScene(World& world, const std::shared_ptr<const SceneDocum
 
 SceneBuildReport checkTemplates(const std::shared_ptr<const SceneDocument>& doc) {
   SceneBuildReport report;
+  std::map<std::string, std::vector<std::string>> names;  // template -> the templates its fields name
   for (const auto& [name, node] : doc->templates) {
     World scratch;
     Builder builder(scratch, doc, report);
     scratch.beginBatch();
     builder.createTree(*node, nullptr, "template " + name);
     builder.readFields();
+    names[name] = builder.context().templatesNamed;
   }
+  // A template that places itself, directly or through others, would place copies for ever.
+  std::map<std::string, int> state;  // 1 on the path being walked, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> walk = [&](const std::string& t) {
+    state[t] = 1;
+    path.push_back(t);
+    for (const std::string& next : names[t]) {
+      if (state[next] == 1) {
+        std::string loop;
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) loop += "\"" + *it + "\" -> ";
+        report.errors.push_back(fmt::format("{}: template \"{}\" places a copy of itself: {}\"{}\"", doc->file, next, loop, next));
+      } else if (state[next] == 0) {
+        walk(next);
+      }
+    }
+    path.pop_back();
+    state[t] = 2;
+  };
+  for (const auto& [name, node] : doc->templates)
+    if (state[name] == 0) walk(name);
   return report;
 }
 
@@ -317,6 +341,17 @@ SceneObject* instantiate(World& world, const SceneTemplate& t, Transform* parent
     log::error(fmt::format("{}: no template named \"{}\"", t.document->file, t.name));
     return nullptr;
   }
+  // Cloning wakes the clone, which may clone further templates at once (markers placing their
+  // pieces): a template met again on the way would place copies for ever.
+  thread_local std::vector<const json*> cloning;
+  if (std::find(cloning.begin(), cloning.end(), it->second) != cloning.end() || cloning.size() >= 16) {
+    log::error(fmt::format("{}: template \"{}\" places a copy of itself; that copy is not placed", t.document->file, t.name));
+    return nullptr;
+  }
+  cloning.push_back(it->second);
+  struct Leave {
+    ~Leave() { cloning.pop_back(); }
+  } leave;
   SceneBuildReport report;
   Builder builder(world, t.document, report);
   world.beginBatch();

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_geometry_source.h"
 #include "engine/nav/navigation.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/scene/scenes.h"
 
 namespace eng {

@@ -12,6 +12,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/core/curve.h"
+#include "engine/core/gradient.h"
 #include "engine/core/math.h"
 #include "engine/scene/scene_template.h"
 
@@ -93,6 +95,13 @@ std::string readValue(const Json& j, Ref<SceneObject>& out, LoadContext&);
 std::string readValue(const Json& j, SceneTemplate& out, LoadContext&);
 std::string readValue(const Json& j, OperationBinding& out, LoadContext&);
 std::string readValue(const Json& j, Argument& out, LoadContext&);
+// A curve: a list of keys [time, value] (flat tangents) or [time, value, inTangent, outTangent].
+std::string readValue(const Json& j, Curve& out, LoadContext&);
+// A gradient:
+//   {"mode": "blend", "colorKeys": [{"time": 0, "color": "#00FF00"}, {"time": 1, "color": [1, 0, 0]}],
+//    "alphaKeys": [{"time": 0, "alpha": 1}]}
+// "mode" (blend or fixed) and either list may be left out.
+std::string readValue(const Json& j, Gradient& out, LoadContext& ctx);
 
 namespace detail {
 bool isArray(const Json& j);

@@ -1,6 +1,6 @@
 #include "game/ManagerGame.h"
 
-#include "world/Inventory.h"
+#include "game/Inventory.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
+#include "game/Usable.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/DoorController.h"
 
 using namespace eng;
 
@@ -59,12 +59,8 @@ void RaycastPlayer::onFrame() {
     if (audioplayer) audioplayer->PlayAudioByIndex(10);
     if (target.name() == "Botiquin") ShowMessage("You have obtained a first aid kit");
   }
-  if (target.compareTag("Door")) {
-    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(1);
-  }
-  if (target.compareTag("Doorbaths")) {
-    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(2);
-  }
+  // Doors, and whatever else the player can use, answer the tap themselves.
+  if (auto* usable = target.getComponent<Usable>()) usable->Use(Reach::Tap);
   if (target.compareTag("Cerrada")) {
     if (audioplayer) audioplayer->PlayAudioByIndex(5);
   }

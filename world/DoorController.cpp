@@ -79,6 +79,11 @@ void DoorController::ToggleDoor(int valor) {
   if (audioplayer && doorSounds(valor, sounds)) audioplayer->PlayAudioByIndex(isOpen ? sounds.open : sounds.close);
 }
 
+void DoorController::Use(Reach) {
+  if (object().compareTag("Door")) ToggleDoor(1);
+  else if (object().compareTag("Doorbaths")) ToggleDoor(2);
+}
+
 void DoorController::OnAnimationEnd() {
   isAnimating = false;
   if (doorCollider) doorCollider->isTrigger = false;

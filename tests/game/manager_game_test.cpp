@@ -13,7 +13,7 @@
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
-#include "world/Inventory.h"
+#include "game/Inventory.h"
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"

@@ -1,4 +1,4 @@
-#include "world/Inventory.h"
+#include "game/Inventory.h"
 
 #include "engine/scene/registry.h"
 

@@ -2,9 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/settings.h"
 #include "engine/input/input.h"
+#include "engine/platform/app_hold.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
@@ -30,17 +36,44 @@ int runHeadless(GameSession& session) {
   return 0;
 }
 
+// A phone may kill an app in the background without a word: what the player chose is written
+// before that can happen.
+void keepSettings() {
+  if (eng::Settings::global().unsaved()) eng::Settings::global().save();
+}
+
 int runWindowed(GameSession& session, eng::Window& window) {
   eng::World& world = session.world;
   auto& input = world.service<eng::Input>();
+  auto& audio = world.service<eng::AudioService>();
   eng::FramePacer pacer;
+  eng::AppHold hold;
   eng::InputEvents events;
   for (;;) {
     events.clear();
     window.pollEvents(events);
     for (const eng::InputEvent& e : events) {
-      if (e.kind == eng::InputEvent::Kind::Quit) return session.bot ? session.bot->exitCode() : 0;
+      if (e.kind == eng::InputEvent::Kind::Quit) {
+        keepSettings();
+        return session.bot ? session.bot->exitCode() : 0;
+      }
       if (e.kind == eng::InputEvent::Kind::Resized) input.setScreenSize(e.position);
+    }
+    if (hold.update(events)) {
+      if (hold.held()) {
+        // One frame of no time tells the components; then the game stands still.
+        input.queue(events);
+        world.step(0);
+        audio.hold(true);
+        keepSettings();
+        continue;
+      }
+      audio.hold(false);
+      pacer.restart();
+    }
+    if (hold.held()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
     }
     input.queue(events);
     pacer.setTargetFrameRate(eng::application::targetFrameRate());

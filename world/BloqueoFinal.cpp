@@ -1,6 +1,6 @@
 #include "world/BloqueoFinal.h"
 
-#include "game/Inventory.h"
+#include "world/Inventory.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -58,6 +58,10 @@ class AudioBackend {
   virtual void playAtPoint(std::shared_ptr<const AudioClip> clip, const Vec3& position, float volume) = 0;
 
   virtual void setListener(const Vec3& position, const Quat& rotation) = 0;
+
+  // The whole output stands still while the application is in the background: every sound
+  // keeps its place and goes on from there when released. Voices keep their own paused state.
+  virtual void hold(bool held) = 0;
   // Once a frame, after positions are set: applies the placement and frees finished sounds.
   virtual void update(float realDelta) = 0;
 };

@@ -45,6 +45,12 @@ void AudioService::replaceBackend(std::unique_ptr<AudioBackend> backend) {
     s->voiceClip_.reset();
   }
   backend_ = std::move(backend);
+  if (held_) backend_->hold(true);
+}
+
+void AudioService::hold(bool held) {
+  held_ = held;
+  backend_->hold(held);
 }
 
 void AudioService::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, const Vec3& position, float volume) {

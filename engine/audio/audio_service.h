@@ -39,6 +39,10 @@ class AudioService : public Service {
   // The listener that hears: the last one enabled; null when there is none.
   AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
 
+  // The application went to the background (or came back): all sound stands still meanwhile.
+  void hold(bool held);
+  bool held() const { return held_; }
+
   void lateFrame() override;
 
  private:
@@ -51,6 +55,7 @@ class AudioService : public Service {
   void listenerDisabled(AudioListener& listener);
 
   std::unique_ptr<AudioBackend> backend_;
+  bool held_ = false;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
 };

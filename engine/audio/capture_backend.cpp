@@ -143,7 +143,7 @@ void CaptureBackend::setListener(const Vec3& position, const Quat& rotation) {
 }
 
 void CaptureBackend::update(float realDelta) {
-  const double dt = std::max(0.f, realDelta);
+  const double dt = held_ ? 0.0 : std::max(0.f, realDelta);
   for (auto& [id, v] : voices_) {
     if (v.paused) continue;
     const double step = dt * std::max(0.f, v.settings.pitch);

@@ -59,6 +59,8 @@ class CaptureBackend : public AudioBackend {
   void playAtPoint(std::shared_ptr<const AudioClip> clip, const Vec3& position, float volume) override;
   void setListener(const Vec3& position, const Quat& rotation) override;
   void update(float realDelta) override;
+  void hold(bool held) override { held_ = held; }
+  bool held() const { return held_; }
 
   // The silent fallback keeps no record.
   void setRecording(bool on) { recording_ = on; }
@@ -75,6 +77,7 @@ class CaptureBackend : public AudioBackend {
   Vec3 listenerPosition() const { return listenerPosition_; }
 
  private:
+  bool held_ = false;
   struct PointSound {
     std::shared_ptr<const AudioClip> clip;
     double elapsed = 0;

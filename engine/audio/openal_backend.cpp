@@ -60,6 +60,8 @@ struct OpenALBackend::Impl {
   Vec3 listenerPosition{0, 0, 0};
   Quat listenerRotation{1, 0, 0, 0};
   bool warnedFormat = false;
+  bool held = false;
+  std::vector<ALuint> heldSources;
 
   ~Impl() {
     if (!context) return;
@@ -307,6 +309,27 @@ void OpenALBackend::playOneShot(VoiceId id, std::shared_ptr<const AudioClip> cli
   impl_->makeCurrent();
   const ALuint s = impl_->start(clip, *v, volumeScale, false, 0.f);
   if (s) v->oneShots.push_back({std::move(clip), s, volumeScale});
+}
+
+void OpenALBackend::hold(bool held) {
+  if (held == impl_->held) return;
+  impl_->held = held;
+  impl_->makeCurrent();
+  // Source by source rather than pausing the device: a loopback device mixes whenever it is
+  // asked to, paused or not. Only what was playing starts again.
+  if (held) {
+    impl_->heldSources.clear();
+    for (auto& [id, v] : impl_->voices) {
+      if (stateOf(v.source) == AL_PLAYING) impl_->heldSources.push_back(v.source);
+      for (Sound& o : v.oneShots)
+        if (stateOf(o.source) == AL_PLAYING) impl_->heldSources.push_back(o.source);
+    }
+    for (ALuint s : impl_->heldSources) alSourcePause(s);
+  } else {
+    for (ALuint s : impl_->heldSources)
+      if (stateOf(s) == AL_PAUSED) alSourcePlay(s);
+    impl_->heldSources.clear();
+  }
 }
 
 void OpenALBackend::pause(VoiceId id) {

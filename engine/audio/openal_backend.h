@@ -36,6 +36,7 @@ class OpenALBackend : public AudioBackend {
   void playAtPoint(std::shared_ptr<const AudioClip> clip, const Vec3& position, float volume) override;
   void setListener(const Vec3& position, const Quat& rotation) override;
   void update(float realDelta) override;
+  void hold(bool held) override;
 
   // OpenAL sources in use, for tests and the benchmark.
   int sourcesInUse() const;

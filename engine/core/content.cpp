@@ -1,12 +1,55 @@
 #include "engine/core/content.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
 
 namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool holdsScenes(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir / "scenes", ec);
+}
+
+std::string executablePath() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
+// Looked up once: the executable does not move while it runs.
+const std::string& besideThisExecutable() {
+  static const std::string dir = [] {
+    std::string found = findContentBeside(executablePath(), ASYLUM_CONTENT_DIR);
+    if (found.empty())
+      log::error("No content folder found beside the game or at " + std::string(ASYLUM_CONTENT_DIR) +
+                 "; set ASYLUM_CONTENT to the folder that holds scenes/");
+    return found.empty() ? std::string(ASYLUM_CONTENT_DIR) : found;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+std::string findContentBeside(const std::string& executable, const std::string& builtFrom) {
+  if (!executable.empty()) {
+    const fs::path bin = fs::path(executable).parent_path();
+    for (const fs::path& candidate : {bin.parent_path() / "share" / "games" / "asylum",
+                                      bin.parent_path() / "share" / "asylum", bin / "content"})
+      if (holdsScenes(candidate)) return candidate.lexically_normal().string();
+  }
+  if (holdsScenes(builtFrom)) return builtFrom;
+  return {};
+}
 
 std::string contentDir() {
   if (const char* dir = std::getenv("ASYLUM_CONTENT"); dir && *dir) return dir;
-  return ASYLUM_CONTENT_DIR;
+  return besideThisExecutable();
 }
 
 std::string contentPath(std::string_view relative) { return contentDir() + "/" + std::string(relative); }

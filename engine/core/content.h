@@ -4,10 +4,16 @@
 
 namespace eng {
 
-// Where the game's data lives: $ASYLUM_CONTENT, else the content folder of the source tree the
-// game was built from.
+// Where the game's data lives: $ASYLUM_CONTENT when it is set; otherwise the first of these
+// that holds the game's scenes: the installed data folder beside the executable
+// (`<prefix>/games/asylum` reads `<prefix>/share/games/asylum`), a `content` folder next to
+// the executable, and last the content folder of the source tree the game was built from.
 std::string contentDir();
 // A file under the content folder, e.g. contentPath("scenes/Intro.json").
 std::string contentPath(std::string_view relative);
+
+// The search above for an executable at `executable`, without the environment variable; empty
+// when no candidate holds the game's scenes.
+std::string findContentBeside(const std::string& executable, const std::string& builtFrom);
 
 }  // namespace eng

@@ -25,6 +25,7 @@ class RoutineScheduler {
   void stopAll(const Component* owner);
   bool running(RoutineHandle handle) const;
   size_t runningCount() const { return live_; }
+  const Time& time() const { return time_; }
   // The name of the routine being resumed right now, for logs.
   const std::string* currentName() const;
 

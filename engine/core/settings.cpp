@@ -112,13 +112,27 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
   return v ? *v : fallback;
 }
 
-void Settings::setInt(const std::string& key, int value) { values_[key] = value; }
-void Settings::setFloat(const std::string& key, float value) { values_[key] = value; }
-void Settings::setString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+void Settings::setInt(const std::string& key, int value) {
+  values_[key] = value;
+  unsaved_ = true;
+}
+void Settings::setFloat(const std::string& key, float value) {
+  values_[key] = value;
+  unsaved_ = true;
+}
+void Settings::setString(const std::string& key, std::string value) {
+  values_[key] = std::move(value);
+  unsaved_ = true;
+}
 
 bool Settings::hasKey(const std::string& key) const { return values_.count(key) != 0; }
-void Settings::deleteKey(const std::string& key) { values_.erase(key); }
-void Settings::deleteAll() { values_.clear(); }
+void Settings::deleteKey(const std::string& key) {
+  unsaved_ |= values_.erase(key) != 0;
+}
+void Settings::deleteAll() {
+  unsaved_ |= !values_.empty();
+  values_.clear();
+}
 
 bool Settings::save() {
   json ints = json::object(), floats = json::object(), strings = json::object();
@@ -151,6 +165,7 @@ bool Settings::save() {
     return false;
   }
   syncDirectory(dir);
+  unsaved_ = false;
   return true;
 }
 

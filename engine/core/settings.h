@@ -39,6 +39,8 @@ class Settings {
   // Writes every value; false (with an error logged) when the file could not be replaced, in
   // which case the previous file is left as it was.
   bool save();
+  // Whether anything was set or deleted since the file was read or last saved.
+  bool unsaved() const { return unsaved_; }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -50,6 +52,7 @@ class Settings {
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  bool unsaved_ = false;
 };
 
 }  // namespace eng

@@ -13,6 +13,23 @@ struct Region {
   bool step = false;
 };
 
+struct MarkerKind {
+  std::string name;  // empty: the letter is no marker
+  float yaw = 0;
+  bool doorway = false;  // the letter is a doorway like 'D', whose marker has this name
+};
+
+// One storey's cells, as written between `map` (or `storey`) and the next `storey`.
+struct Storey {
+  std::vector<std::string> rows;
+  int firstRowLine = 0;  // the file line of row 0
+
+  char at(int column, int row) const {
+    if (row < 0 || row >= int(rows.size()) || column < 0 || column >= int(rows[row].size())) return ' ';
+    return rows[row][column];
+  }
+};
+
 struct Grid {
   float cellSize = 1;
   float wallHeight = 3;
@@ -21,20 +38,16 @@ struct Grid {
   bool ceiling = true;
   int wallLine = 0;                   // where `wall` was set, for its error
   std::array<Region, 10> regions;     // by digit, 1..9
-  std::array<std::string, 128> markerNames;
-  std::vector<std::string> rows;
-  int firstRowLine = 0;               // the file line of row 0
+  std::array<MarkerKind, 128> markers;
+  std::vector<Storey> storeys;        // from the ground up
   int columns = 0;
-
-  char at(int column, int row) const {
-    if (row < 0 || row >= int(rows.size()) || column < 0 || column >= int(rows[row].size())) return ' ';
-    return rows[row][column];
-  }
+  int rows = 0;                       // of the longest storey
 };
 
 bool isRamp(char c);
 bool isPlainFloor(char c);
 bool isMarker(const Grid& grid, char c);
+bool isDoorway(const Grid& grid, char c);
 
 // Fills `out` with boxes, triangles and markers; an error names the cell that cannot be built.
 std::optional<LevelMapError> buildGeometry(const Grid& grid, std::string_view file, LevelMap& out);

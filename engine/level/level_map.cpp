@@ -50,8 +50,9 @@ namespace level {
 bool isRamp(char c) { return c == '>' || c == '<' || c == '^' || c == 'v'; }
 bool isPlainFloor(char c) { return c == '.' || (c >= '1' && c <= '9'); }
 bool isMarker(const Grid& grid, char c) {
-  return c > 0 && !grid.markerNames[static_cast<unsigned char>(c)].empty();
+  return c > 0 && !grid.markers[static_cast<unsigned char>(c)].name.empty();
 }
+bool isDoorway(const Grid& grid, char c) { return c == 'D' || (c > 0 && grid.markers[static_cast<unsigned char>(c)].doorway); }
 
 }  // namespace level
 
@@ -118,15 +119,34 @@ class Reader {
     }
     if (i >= all.size())
       return LevelMapError{file_, 0, 0, "no 'map' line: the grid must follow a line that says map"};
-    grid.firstRowLine = int(i) + 2;
-    for (std::size_t r = i + 1; r < all.size(); ++r) grid.rows.emplace_back(all[r]);
-    while (!grid.rows.empty() && grid.rows.back().find_first_not_of(' ') == std::string::npos)
-      grid.rows.pop_back();
-    if (grid.rows.empty()) return LevelMapError{file_, grid.firstRowLine - 1, 0, "the grid is empty"};
+    // Each `storey` line starts the grid of the storey above the one before it.
+    grid.storeys.push_back({{}, int(i) + 2});
+    for (std::size_t r = i + 1; r < all.size(); ++r) {
+      const auto words = tokens(all[r]);
+      if (!words.empty() && words[0].text == "storey" && words[0].column == 1) {
+        line_ = int(r) + 1;
+        if (words.size() > 1) return fail(words[1].column, "nothing may follow 'storey' on its line");
+        if (auto e = endStorey(grid)) return e;
+        grid.storeys.push_back({{}, int(r) + 2});
+        continue;
+      }
+      grid.storeys.back().rows.emplace_back(all[r]);
+    }
+    if (auto e = endStorey(grid)) return e;
     return cells(grid);
   }
 
  private:
+  std::optional<LevelMapError> endStorey(level::Grid& grid) {
+    auto& rows = grid.storeys.back().rows;
+    while (!rows.empty() && rows.back().find_first_not_of(' ') == std::string::npos) rows.pop_back();
+    if (rows.empty()) {
+      const int line = grid.storeys.back().firstRowLine - 1;
+      return LevelMapError{file_, line, 0, grid.storeys.size() == 1 ? "the grid is empty" : "a storey's grid is empty"};
+    }
+    return std::nullopt;
+  }
+
   LevelMapError fail(int column, std::string message) const {
     return {file_, line_, column, std::move(message)};
   }
@@ -184,7 +204,7 @@ class Reader {
       region.declared = true;
       return std::nullopt;
     }
-    if (key == "marker") {
+    if (key == "marker" || key == "doorway") {
       if (words.size() < 2 || words[1].text.size() != 1 || !std::isalpha(static_cast<unsigned char>(words[1].text[0])))
         return fail(words.size() < 2 ? words[0].column : words[1].column, "a marker is one letter");
       const char letter = words[1].text[0];
@@ -193,27 +213,44 @@ class Reader {
       if (words.size() < 3 || !isName(words[2].text))
         return fail(words.size() < 3 ? words[1].column : words[2].column,
                     "a marker needs a name of letters, digits, '_' or '-'");
-      std::string& name = grid.markerNames[static_cast<unsigned char>(letter)];
-      if (!name.empty()) return fail(words[1].column, fmt::format("marker '{}' is declared twice", letter));
-      name = std::string(words[2].text);
-      return extra(words, 3);
+      level::MarkerKind& kind = grid.markers[static_cast<unsigned char>(letter)];
+      if (!kind.name.empty()) return fail(words[1].column, fmt::format("marker '{}' is declared twice", letter));
+      kind.name = std::string(words[2].text);
+      kind.doorway = key == "doorway";
+      if (kind.doorway) return extra(words, 3);
+      if (words.size() > 3)
+        if (auto e = number(words, 3, kind.yaw)) return e;
+      return extra(words, 4);
     }
     return fail(words[0].column, fmt::format("unknown setting '{}'", key));
   }
 
   std::optional<LevelMapError> cells(level::Grid& grid) {
-    if (grid.rows.size() > std::size_t(kMaxCells))
-      return LevelMapError{file_, grid.firstRowLine, 0, fmt::format("more than {} rows", kMaxCells)};
-    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
-      line_ = grid.firstRowLine + int(r);
-      const std::string& row = grid.rows[r];
+    if (grid.storeys.size() > 16) return LevelMapError{file_, grid.storeys[16].firstRowLine - 1, 0, "more than 16 storeys"};
+    for (const level::Storey& storey : grid.storeys)
+      if (auto e = cells(grid, storey)) return e;
+    float highest = grid.floorHeight;
+    for (const auto& region : grid.regions)
+      if (region.declared) highest = std::max(highest, region.height);
+    if (grid.wallHeight <= highest)
+      return LevelMapError{file_, grid.wallLine, 0, "the walls must rise above every floor"};
+    return std::nullopt;
+  }
+
+  std::optional<LevelMapError> cells(level::Grid& grid, const level::Storey& storey) {
+    if (storey.rows.size() > std::size_t(kMaxCells))
+      return LevelMapError{file_, storey.firstRowLine, 0, fmt::format("more than {} rows", kMaxCells)};
+    grid.rows = std::max(grid.rows, int(storey.rows.size()));
+    for (std::size_t r = 0; r < storey.rows.size(); ++r) {
+      line_ = storey.firstRowLine + int(r);
+      const std::string& row = storey.rows[r];
       if (row.size() > std::size_t(kMaxCells)) return fail(kMaxCells + 1, fmt::format("more than {} columns", kMaxCells));
       grid.columns = std::max(grid.columns, int(row.size()));
       for (std::size_t c = 0; c < row.size(); ++c) {
         const char ch = row[c];
         const int column = int(c) + 1;
         if (ch == '\t') return fail(column, "tabs are not allowed in the grid; use spaces");
-        if (ch == ' ' || ch == '#' || ch == '.' || ch == 'D' || level::isRamp(ch)) continue;
+        if (ch == ' ' || ch == '#' || ch == '.' || level::isDoorway(grid, ch) || level::isRamp(ch)) continue;
         if (ch >= '1' && ch <= '9') {
           if (!grid.regions[ch - '0'].declared)
             return fail(column, fmt::format("region {} has no height (add 'region {} HEIGHT')", ch, ch));
@@ -225,11 +262,6 @@ class Reader {
         return fail(column, fmt::format("unknown cell '{}'", ch));
       }
     }
-    float highest = grid.floorHeight;
-    for (const auto& region : grid.regions)
-      if (region.declared) highest = std::max(highest, region.height);
-    if (grid.wallHeight <= highest)
-      return LevelMapError{file_, grid.wallLine, 0, "the walls must rise above every floor"};
     return std::nullopt;
   }
 

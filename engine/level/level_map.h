@@ -8,11 +8,19 @@
 //   floor 0       height of '.'     ceiling yes     a slab over every open cell
 //   region 1 0.25 step              cells '1' stand 0.25 high and are steps ('1'..'9')
 //   marker P player_start           letter P marks a named place on the floor
+//   marker b bed 90                 ... and what stands there faces 90 degrees (about +y)
+//   doorway C shut_door             letter C is a doorway like 'D', its marker named shut_door
 //   map                             the grid follows to the end of the file
+//   storey                          (in the grid) the grid of the storey above follows
 //
 // Grid: ' ' nothing, '#' wall, '.' floor, '1'..'9' floor of a region, 'D' a doorway through
 // a wall line, '>' '<' '^' 'v' a ramp rising toward +x, -x, -z (up the page), +z, joining the
 // floors before and after its run; any declared letter is a marker on the floor beside it.
+//
+// Storeys: each stands on the roof of the one below (its floor `storeyHeight` higher) and
+// reads its cells with the same settings. A ramp whose run ends in nothing (' ') is a stair:
+// it climbs to the floor of the storey above at that cell. The roof over a stair is left
+// open, and the storey above must leave the cells over the run empty, to make the well.
 #include "engine/core/math.h"
 
 #include <memory>
@@ -44,6 +52,7 @@ struct LevelMarker {
   float yaw = 0;     // degrees; a doorway's is the way through it (0: along z, 90: along x)
   int column = 0;
   int row = 0;
+  int storey = 0;    // from 0, the ground
 };
 
 struct LevelMap {
@@ -53,9 +62,11 @@ struct LevelMap {
   float doorHeight = 2.2f;
   int columns = 0;
   int rows = 0;
+  int storeys = 1;
+  float storeyHeight = 0;  // from one storey's floor to the next one's
   std::vector<LevelBox> boxes;
   std::vector<LevelTriangle> triangles;
-  std::vector<LevelMarker> markers;  // doorways are markers named "door"
+  std::vector<LevelMarker> markers;  // a 'D' doorway is a marker named "door"
 
   const LevelMarker* marker(std::string_view name) const;  // the first of that name
   std::vector<const LevelMarker*> markersNamed(std::string_view name) const;

@@ -15,6 +15,8 @@ class FramePacer {
   // Waits until this frame's time is up and returns the real seconds since the previous
   // call (0 on the first).
   double endFrame();
+  // Forgets the last frame, after the loop stood still: the next frame counts from then.
+  void restart() { started_ = false; }
 
  private:
   int target_ = 0;

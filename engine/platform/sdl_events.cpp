@@ -33,6 +33,7 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
   auto mouseButton = [](Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : 0; };
   switch (e.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
       out.kind = K::Quit;
       return out;
     case SDL_APP_WILLENTERBACKGROUND:

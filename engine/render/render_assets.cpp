@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/render/material_file.h"
 #include "engine/render/mesh_file.h"
@@ -36,7 +37,7 @@ RenderAssets::RenderAssets(std::string contentDir) : dir_(std::move(contentDir))
 
 RenderAssets& RenderAssets::global() {
   // Never destroyed: renderers may still hold its meshes while the program ends.
-  static RenderAssets* assets = new RenderAssets(ASYLUM_CONTENT_DIR);
+  static RenderAssets* assets = new RenderAssets(contentDir());
   return *assets;
 }
 

@@ -210,3 +210,20 @@ TEST_F(Loopback, UnknownVoicesAndEmptyClipsAreIgnored) {
   al->destroyVoice(v);
   al->destroyVoice(v);
 }
+
+TEST_F(Loopback, HeldOutputIsSilentAndGoesOnWhereItStood) {
+  const VoiceId v = voiceWith(tone(1));
+  const VoiceId alreadyPaused = voiceWith(tone(1, 220.f));
+  al->play(v);
+  al->play(alreadyPaused);
+  al->pause(alreadyPaused);
+  listen(0.2f);
+  const float before = al->time(v);
+  al->hold(true);
+  EXPECT_EQ(listen(0.3f).both(), 0.f);
+  al->hold(false);
+  EXPECT_GT(listen(0.1f).both(), 0.05f);
+  EXPECT_NEAR(al->time(v), before + 0.1f, 0.03f) << "the held time did not count";
+  EXPECT_TRUE(al->isPlaying(v));
+  EXPECT_FALSE(al->isPlaying(alreadyPaused)) << "a voice paused by the game stays paused";
+}

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+
+#include <unistd.h>
 
 #include "engine/core/log.h"
 
@@ -136,14 +140,54 @@ TEST_F(SettingsTest, BadEntriesAreSkippedAndTheRestKept) {
   EXPECT_TRUE(fs::exists(file));
 }
 
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The test run is given its environment by tests/CMakeLists.txt; without it the tests would open the
+// real sound device and read (and might move aside) the player's own settings.
+TEST(SettingsPath, TestsRunWithTheirOwnEnvironmentAndNeverThePlayersFiles) {
+  ASSERT_NE(std::getenv("ASYLUM_TEST"), nullptr);
+  EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "offscreen");
+  EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+  EXPECT_STREQ(std::getenv("ALSOFT_DRIVERS"), "null");
+  ScopedEnv noOverride("ASYLUM_SETTINGS", nullptr);
+  ScopedEnv config("XDG_CONFIG_HOME", "/tmp/cfg");
+  const fs::path path = Settings::defaultPath();
+  EXPECT_EQ(path.parent_path().parent_path(), fs::temp_directory_path());
+  EXPECT_NE(path.parent_path().filename().string().find(std::to_string(getpid())), std::string::npos) << path;
+}
+
 TEST(SettingsPath, FollowsTheConfigurationDirectory) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  std::string saved = old ? old : "";
-  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  ScopedEnv player("ASYLUM_TEST", nullptr);
+  ScopedEnv noOverride("ASYLUM_SETTINGS", nullptr);
+  ScopedEnv config("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(Settings::defaultPath(), fs::path("/tmp/cfg/asylum/settings.json"));
   setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
   EXPECT_EQ(Settings::defaultPath().filename(), "settings.json");
   EXPECT_NE(Settings::defaultPath().string().rfind("relative", 0), 0u);
-  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsTest, KnowsWhetherAChangeIsStillToBeWritten) {
+  write(R"({"ints":{"FPSLimit":30},"floats":{},"strings":{}})");
+  Settings s(file);
+  EXPECT_FALSE(s.unsaved()) << "what was read is already on disk";
+  s.deleteKey("NoSuchKey");
+  EXPECT_FALSE(s.unsaved());
+  s.setInt("FPSLimit", 60);
+  EXPECT_TRUE(s.unsaved());
+  ASSERT_TRUE(s.save());
+  EXPECT_FALSE(s.unsaved());
+  s.deleteAll();
+  EXPECT_TRUE(s.unsaved());
 }

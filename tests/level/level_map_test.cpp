@@ -87,6 +87,12 @@ TEST(LevelMap, ErrorsNameTheFileLineAndColumn) {
       {"map\n#####\n#.>.#\n#####\n", "maps/broken.map:3:3: ", "a ramp must join two different floor heights"},
       {"map\n#\t#\n", "maps/broken.map:2:2: ", "tabs are not allowed"},
       {"floor 4\nmap\n#.#\n", "maps/broken.map: ", "the walls must rise above every floor"},
+      {"map\n#.#\nstorey\n\n", "maps/broken.map:3: ", "a storey's grid is empty"},
+      {"map\n#.#\nstorey 2\n#.#\n", "maps/broken.map:3:8: ", "nothing may follow 'storey'"},
+      {"marker b bed east\nmap\n#b#\n", "maps/broken.map:1:14: ", "'east' is not a number"},
+      // A stair whose top has no floor above it, and one whose well the storey above covers.
+      {"map\n# #\n#^#\n#.#\nstorey\n###\n# #\n###\n", "maps/broken.map:3:2: ", "a ramp needs floor just before"},
+      {"map\n# #\n#^#\n#.#\nstorey\n#.#\n#.#\n###\n", "maps/broken.map:7:2: ", "must leave the cells over a stair empty"},
   };
   for (const BrokenCase& c : cases) {
     const LevelMapResult r = parseLevelMap(c.text, "maps/broken.map");
@@ -134,6 +140,85 @@ TEST(LevelMap, ABodyWalksTheTestLevel) {
   }
   EXPECT_NEAR(body.position().x, 12, 0.25f);
   EXPECT_NEAR(body.position().y, 1 + 0.9f + s.skinWidth, 0.02f);  // standing on the platform
+  EXPECT_TRUE(body.isGrounded());
+}
+
+// Two storeys joined by a stair up a well, and a marker on each with where it faces.
+constexpr const char* kTwoStoreys = R"(cell 1
+wall 3
+marker P player_start
+marker u landing 90
+doorway C shut_door
+map
+#######
+#.# ###
+#.#^#.#
+#.#^#.#
+#.#^#.#
+#.#^#.#
+#.#^#.#
+#.#^#.#
+#P....#
+#######
+storey
+###C###
+#..u..#
+### ###
+### ###
+### ###
+### ###
+### ###
+### ###
+#######
+#######
+)";
+
+TEST(LevelMap, AStairClimbsToTheStoreyAboveThroughAnOpenWell) {
+  const LevelMapResult result = parseLevelMap(kTwoStoreys, "maps/two.map");
+  ASSERT_TRUE(result.ok()) << result.error.text();
+  const LevelMap& map = *result.map;
+  EXPECT_EQ(map.storeys, 2);
+  EXPECT_EQ(map.rows, 10);
+  EXPECT_NEAR(map.storeyHeight, 3.4f, 1e-5);  // the wall and both slabs between the floors
+  const LevelMarker* landing = map.marker("landing");
+  ASSERT_TRUE(landing);
+  EXPECT_EQ(landing->storey, 1);
+  EXPECT_EQ(landing->yaw, 90.f);
+  EXPECT_NEAR(landing->position.y, 3.4f, 1e-5);
+  EXPECT_EQ(map.marker("player_start")->storey, 0);
+  const LevelMarker* shut = map.marker("shut_door");  // a doorway of its own letter and name
+  ASSERT_TRUE(shut);
+  EXPECT_EQ(shut->storey, 1);
+  EXPECT_EQ(shut->yaw, 0.f);
+  EXPECT_TRUE(map.markersNamed("door").empty());
+  EXPECT_EQ(std::count_if(map.boxes.begin(), map.boxes.end(), [](const LevelBox& b) { return b.kind == SurfaceKind::DoorFrame; }), 1);
+  // No roof over the well: nothing of either storey covers the stair's cells above its run.
+  for (const LevelBox& b : map.boxes) {
+    const bool overWell = std::abs(b.center.x - 3.5f) < b.size.x / 2 && b.center.z - b.size.z / 2 < 8 &&
+                          b.center.z + b.size.z / 2 > 2;
+    if (overWell) EXPECT_LT(b.center.y + b.size.y / 2, 0.01f) << surfaceKindName(b.kind) << " over the well";
+  }
+
+  PhysicsWorld world;
+  addLevelColliders(world, map, {});
+  CapsuleSettings s;
+  s.height = 1.8f;
+  s.radius = 0.35f;
+  CapsuleMover body(world, s, map.marker("player_start")->position + Vec3(0, 0.9f + s.skinWidth, 0));
+  const Vec2 waypoints[] = {{3.5f, 8.5f}, {3.5f, 1.5f}, {5.5f, 1.5f}};
+  float vy = 0;
+  for (const Vec2& w : waypoints) {
+    for (int frame = 0; frame < 900; ++frame) {
+      const Vec3 p = body.position();
+      Vec2 to(w.x - p.x, w.y - p.z);
+      if (glm::length(to) < 0.2f) break;
+      to = glm::normalize(to) * 3.f / 60.f;
+      body.move({to.x, vy / 60.f, to.y});
+      vy = body.isGrounded() && vy < 0 ? -0.5f : vy - 9.8f / 60.f;
+    }
+  }
+  EXPECT_NEAR(body.position().x, 5.5f, 0.25f);
+  EXPECT_NEAR(body.position().y, 3.4f + 0.9f + s.skinWidth, 0.05f);  // upstairs, on its floor
   EXPECT_TRUE(body.isGrounded());
 }
 

@@ -7,7 +7,7 @@ using namespace eng;
 
 TEST(LevelMarkers, PutsATemplateAtEveryMarkerTurnedWithIt) {
   const char* text = R"({
-    "objects": [{"name": "Level", "position": [100, 0, 0], "components": [{"type": "LevelMarkers", "map": "level_1",
+    "objects": [{"name": "Level", "position": [100, 0, 0], "components": [{"type": "LevelMarkers", "map": "test_level",
        "placements": [{"marker": "lamp", "prefab": "Lamp", "offset": [0, 3, 0]},
                       {"marker": "door", "prefab": "Door", "offset": [0.5, 0, 0]}]}]}],
     "templates": {"Lamp": {"name": "Lamp"}, "Door": {"name": "Door"}}
@@ -19,18 +19,18 @@ TEST(LevelMarkers, PutsATemplateAtEveryMarkerTurnedWithIt) {
   auto report = buildScene(world, doc);
   ASSERT_TRUE(report.ok()) << report.errors.front();
   auto* markers = world.find("Level")->getComponent<LevelMarkers>();
-  EXPECT_EQ(markers->placedCount(), 12 + 8);
+  EXPECT_EQ(markers->placedCount(), 3 + 3);
   SceneObject* lamp = world.find("Lamp");
   ASSERT_NE(lamp, nullptr);
   EXPECT_FLOAT_EQ(lamp->transform().position().y, 3);
   EXPECT_GT(lamp->transform().position().x, 100) << "placed in the level's frame";
-  // The doorway through the east wall of the south wing is turned a quarter: its offset too.
+  // The doorway between the ward and the office is turned a quarter: its offset too.
   const Transform& level = world.find("Level")->transform();
   bool turned = false;
   for (Transform* c : level.children())
     if (c->object().name() == "Door" && std::abs(c->eulerAngles().y - 90) < 0.01f) {
       turned = true;
-      EXPECT_NEAR(c->position().z, 13.5f - 0.5f, 1e-4) << "offset turned with the doorway";
+      EXPECT_NEAR(c->position().z, 3.5f - 0.5f, 1e-4) << "offset turned with the doorway";
     }
   EXPECT_TRUE(turned);
 }

@@ -17,10 +17,10 @@ TEST(SceneNavigation, ALevelLoadedInTheBackgroundArrivesWithItsMesh) {
   const fs::path content = fs::temp_directory_path() / ("asylum_nav_scene_" + std::to_string(getpid()));
   fs::create_directories(content / "scenes");
   fs::create_directories(content / "maps");
-  fs::copy_file(fs::path(ASYLUM_CONTENT_DIR) / "maps" / "level_1.map", content / "maps" / "level_1.map",
+  fs::copy_file(fs::path(ASYLUM_CONTENT_DIR) / "maps" / "test_level.map", content / "maps" / "test_level.map",
                 fs::copy_options::overwrite_existing);
   std::ofstream(content / "scenes" / "Ward.json")
-      << R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "level_1"}]}]})";
+      << R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "test_level"}]}]})";
   setenv("ASYLUM_CONTENT", content.c_str(), 1);
 
   World world;
@@ -32,9 +32,9 @@ TEST(SceneNavigation, ALevelLoadedInTheBackgroundArrivesWithItsMesh) {
   ASSERT_TRUE(op->isDone());
   Navigation& nav = world.service<Navigation>();
   ASSERT_TRUE(nav.mesh());
-  // From the ward where the player wakes, through its doorway and down the corridors, to the way out.
+  // From the ward where the player wakes, through its doorway and down the corridor, to the way out.
   NavPath path;
-  EXPECT_EQ(nav.calculatePath({3.5f, 0, 2.5f}, {43.5f, 0, 13.5f}, path), NavPathStatus::Complete);
+  EXPECT_EQ(nav.calculatePath({1.5f, 0, 1.5f}, {16.5f, 0, 12.5f}, path), NavPathStatus::Complete);
 
   world.service<Scenes>().load("Ward");
   world.step(1.0 / 60);

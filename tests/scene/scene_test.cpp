@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
@@ -126,7 +128,7 @@ TEST(SceneLoading, BadFilesGiveOneClearMessageNamingFileObjectAndField) {
 }
 
 TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
-  const auto dir = std::filesystem::temp_directory_path() / "asylum_scene_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("asylum_scene_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Next.json") << R"({"objects": [{"name": "Arrived"}]})";
   setenv("ASYLUM_CONTENT", dir.c_str(), 1);

@@ -11,7 +11,7 @@
 #include "ui/UIBarraNegraAnimacion.h"
 #include "world/ActivadorSimple.h"
 #include "world/BloqueoFinal.h"
-#include "game/Inventory.h"
+#include "world/Inventory.h"
 #include "world/DestruirConTrigger.h"
 #include "world/Manecilla.h"
 #include "world/TriggerActivator.h"

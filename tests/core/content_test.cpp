@@ -1,0 +1,60 @@
+#include "engine/core/content.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fake installation: where the executable sits and which folders hold scenes/ decide what is
+// found, as they do for a packaged or moved game.
+class ContentBeside : public ::testing::Test {
+ protected:
+  fs::path root = fs::temp_directory_path() / ("asylum_content_" + std::to_string(::getpid()));
+  void SetUp() override { fs::remove_all(root); }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path withScenes(const fs::path& dir) {
+    fs::create_directories(dir / "scenes");
+    return dir;
+  }
+  std::string find(const fs::path& exe, const fs::path& builtFrom) {
+    return findContentBeside(exe.string(), builtFrom.string());
+  }
+};
+
+TEST_F(ContentBeside, FindsTheFirstFolderThatHoldsScenes) {
+  const fs::path source = withScenes(root / "src" / "content");
+  struct Case {
+    const char* what;
+    fs::path exe;
+    fs::path expected;
+  };
+  const fs::path installed = withScenes(root / "usr" / "share" / "games" / "asylum");
+  const fs::path portable = withScenes(root / "portable" / "content");
+  const Case cases[] = {
+      {"an installed game", root / "usr" / "games" / "asylum", installed},
+      {"a game with its content beside it", root / "portable" / "asylum", portable},
+      {"a game built in the source tree", root / "src" / "build" / "app" / "asylum", source},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find(c.exe, source), c.expected.string()) << c.what;
+}
+
+TEST_F(ContentBeside, AFolderWithoutScenesDoesNotCount) {
+  fs::create_directories(root / "usr" / "share" / "games" / "asylum");  // installed but empty
+  EXPECT_EQ(find(root / "usr" / "games" / "asylum", root / "gone"), "");
+  EXPECT_EQ(find("", root / "gone"), "");
+}
+
+TEST(ContentDir, TheEnvironmentVariableWins) {
+  ::setenv("ASYLUM_CONTENT", "/somewhere/else", 1);
+  EXPECT_EQ(contentPath("scenes/Intro.json"), "/somewhere/else/scenes/Intro.json");
+  ::unsetenv("ASYLUM_CONTENT");
+  EXPECT_NE(contentDir(), "/somewhere/else");
+}
+
+}  // namespace

@@ -8,8 +8,8 @@
 #include "app/developer_keys.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/render/render_service.h"
 #include "engine/interaction/taps.h"
+#include "engine/render/render_service.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_service.h"
 

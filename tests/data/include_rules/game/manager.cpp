@@ -1,0 +1,2 @@
+#include "engine/scene/reader.h"
+#include "game/manager.h"

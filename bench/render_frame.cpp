@@ -23,6 +23,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/render/static_batch.h"
+#include "game/Registration.h"
 
 extern char** environ;
 
@@ -222,6 +223,7 @@ Figures measure(float renderScale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  registerComponents();
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
   // At full size, and with the 3D view drawn at half size as the game does on this renderer.

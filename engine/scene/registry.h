@@ -50,12 +50,13 @@ struct ComponentType {
 };
 
 // Every component type that scenes can name, with its tunable fields and named operations,
-// declared once next to the class (see ENG_COMPONENT). The scene loader, button bindings and
-// animation events all go through it.
+// declared once next to the class (see ENG_COMPONENT) and named once in its folder's
+// `components.def`. The scene loader, button bindings and animation events all go through it.
 class Registry {
  public:
   static Registry& instance();
-  void add(ComponentType type);
+  // Refuses a type whose name is taken and says so; empty on success.
+  std::string add(ComponentType type);
   const ComponentType* find(std::string_view name) const;
   const ComponentType* typeOf(const Component& c) const { return find(c.typeName()); }
   const ComponentType* find(std::type_index cppType) const;
@@ -254,7 +255,7 @@ class TypeBuilder {
 };
 
 template <class T>
-bool registerComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
+ComponentType describedType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   ComponentType type;
   type.name = name;
   type.cppType = std::type_index(typeid(T));
@@ -265,16 +266,32 @@ bool registerComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
   };
   TypeBuilder<T> builder(type);
   describe(builder);
-  Registry::instance().add(std::move(type));
-  return true;
+  return type;
 }
+
+// What a registration list does with each type: a name that is taken stops the program at once,
+// with a message naming the type, before any scene could be read with the wrong one.
+void registerType(Registry& registry, ComponentType type);
+
+// The engine's own types, every module's `components.def`, and the finders of the assets that
+// scene files name (clips, meshes, materials, textures, animator controllers); every scene read
+// from then on builds its navigation mesh.
+void registerEngine(Registry& registry);
 
 }  // namespace eng
 
-// Declares a component type to the registry, next to its class, in its .cpp file:
+// Declares a component type, next to its class, in its .cpp file:
 //   ENG_COMPONENT(AudioPlayer) { t.field("selectedAudioIndex", &AudioPlayer::selectedAudioIndex); }
+// and defines `engRegister_AudioPlayer`, which the folder's `components.def` calls through
+// ENG_REGISTER(AudioPlayer). A listed type without its declaration fails to link, naming it.
 #define ENG_COMPONENT(Type)                                                                 \
   static void engDescribe##Type(::eng::TypeBuilder<Type>& t);                              \
-  [[maybe_unused]] static const bool engRegistered##Type =                                 \
-      ::eng::registerComponent<Type>(#Type, &engDescribe##Type);                           \
+  void engRegister_##Type(::eng::Registry& registry) {                                     \
+    ::eng::registerType(registry, ::eng::describedType<Type>(#Type, &engDescribe##Type));  \
+  }                                                                                         \
   static void engDescribe##Type([[maybe_unused]] ::eng::TypeBuilder<Type>& t)
+
+// For a type that only a test declares: registers it as the program starts, as a list would.
+#define ENG_REGISTER_HERE(Type)                                                             \
+  [[maybe_unused]] static const bool engRegisteredHere##Type =                             \
+      (engRegister_##Type(::eng::Registry::instance()), true)

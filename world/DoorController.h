@@ -37,6 +37,7 @@ class DoorController : public Usable {
 
  private:
   void CheckAndFixLayer();
+  void BlockWayWhileShut();
   bool validClipPosition(int position) const;
 
   std::vector<std::string> animationNames;

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 
 using namespace eng;
 
@@ -27,8 +28,8 @@ struct DoorSounds {
 };
 // Sound set 1 for the player's doors, 2 for bathroom doors and the ones the enemy opens.
 bool doorSounds(int valor, DoorSounds& out) {
-  if (valor == 1) out = {6, 7};
-  else if (valor == 2) out = {8, 9};
+  if (valor == 1) out = {sfx::Door1Open, sfx::Door1Close};
+  else if (valor == 2) out = {sfx::Door2Open, sfx::Door2Close};
   else return false;
   return true;
 }

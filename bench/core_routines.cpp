@@ -88,4 +88,3 @@ static void FrameWithTenThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(FrameWithTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -14,6 +14,7 @@ namespace eng {
 class Animation;
 class AnimationClip;
 class AudioSource;
+class Collider;
 class NavMeshAgent;
 struct AudioClip;
 }  // namespace eng
@@ -134,6 +135,13 @@ class IA_Celder : public eng::Component {
   eng::LayerMask capaPuertas = 0;
   eng::LayerMask capasGolpe_ = ~0u;
   eng::NavPath pathDirecto;  // reused by every path test, so the hunt allocates nothing per frame
+  // The blow's and the door search's lists, kept between uses for the same reason.
+  struct PuertaCandidata {
+    eng::Ref<DoorController> door;
+    float score;
+  };
+  std::vector<eng::Collider*> golpeados_, puertasCerca_;
+  std::vector<PuertaCandidata> candidatas_;
 
   eng::RoutineScope estadoRutinas_{*this};
   eng::RoutineSlot busquedaPuerta_{*this};

@@ -193,15 +193,12 @@ bool IA_Celder::reachable(const Vec3& point) {
   return agent->calculatePath(point, pathDirecto) && pathDirecto.status == NavPathStatus::Complete;
 }
 
-// A shut door stands in its doorway, which is off the walkable ground while it is shut: he can
-// get to it when a complete path leads to the ground before it, on his side.
+// A shut door stands in its doorway, which is off the walkable ground while it is shut, so no
+// path to it is ever complete: he can get to it when his path towards it ends beside it.
 bool IA_Celder::reachesDoor(const DoorController& door) {
   const Vec3 at = door.transform().position();
-  Vec3 towardsMe = transform().position() - at;
-  towardsMe.y = 0;
-  if (glm::length(towardsMe) > 0) towardsMe = glm::normalize(towardsMe);
-  auto before = world().service<Navigation>().samplePosition(at + towardsMe, 1.f);
-  return before && reachable(*before);
+  return agent->calculatePath(at, pathDirecto) && !pathDirecto.corners.empty() &&
+         glm::distance(pathDirecto.corners.back(), at) <= kAlLadoDeLaPuerta;
 }
 
 bool IA_Celder::playerReachable() { return target && reachable(target->transform().position()); }
@@ -232,6 +229,9 @@ void IA_Celder::onFrame() {
     EntrarEstado("attack", RealizarAtaque(), "RealizarAtaque");
     return;
   }
+  // He walks right up to a door he means to open; his stopping distance is his reach for the
+  // player, and it would leave him short of the 2.5 units at which he opens it.
+  agent->stoppingDistance = buscandoPuerta && puertaObjetivo ? 0.f : rangoDeAtaque * 0.8f;
   if (buscandoPuerta && puertaObjetivo) {
     agent->setStopped(false);
     agent->setDestination(puertaObjetivo->transform().position());

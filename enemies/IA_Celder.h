@@ -109,6 +109,9 @@ class IA_Celder : public eng::Component {
   bool playerReachable();
   bool reachable(const eng::Vec3& point);
   bool reachesDoor(const DoorController& door);
+  // How near a door the walkable ground before it lies: half a doorway's depth and the agent's
+  // clearance, with room to spare.
+  static constexpr float kAlLadoDeLaPuerta = 1.5f;
   void playClip(const std::shared_ptr<eng::AnimationClip>& clip, float speed = 1);
   void stopFootsteps();
   void clone(const eng::SceneTemplate& effect, const eng::Vec3& at);

@@ -56,6 +56,7 @@ void IA_DRMorvane::onCreate() {
     setEnabled(false);
     return;
   }
+  path_.corners.reserve(256);
   posicionInicial = transform().position();
   agente->speed = velocidadMovimiento;
   agente->stoppingDistance = distanciaParada;

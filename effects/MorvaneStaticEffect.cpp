@@ -183,13 +183,15 @@ void MorvaneStaticEffect::CheckAngleAndDistance() {
     isEffectActive = false;
     return;
   }
+  // Measured from the player's eye, not from wherever the effect's object was left in the
+  // level: the range is how near the player is to the enemy.
+  const Transform& eye = playerCamera->transform();
   const Vec3 enemy = enemyRenderer->transform().position();
-  const float d = glm::distance(transform().position(), enemy);
+  const float d = glm::distance(eye.position(), enemy);
   if (d > distanceThreshold) {
     isEffectActive = false;
     return;
   }
-  const Transform& eye = playerCamera->transform();
   const Vec3 toEnemy = enemy - eye.position();
   const float a = glm::length(toEnemy) < 1e-4f ? 0 : angleBetween(eye.forward(), glm::normalize(toEnemy));
   const bool lookedAt = a < angleThreshold;

@@ -18,8 +18,9 @@ using namespace eng;
 
 namespace {
 
-// The player's eye at head height looking along +z with a wide view, the static riding on it,
-// and an enemy whose renderer the real render service culls against that view.
+// The player's eye at head height looking along +z with a wide view, the static on an object
+// of its own far from him, and an enemy whose renderer the real render service culls against
+// that view.
 struct Sighting : ::testing::Test {
   LogCapture log;
   World world;
@@ -27,7 +28,7 @@ struct Sighting : ::testing::Test {
   SceneObject& eye = world.createObject("PlayerCamera");
   SceneObject& enemy = world.createObject("DrMorvane");
   MeshRenderer& body = enemy.addComponent<MeshRenderer>();
-  SceneObject& holder = world.createObject("Static", &eye.transform());
+  SceneObject& holder = world.createObject("Static");  // anywhere in the level: the range is the eye's
   MorvaneStaticEffect* effect = nullptr;
 
   Sighting() {
@@ -36,6 +37,7 @@ struct Sighting : ::testing::Test {
     eye.setTag("MainCamera");
     eye.transform().setPosition({0, 1.6f, 0});
     eye.addComponent<Camera>().fieldOfView = 90;
+    holder.transform().setPosition({40, 0, -25});
     body.mesh = RenderAssets::global().mesh("Cube");
     body.materials = {RenderAssets::plain(Color(0.8f, 0.8f, 0.8f))};
     standAt(20, 0);

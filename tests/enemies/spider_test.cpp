@@ -208,6 +208,17 @@ TEST_F(Spider, JumpsALowObstacleOnceASecondButPressesAgainstATallOne) {
   }
 }
 
+TEST_F(Spider, SpawnedInsideAWallItSaysSoOnceAndNeverMoves) {
+  LogCapture log;
+  box("Wall", {3, 1.5f, 0}, {0.4f, 3, 6});
+  make({3, SpiderFigure::footDepth, 0}, false);
+  place({6, 0, 0});
+  advance(3);
+  EXPECT_EQ(log.count("aparece dentro de una pared; la araña se queda quieta."), 1);
+  EXPECT_NEAR(body.transform().position().x, 3, 1e-4f);
+  EXPECT_EQ(manager.vida, 100);
+}
+
 TEST_F(Spider, WithoutAPlayerItSitsStillAndHissesEveryFiveSeconds) {
   player.setTag("Untagged");
   make({0, SpiderFigure::footDepth, 0}, false);

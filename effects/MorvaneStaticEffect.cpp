@@ -60,15 +60,13 @@ void VisibilityDetector::Initialize(MorvaneStaticEffect* controller) {
   renderer_ = getComponent<MeshRenderer>();
   if (!renderer_) return;
   Ref<VisibilityDetector> self(this);
-  renderer_->onVisibilityChanged = [self](bool visible) {
+  // Whoever listened before keeps hearing.
+  renderer_->onVisibilityChanged = [self, before = std::move(renderer_->onVisibilityChanged)](bool visible) {
+    if (before) before(visible);
     if (!self || !self->effectController) return;
     if (visible) self->effectController->OnEnemyBecameVisible();
     else self->effectController->OnEnemyBecameInvisible();
   };
-}
-
-void VisibilityDetector::onDestroy() {
-  if (renderer_) renderer_->onVisibilityChanged = nullptr;
 }
 
 // ---- the effect ---------------------------------------------------------------------------

@@ -16,13 +16,11 @@ struct AudioClip;
 class MorvaneStaticEffect;
 
 // Put on the enemy's renderer by the effect: tells it when some camera starts seeing the
-// renderer and when no camera sees it any more.
+// renderer and when no camera sees it any more. It goes quiet once destroyed (the renderer's
+// listener checks it), and listeners the renderer had before it keep hearing.
 class VisibilityDetector : public eng::Component {
  public:
   void Initialize(MorvaneStaticEffect* controller);
-
- protected:
-  void onDestroy() override;
 
  private:
   eng::Ref<MorvaneStaticEffect> effectController;

@@ -14,7 +14,7 @@ using namespace eng;
 namespace {
 
 // The shipped level, loaded as the game loads it, with the player moved by hand.
-struct Level1 : ::testing::Test {
+struct Level1Horrors : ::testing::Test {
   LogCapture log;
   World world;
   SceneObject* player = nullptr;
@@ -36,7 +36,7 @@ struct Level1 : ::testing::Test {
   }
 };
 
-TEST_F(Level1, TheCellsSpiderAppearsOnItsCeilingWhenThePlayerStepsInAndDropsOnHim) {
+TEST_F(Level1Horrors, TheCellsSpiderAppearsOnItsCeilingWhenThePlayerStepsInAndDropsOnHim) {
   SceneObject& spider = enemy("AranaCelda320");
   EXPECT_FALSE(spider.activeSelf()) << "waits for its zone";
   go({8.5f, 0, 6.5f});
@@ -49,7 +49,7 @@ TEST_F(Level1, TheCellsSpiderAppearsOnItsCeilingWhenThePlayerStepsInAndDropsOnHi
   EXPECT_LT(manager().vida, 100) << "bitten";
 }
 
-TEST_F(Level1, TheAlcovesPatientSwingsAtAPlayerWhoComesTooClose) {
+TEST_F(Level1Horrors, TheAlcovesPatientSwingsAtAPlayerWhoComesTooClose) {
   SceneObject& loiks = enemy("Loiks");
   go({41.5f, 0, 10.5f});
   ASSERT_TRUE(loiks.activeSelf());
@@ -59,7 +59,7 @@ TEST_F(Level1, TheAlcovesPatientSwingsAtAPlayerWhoComesTooClose) {
   EXPECT_TRUE(log.contains("Iniciando ataque"));
 }
 
-TEST_F(Level1, UpstairsTheSpecterWakesFollowsAndScreamsTheGameOver) {
+TEST_F(Level1Horrors, UpstairsTheSpecterWakesFollowsAndScreamsTheGameOver) {
   SceneObject& specter = enemy("Espectra");
   go({59.5f, 3.6f, 5.5f});  // the top of the hidden stair
   ASSERT_TRUE(specter.activeSelf());

@@ -1,5 +1,5 @@
-// The asylum's enemies all hunting at once in the first floor's hall: the doctor, the specter,
-// two spiders and the melee patient around the player, who keeps moving. Each frame is the
+// The asylum's enemies all hunting at once in the first floor's hall: the doctor, the hammer
+// patient, the specter, two spiders and the melee patient around the player, who keeps moving. Each frame is the
 // world's whole step (their thinking, their paths, their controllers, their clips and the head
 // tracking); the same world without them is measured too, so their share can be read off.
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ const char* kBase = R"([
   {"name": "Manager", "components": [{"type": "ManagerGame", "inventory": "Inventory"}]},
   {"name": "Player", "tag": "Player", "position": [30, 0, 10], "components": [
     {"type": "CharacterController", "height": 1.8, "radius": 0.35, "center": [0, 0.9, 0]}],
-   "children": [{"name": "PlayerCamera", "position": [0, 1.6, 0]}]})";
+   "children": [{"name": "PlayerCamera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}]}]})";
 
 const char* kEnemies = R"(,
   {"name": "Doctor", "position": [22, 0, 10], "components": [
@@ -43,6 +43,17 @@ const char* kEnemies = R"(,
     {"type": "Animation", "clips": ["figure_idle", "figure_walk"]},
     {"type": "IA_DRMorvane", "tiempoQuietoInicial": 0.5, "animacionIdle": "figure_idle", "animacionWalk": "figure_walk",
      "managergame": "Manager", "audioplayer": "AudioSFX", "tiempoParaMatar": 1000000000}]},
+  {"name": "Celder", "position": [20, 0, 9.5], "components": [
+    {"type": "NavMeshAgent", "radius": 0.3, "height": 1.95}, {"type": "HumanFigure", "prop": "hammer"},
+    {"type": "Animation", "clips": ["figure_idle", "figure_walk", "figure_attack", "figure_sleep"], "playAutomatically": false},
+    {"type": "CapsuleCollider", "center": [0, 0.98, 0], "radius": 0.35, "height": 1.95},
+    {"type": "IA_Celder", "cameraShake": "Player/PlayerCamera", "managerGame": "Manager", "inventory": "Inventory",
+     "idleAnimation": "figure_idle", "walkAnimation": "figure_walk", "attackAnimation": "figure_attack",
+     "sleepAnimation": "figure_sleep", "audioSourcePasos": "Celder/Steps", "audioSourceAtaque": "Celder/Blow",
+     "sonidoPasos": "hammer/steps", "sonidoAtaque": "hammer/blow", "sonidoDormir": "hammer/sleep", "sonidoDespertar": "hammer/wake"}],
+   "children": [
+    {"name": "Steps", "components": [{"type": "AudioSource", "loop": true, "spatialBlend": 1, "playOnAwake": false}]},
+    {"name": "Blow", "position": [0, 1, 0.6], "components": [{"type": "AudioSource", "spatialBlend": 1, "playOnAwake": false}]}]},
   {"name": "Espectra", "position": [40, 0, 10], "components": [
     {"type": "HumanFigure", "bulk": 0.62, "height": 2.05},
     {"type": "Animation", "clips": ["figure_idle", "figure_walk", "figure_wake"]},

@@ -17,6 +17,8 @@ using namespace eng;
 
 ENG_COMPONENT(MorvaneStaticEffect) {
   t.field("enemyRenderer", &MorvaneStaticEffect::enemyRenderer);
+  t.field("enemy", &MorvaneStaticEffect::enemy);
+  t.field("enemyRendererPath", &MorvaneStaticEffect::enemyRendererPath);
   t.field("playerCamera", &MorvaneStaticEffect::playerCamera);
   t.field("staticSound", &MorvaneStaticEffect::staticSound);
   t.field("customPostProcessingProfile", &MorvaneStaticEffect::customPostProcessingProfile);
@@ -85,7 +87,7 @@ void MorvaneStaticEffect::onStart() {
   source->spatialBlend = 0;
   audioSource_ = source;
 
-  if (!enemyRenderer) {
+  if (!enemyRenderer && !enemy) {
     log::error(std::string(kTag) + "¡Falta asignar el renderer del enemigo!");
     setEnabled(false);
     return;
@@ -99,7 +101,18 @@ void MorvaneStaticEffect::onStart() {
   if (!staticSound && enableStaticGrain)
     log::warning(std::string(kTag) + "No se ha asignado un sonido de estática. El efecto de audio no funcionará.");
 
-  if (SetupPostProcessing()) LinkEnemy();
+  if (!SetupPostProcessing()) return;
+  if (enemyRenderer) LinkEnemy();
+  else FindEnemyRenderer();
+}
+
+void MorvaneStaticEffect::FindEnemyRenderer() {
+  if (!enemy) return;
+  const Transform* at = enemyRendererPath.empty() ? &enemy->transform() : enemy->transform().find(enemyRendererPath);
+  if (MeshRenderer* r = at ? at->object().getComponent<MeshRenderer>() : nullptr) {
+    enemyRenderer = r;
+    LinkEnemy();
+  }
 }
 
 bool MorvaneStaticEffect::SetupPostProcessing() {
@@ -258,6 +271,7 @@ Routine MorvaneStaticEffect::FadeOutAudio(float duration) {
 }
 
 void MorvaneStaticEffect::onFrame() {
+  if (!enemyRenderer) FindEnemyRenderer();
   frameSkip = frameSkip == 0 ? 1 : 0;
   if (!fade_ && !isFadingOut) UpdateIntensity();
   UpdateAudio();

@@ -36,6 +36,10 @@ class MorvaneStaticEffect : public eng::Component {
  public:
   // Tunable.
   eng::Ref<eng::MeshRenderer> enemyRenderer;
+  // A renderer built at run time (a figure's joint) cannot be named from a scene: name its
+  // enemy and the path under it instead ("Hips/Spine"); it is found once the enemy has built it.
+  eng::Ref<eng::SceneObject> enemy;
+  std::string enemyRendererPath;
   eng::Ref<eng::Camera> playerCamera;  // the main camera when unset
   std::shared_ptr<eng::AudioClip> staticSound;
   std::shared_ptr<eng::PostProfile> customPostProcessingProfile;
@@ -83,6 +87,7 @@ class MorvaneStaticEffect : public eng::Component {
 
  private:
   bool SetupPostProcessing();
+  void FindEnemyRenderer();
   void LinkEnemy();
   void CheckAngleAndDistance();
   void UpdateIntensity();

@@ -163,6 +163,33 @@ TEST_F(Sighting, FlashesComeOnlyAboveHalfStrengthAndNeverWhileFadingOut) {
   EXPECT_GT(flashes, 0);
 }
 
+// Builds its body when it first wakes, as the enemies' figures do.
+struct Figure : Component {
+  void onCreate() override {
+    SceneObject& torso = world().createObject("Torso", &world().createObject("Hips", &transform()).transform());
+    auto& r = torso.addComponent<MeshRenderer>();
+    r.mesh = RenderAssets::global().mesh("Cube");
+    r.materials = {RenderAssets::plain(Color(0.8f, 0.8f, 0.8f))};
+  }
+};
+
+TEST_F(Sighting, AnEnemyWhoseBodyIsBuiltWhenHeAppearsIsFoundByItsPath) {
+  SceneObject& doctor = world.createObject("Doctor");
+  doctor.setActive(false);
+  doctor.addComponent<Figure>();
+  doctor.transform().setPosition(eye.transform().position() + kForward * 6.f);
+  make().enemyRenderer = {};
+  effect->enemy = &doctor;
+  effect->enemyRendererPath = "Hips/Torso";
+  world.advance(1);
+  EXPECT_TRUE(effect->enabled());
+  EXPECT_FALSE(log.contains(LogLevel::Error, "[MorvaneStaticEffect]"));
+  EXPECT_EQ(effect->intensity(), 0);
+  doctor.setActive(true);  // he appears in front of the player
+  world.advance(1.2);
+  EXPECT_GT(effect->intensity(), 0.4f);
+}
+
 TEST_F(Sighting, WithoutAnEnemyOrACameraItSaysSoAndSwitchesItselfOff) {
   auto& orphan = world.createObject("Orphan").addComponent<MorvaneStaticEffect>();
   world.step(1.0 / 60);

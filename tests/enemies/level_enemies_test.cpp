@@ -2,6 +2,7 @@
 
 #include "enemies/EspectraAI.h"
 #include "enemies/SpiderEnemyAI.h"
+#include "effects/MorvaneStaticEffect.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -73,6 +74,18 @@ TEST_F(Level1Horrors, UpstairsTheSpecterWakesFollowsAndScreamsTheGameOver) {
   EXPECT_TRUE(world.find("Inventory")->getComponent<Inventory>()->dead);
   EXPECT_TRUE(enemy("DeadEspectra").activeSelf()) << "its face fills the screen";
   EXPECT_FALSE(specter.activeSelf());
+}
+
+TEST_F(Level1Horrors, TheDoctorTurningUpInTheOfficeFillsTheScreenWithStatic) {
+  auto& effect = *world.find("EstaticaDoctor")->getComponent<MorvaneStaticEffect>();
+  go({4.5f, 0, 16.5f});
+  ASSERT_TRUE(enemy("DrMorvane").activeSelf());
+  double seen = -1;
+  for (int i = 0; i < 60 * 6 && seen < 0; ++i) {
+    world.step(1.0 / 60);
+    if (effect.intensity() > 0.2f) seen = i / 60.0;
+  }
+  EXPECT_GE(seen, 0) << "he pulls the player's eyes to him and the static comes";
 }
 
 }  // namespace

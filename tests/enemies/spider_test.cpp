@@ -177,6 +177,19 @@ TEST_F(Spider, ABiteOnlyHurtsAPlayerStillInReachAliveAndWithItsClip) {
   }
 }
 
+TEST_F(Spider, ItsKillingBiteEndsTheGameAndItBitesTheDeadNoMore) {
+  make({0, SpiderFigure::footDepth, 0}, false);
+  advance(0.1);
+  manager.vida = 10;
+  place({1.5f, 0, 0});
+  advance(0.8);
+  EXPECT_EQ(manager.vida, 0);
+  EXPECT_TRUE(inventory.dead) << "the game over of lost health has begun";
+  advance(3);
+  EXPECT_EQ(manager.vida, 0) << "later bites find the player dead";
+  EXPECT_GE(started("spider/bite"), 2);
+}
+
 TEST_F(Spider, JumpsALowObstacleOnceASecondButPressesAgainstATallOne) {
   const int obstacles = layers::index("Obstacles");
   for (float height : {1.f, 2.f}) {

@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/developer_keys.h"
+#include "ui/FrameTimeOverlay.h"
 #include "game/HouseAds.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -48,6 +49,9 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
   eng::SceneObject& developer = world.createObject("DeveloperKeys");
   developer.setPersistent();
   developer.addComponent<DeveloperKeys>();
+  eng::SceneObject& overlay = world.createObject("FrameTimeOverlay");
+  overlay.setPersistent();
+  overlay.addComponent<FrameTimeOverlay>();
 #endif
   world.service<eng::Scenes>().activateNow(doc);
   return true;

@@ -24,6 +24,7 @@ ENG_COMPONENT(ManagerIntro) {
   t.op("PLaygame", &ManagerIntro::PLaygame);
   t.op("PLaygamePesadilla", &ManagerIntro::PLaygamePesadilla);
   t.op("LoadGame", &ManagerIntro::LoadGame);
+  t.op("Back", &ManagerIntro::Back);
 }
 
 namespace {
@@ -83,4 +84,17 @@ void ManagerIntro::LoadGame() {
   // The loading panel takes the story panel's place; left up, its button would show through the
   // panel and stay live under the player's finger.
   if (loadingScreen->loading()) show(UIHistory, false);
+}
+
+void ManagerIntro::Back() {
+  auto shown = [](const Ref<SceneObject>& panel) { return panel && panel->activeSelf(); };
+  if (shown(uiCredits)) {
+    closecredits();
+  } else if (shown(SelectLevelMenu)) {
+    show(SelectLevelMenu, false);
+    show(uiMenu, true);
+  } else if (shown(UIHistory) && !(loadingScreen && loadingScreen->loading())) {
+    show(UIHistory, false);
+    show(SelectLevelMenu, true);
+  }
 }

@@ -28,6 +28,9 @@ class ManagerIntro : public eng::Component {
   void PLaygame();
   void PLaygamePesadilla();
   void LoadGame();
+  // One step back towards the title menu: from the credits, the level choice or the story panel
+  // (until loading starts); nothing on the title menu itself.
+  void Back();
 
  protected:
   void onStart() override;

@@ -56,6 +56,8 @@ class CrosshairWithHandIcon : public eng::Component {
 
   // For tests and the bot: whether the hand can be tapped now.
   bool handShown() const { return handShown_; }
+  // Whether an item is shown close up, waiting for its exit button.
+  bool closeUpShown() const { return botonExitItemsGirando && botonExitItemsGirando->activeSelf(); }
 
  protected:
   void onStart() override;

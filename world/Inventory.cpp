@@ -192,6 +192,8 @@ Routine Inventory::TimeScaleSafetyCheck() {
   }
 }
 
+bool Inventory::mapShown() const { return canvasMap && canvasMap->object().activeSelf(); }
+
 void Inventory::SwitchCanvas() {
   if (!firstCanvas || !canvasMap || !camaraPlayer || !camaraMap) {
     log::error("No se han asignado todos los componentes necesarios (Canvas o Cámaras)");

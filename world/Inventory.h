@@ -68,6 +68,7 @@ class Inventory : public eng::Component {
 
   // For tests and the bot.
   bool menuOpen() const { return inventoryEnabled; }
+  bool mapShown() const;
   bool transitioning() const { return menuTransitioning; }
   eng::SceneObject* slotObject(int i) const { return i >= 0 && i < static_cast<int>(slot.size()) ? slot[i].get() : nullptr; }
 

@@ -12,6 +12,7 @@ enum class Key {
   Space, Escape, Enter, Tab, Backspace, Left, Right, Up, Down,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Back,  // a phone's back button
   Count
 };
 

@@ -50,6 +50,8 @@ class InputState {
   bool keyHeld(Key key) const { return keyHeld_[index(key)]; }
   bool keyWentUp(Key key) const { return keyUp_[index(key)]; }
   // -1, 0 or 1 from A/D and the arrow keys; W/S and up/down for the vertical one.
+  // Escape on a desktop, the back button on a phone: leave whatever is open.
+  bool backWentDown() const { return keyWentDown(Key::Escape) || keyWentDown(Key::Back); }
   float horizontalKeyAxis() const;
   float verticalKeyAxis() const;
 

@@ -125,7 +125,7 @@ int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const 
   return 1;
 }
 
-int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSettings* post, const FogParams& fog, float time,
+int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSettings* post, const FogParams& fog,
                        GLuint outputFbo, const Vec4& vp, bool blendOver) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -193,9 +193,9 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     p.set("uVignette", Vec4(v.center.value, std::clamp(v.intensity.value, 0.f, 1.f), std::clamp(v.smoothness.value, 0.01f, 1.f)));
     p.set("uVignetteColor", Vec3(v.color.value.r, v.color.value.g, v.color.value.b));
     const FilmGrain& g = post->filmGrain;
-    // A new grain pattern every frame, the same for the same time.
-    const float seed = std::floor(std::fmod(time * 60.f, 997.f)) * 1.618f;
-    p.set("uGrain", Vec4(std::clamp(g.intensity.value, 0.f, 1.f), std::clamp(g.response.value, 0.f, 1.f), grainCellSize(g.type.value), seed));
+    p.set("uGrain", Vec3(std::clamp(g.intensity.value, 0.f, 1.f), std::clamp(g.response.value, 0.f, 1.f), grainCellSize(g.type.value)));
+    // Film grain is new in every frame; a pattern that stays reads as dirt on the screen.
+    p.set("uGrainFrame", static_cast<int>(++grainFrame_ & 0x7fffffffu));
   }
   drawFullScreen();
   glDisable(GL_BLEND);

@@ -24,7 +24,8 @@ class GlPostChain {
   bool init();
   // `post` null: the camera has no post-processing (the fog still applies). Returns the
   // number of draw calls.
-  int apply(const GlTarget& scene, const CameraView& camera, const PostSettings* post, const FogParams& fog, float time,
+  // Every call draws a new grain.
+  int apply(const GlTarget& scene, const CameraView& camera, const PostSettings* post, const FogParams& fog,
             GLuint outputFbo, const Vec4& outputViewport, bool blendOver);
 
  private:
@@ -39,6 +40,7 @@ class GlPostChain {
   GLuint bloomResult_ = 0;
   GlTarget dofTarget_;
   GLuint emptyVao_ = 0;
+  uint32_t grainFrame_ = 0;
 };
 
 }  // namespace eng

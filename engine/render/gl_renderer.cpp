@@ -474,7 +474,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
   if (cam.postProcessing) settings = resolvePostSettings(f.volumes, cam.position);
   // GL's viewport counts rows from the bottom.
   const Vec4 viewport(x0, size.y - y1, w, h);
-  stats_.drawCalls += post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, fog, f.time, outputFbo, viewport,
+  stats_.drawCalls += post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, fog, outputFbo, viewport,
                                   cam.clear != ClearMode::SolidColor);
 }
 

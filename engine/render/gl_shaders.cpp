@@ -334,7 +334,8 @@ uniform float uSaturation;   // multiplier
 uniform vec3 uColorFilter;
 uniform vec4 uVignette;      // centre x, y, intensity, smoothness
 uniform vec3 uVignetteColor;
-uniform vec4 uGrain;         // intensity, response, cell size, seed
+uniform vec3 uGrain;         // intensity, response, cell size in pixels
+uniform int uGrainFrame;     // a new number every frame
 uniform int uKeepAlpha;      // 1 when the picture is laid over what is already there
 out vec4 fragColor;
 
@@ -343,6 +344,20 @@ float viewDepth(float d) {
   if (uDepthParams.z > 0.5) return n + d * (f - n);
   float z = d * 2.0 - 1.0;
   return 2.0 * n * f / (f + n - z * (f - n));
+}
+
+// Noise from -0.5 to 0.5 for a grain cell and a frame, mixed in integers so that it stays as
+// fine at a phone's pixel numbers as at small ones.
+float grainNoise(uvec2 cell, uint frame) {
+  uvec3 v = uvec3(cell, frame) * 1664525u + 1013904223u;
+  v.x += v.y * v.z;
+  v.y += v.z * v.x;
+  v.z += v.x * v.y;
+  v ^= v >> 16u;
+  v.x += v.y * v.z;
+  v.y += v.z * v.x;
+  v.z += v.x * v.y;
+  return float(v.x >> 8u) / 16777216.0 - 0.5;
 }
 
 void main() {
@@ -383,9 +398,7 @@ void main() {
 #endif
   col = sqrt(clamp(col, 0.0, 1.0));  // close enough to the display's gamma, and far cheaper
 #ifdef GRAIN
-  vec2 p = fract(floor(gl_FragCoord.xy / uGrain.z + uGrain.w) * vec2(443.897, 441.423));
-  p += dot(p, p.yx + 19.19);
-  float g = fract((p.x + p.y) * p.x) - 0.5;
+  float g = grainNoise(uvec2(gl_FragCoord.xy / uGrain.z), uint(uGrainFrame));
   float l = dot(col, vec3(0.2126, 0.7152, 0.0722));
   col += g * uGrain.x * 0.5 * mix(1.0, 1.0 - l, uGrain.y);
 #endif

@@ -44,7 +44,7 @@ struct RenderFrame {
   std::vector<PostVolumeDesc> volumes;
   const RendererData* pipeline = nullptr;
   const UiDrawList* ui = nullptr;
-  float time = 0;  // seconds; animates the film grain
+  float time = 0;  // seconds; moves what drifts with time (the 3D noise)
   // The 3D view is drawn at this fraction of its size and its effects scale it up: the software
   // renderer's cost is mostly filling pixels. The interface is always drawn at full size.
   float renderScale = 1;

@@ -1,5 +1,6 @@
 #include "engine/render/render_service.h"
 
+#include <chrono>
 #include <algorithm>
 
 #include "engine/core/world.h"
@@ -36,7 +37,11 @@ void RenderService::remove(MeshRenderer& r) {
 void RenderService::remove(PostProcessVolume& v) { erase(volumes_, &v); }
 void RenderService::remove(ParticleSystem& p) { erase(particleSystems_, &p); }
 
+void RenderService::beginFrame() { frameBegan_ = std::chrono::steady_clock::now(); }
+
 void RenderService::render() {
+  const auto began = std::chrono::steady_clock::now();
+  simulationSeconds_ = std::chrono::duration<double>(began - frameBegan_).count();
   const Vec2 size = screenSize();
   frame_.clear();
   frame_.width = static_cast<int>(size.x);
@@ -69,10 +74,10 @@ void RenderService::render() {
   for (MeshRenderer* r : renderers_) r->seen_ = false;
   for (size_t i = 0; i < drawn_.size() && i < stats_.itemVisible.size(); ++i)
     if (drawn_[i] && stats_.itemVisible[i]) drawn_[i]->seen_ = true;
-  // A listener may switch renderers off, which changes the list.
   // A visibility listener may switch renderers on or off: walk a copy, kept between frames.
   notifying_.assign(renderers_.begin(), renderers_.end());
   for (MeshRenderer* r : notifying_) r->setVisible(r->seen_);
+  renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 }  // namespace eng

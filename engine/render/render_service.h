@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -31,9 +32,14 @@ class RenderService : public Service {
   Color ambient{0.02f, 0.022f, 0.026f, 1};
   float renderScale = 1;  // see RenderFrame::renderScale
   const FrameStats& lastFrame() const { return stats_; }
+  // Wall-clock seconds of the last frame: its simulation (from this service's turn at the start
+  // of the frame, after the input and the interface, to the drawing) and its drawing.
+  double lastSimulationSeconds() const { return simulationSeconds_; }
+  double lastRenderSeconds() const { return renderSeconds_; }
   // The screen in pixels: the input's window size.
   Vec2 screenSize() const;
 
+  void beginFrame() override;
   void render() override;
 
   // Components announce themselves while they are enabled.
@@ -53,6 +59,8 @@ class RenderService : public Service {
   RendererData pipeline_;
   RenderFrame frame_;
   FrameStats stats_;
+  std::chrono::steady_clock::time_point frameBegan_{};
+  double simulationSeconds_ = 0, renderSeconds_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;

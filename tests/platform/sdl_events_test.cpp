@@ -26,7 +26,7 @@ TEST(SdlEvents, KeysMapByPositionAndRepeatsAreDropped) {
     Key key;
   };
   for (const Case c : {Case{SDL_SCANCODE_W, Key::W}, Case{SDL_SCANCODE_A, Key::A}, Case{SDL_SCANCODE_0, Key::Num0},
-                       Case{SDL_SCANCODE_9, Key::Num9}, Case{SDL_SCANCODE_F12, Key::F12}, Case{SDL_SCANCODE_ESCAPE, Key::Escape},
+                       Case{SDL_SCANCODE_9, Key::Num9}, Case{SDL_SCANCODE_F12, Key::F12}, Case{SDL_SCANCODE_ESCAPE, Key::Escape}, Case{SDL_SCANCODE_AC_BACK, Key::Back},
                        Case{SDL_SCANCODE_KP_ENTER, Key::Enter}, Case{SDL_SCANCODE_LSHIFT, Key::LeftShift}}) {
     const auto e = translate(key(SDL_KEYDOWN, c.code));
     ASSERT_TRUE(e) << c.code;

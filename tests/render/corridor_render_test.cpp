@@ -95,3 +95,67 @@ TEST_F(CorridorRender, FogSwitchedOffShowsTheFarEndClearer) {
 }
 
 }  // namespace
+
+namespace {
+// The correlation of a picture's brightness with itself moved `shift` pixels to the right, over
+// the middle of the picture.
+template <class Picture>
+float correlation(const Picture& p, int shift) {
+  double sum = 0, sumSq = 0, cross = 0;
+  int n = 0;
+  for (int y = p.height / 4; y < 3 * p.height / 4; ++y)
+    for (int x = p.width / 4; x < 3 * p.width / 4; ++x) {
+      const double a = p.brightness(x, y), b = p.brightness(x + shift, y);
+      sum += a;
+      sumSq += a * a;
+      cross += a * b;
+      ++n;
+    }
+  const double mean = sum / n, variance = sumSq / n - mean * mean;
+  return variance > 0 ? static_cast<float>((cross / n - mean * mean) / variance) : 1.f;
+}
+
+template <class Picture>
+Picture difference(const Picture& a, const Picture& b) {
+  Picture d = a;
+  for (size_t i = 0; i < d.rgba.size(); ++i) d.rgba[i] = static_cast<uint8_t>(std::clamp(128 + a.rgba[i] - b.rgba[i], 0, 255));
+  return d;
+}
+}  // namespace
+
+// A phone-sized screen: noise made with float tricks runs out of precision at its pixel numbers and
+// shows as a steady grid.
+class PhoneScreenRender : public GlTest {
+ protected:
+  static constexpr int kW = 1920, kH = 1080;
+  static void SetUpTestSuite() { openWindow(kW, kH); }
+  RenderFrame frame_;
+  PreviewCorridor corridor_{RenderAssets::global()};
+  void SetUp() override {
+    GlTest::SetUp();
+    corridor_.fill(frame_, kW, kH, 1.f);
+  }
+};
+
+TEST_F(PhoneScreenRender, FilmGrainChangesEveryFrameAtScreenResolutionWithoutAPattern) {
+  PostProfile grainy;
+  auto& grain = grainy.add<FilmGrain>();
+  grain.intensity.override(1);
+  grain.response.override(0);
+  frame_.volumes = {{&grainy, true, {}, 0, 1, 10}};
+  frame_.ui = nullptr;
+  frame_.renderScale = 0.5f;  // the 3D view at half size, as on a software renderer
+  frame_.time = 1000;
+  const Picture first = draw(frame_);
+  frame_.time += 1 / 240.f;  // the next frame at 240 frames a second
+  const Picture next = draw(frame_);
+  ASSERT_EQ(first.width, kW);
+  const Picture change = difference(first, next);
+  // What stays of two frames' difference is the grain alone: the scene is the same.
+  double moved = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) moved += std::abs(change.brightness(x, y) - 128);
+  EXPECT_GT(moved / (kW * kH), 4) << "a new grain each frame";
+  // Pixel by pixel (not in the 3D view's double pixels), and no period along a row.
+  for (int shift : {1, 2, 3, 4, 5, 7, 8, 16}) EXPECT_LT(std::abs(correlation(change, shift)), 0.15f) << "shift " << shift;
+}

@@ -11,11 +11,12 @@
 // cannot make a GL context.
 class GlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { openWindow(320, 180); }
+  static void openWindow(int width, int height) {
     eng::WindowOptions o;
     o.headless = true;
-    o.width = 320;
-    o.height = 180;
+    o.width = width;
+    o.height = height;
     o.vSyncCount = 0;
     window_ = eng::Window::open(o);
     if (window_) renderer_ = eng::makeGlRenderer();

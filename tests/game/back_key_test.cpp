@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_service.h"
+#include "engine/audio/capture_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_service.h"
+#include "game/ManagerIntro.h"
+#include "world/Inventory.h"
+
+using namespace eng;
+
+namespace {
+
+// The key goes in as a player presses it: into the input queue, then whole frames.
+struct KeyScene {
+  World world;
+  CaptureBackend& capture = world.service<AudioService>().install(std::make_unique<CaptureBackend>());
+  LogCapture log;
+
+  explicit KeyScene(const char* text) {
+    world.service<UiService>();
+    std::string error;
+    auto doc = parseSceneText(text, "keys.json", error);
+    EXPECT_TRUE(doc) << error;
+    auto report = buildScene(world, doc);
+    EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
+    world.step(1 / 60.0);
+    world.advance(1);  // past the menu's debounce, which counts from the start
+  }
+  void press(Key key) {
+    world.service<Input>().script().pressKey(ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1), key);
+    world.advance(1);
+  }
+  bool shown(const char* name) { return world.findIncludingInactive(name)->activeSelf(); }
+};
+
+// A level's pause panel, its map view and an item's close-up.
+const char* kLevel = R"({"objects": [
+  {"name": "AudioSFX", "components": [{"type": "AudioPlayer"}]},
+  {"name": "Inventory", "components": [{"type": "Inventory", "inventory": "HUD/Panel", "menuAnimator": "HUD/Panel",
+    "firstCanvas": "HUD", "canvasMap": "MapCanvas", "camaraPlayer": "PlayerCamera", "camaraMap": "MapCamera"}]},
+  {"name": "Crosshair", "components": [{"type": "CrosshairWithHandIcon", "itemsgirando": ["HUD/KeyCloseUp"],
+    "botonExitItemsGirando": "HUD/ExitCloseUp"}]},
+  {"name": "Keys", "components": [{"type": "BackKey", "inventory": "Inventory", "crosshair": "Crosshair"}]},
+  {"name": "PlayerCamera"}, {"name": "MapCamera"},
+  {"name": "MapCanvas", "components": [{"type": "Canvas"}]},
+  {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "KeyCloseUp", "active": false}, {"name": "ExitCloseUp", "active": false},
+    {"name": "Panel", "active": false, "components": [{"type": "RectTransform"}, {"type": "MenuAnimator"}]}]}
+]})";
+
+struct LevelKeys : ::testing::Test, KeyScene {
+  LevelKeys() : KeyScene(kLevel) {}
+  Inventory& inventory() { return *world.find("Inventory")->getComponent<Inventory>(); }
+  float scale() { return world.time().timeScale(); }
+};
+
+}  // namespace
+
+TEST(BackKeyInALevel, EscapeAndTheBackButtonOpenAndCloseThePauseMenu) {
+  for (const Key key : {Key::Escape, Key::Back}) {
+    SCOPED_TRACE(key == Key::Escape ? "Escape" : "Back");
+    KeyScene level(kLevel);
+    level.press(key);
+    EXPECT_TRUE(level.shown("Panel"));
+    EXPECT_EQ(level.world.time().timeScale(), 0);
+    level.press(key);
+    EXPECT_FALSE(level.shown("Panel"));
+    EXPECT_EQ(level.world.time().timeScale(), 1);
+  }
+}
+
+TEST_F(LevelKeys, ItLeavesACloseUpFirstThenTheMapThenTheMenu) {
+  // A key shown close up over the open menu, with the map view up behind it.
+  inventory().Showmenu();
+  world.advance(1);
+  inventory().SwitchCanvas();
+  world.findIncludingInactive("KeyCloseUp")->setActive(true);
+  world.findIncludingInactive("ExitCloseUp")->setActive(true);
+
+  press(Key::Escape);
+  EXPECT_FALSE(shown("KeyCloseUp"));
+  EXPECT_FALSE(shown("ExitCloseUp"));
+  EXPECT_TRUE(shown("MapCanvas")) << "one step at a time";
+  press(Key::Escape);
+  EXPECT_FALSE(shown("MapCanvas"));
+  EXPECT_TRUE(shown("HUD"));
+  EXPECT_TRUE(shown("Panel"));
+  press(Key::Escape);
+  EXPECT_FALSE(shown("Panel"));
+  EXPECT_EQ(scale(), 1);
+}
+
+TEST_F(LevelKeys, ADeadPlayerHasNoMenuToOpen) {
+  inventory().dead = true;
+  press(Key::Escape);
+  EXPECT_FALSE(shown("Panel"));
+}
+
+TEST(BackKeyInTheIntro, EachPressStepsBackTowardsTheTitle) {
+  KeyScene intro(R"({"objects": [
+    {"name": "Manager", "components": [{"type": "ManagerIntro", "uiMenu": "Menu", "uiCredits": "Credits",
+      "UIHistory": "History", "SelectLevelMenu": "Levels"}, {"type": "BackKey", "managerIntro": "Manager"}]},
+    {"name": "Menu"}, {"name": "Credits"}, {"name": "History"}, {"name": "Levels", "active": false}]})");
+  ManagerIntro& m = *intro.world.find("Manager")->getComponent<ManagerIntro>();
+  m.SHowcredits();
+  intro.press(Key::Escape);
+  EXPECT_TRUE(intro.shown("Menu"));
+  EXPECT_FALSE(intro.shown("Credits"));
+
+  m.Selectlevel();
+  m.PLaygame();
+  intro.press(Key::Back);
+  EXPECT_TRUE(intro.shown("Levels")) << "from the story back to the level choice";
+  EXPECT_FALSE(intro.shown("History"));
+  intro.press(Key::Escape);
+  EXPECT_TRUE(intro.shown("Menu"));
+  EXPECT_FALSE(intro.shown("Levels"));
+  intro.press(Key::Escape);
+  EXPECT_TRUE(intro.shown("Menu")) << "the title menu stays";
+}

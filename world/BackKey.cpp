@@ -1,0 +1,36 @@
+#include "world/BackKey.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/scene/registry.h"
+#include "game/ManagerIntro.h"
+#include "player/CrosshairWithHandIcon.h"
+#include "world/Inventory.h"
+
+using namespace eng;
+
+ENG_COMPONENT(BackKey) {
+  t.field("crosshair", &BackKey::crosshair);
+  t.field("inventory", &BackKey::inventory);
+  t.field("managerIntro", &BackKey::managerIntro);
+  t.op("Back", &BackKey::Back);
+}
+
+void BackKey::onFrame() {
+  if (world().service<Input>().backWentDown()) Back();
+}
+
+void BackKey::Back() {
+  if (crosshair && crosshair->closeUpShown()) {
+    crosshair->Exit3Ditem();
+    return;
+  }
+  if (inventory) {
+    if (inventory->mapShown())
+      inventory->SwitchCanvas();
+    else if (!inventory->dead)
+      inventory->Showmenu();
+    return;
+  }
+  if (managerIntro) managerIntro->Back();
+}

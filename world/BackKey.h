@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/component.h"
+
+class CrosshairWithHandIcon;
+class Inventory;
+class ManagerIntro;
+
+// Escape on a desktop and the back button on a phone: each press leaves what is open, innermost
+// first. In a level that is an item shown close up, then the map view, then the pause menu,
+// which the same key opens when nothing is open; a dead player has nothing to leave. In the
+// intro it steps back through the menus towards the title.
+class BackKey : public eng::Component {
+ public:
+  // Tunable; whichever the scene has.
+  eng::Ref<CrosshairWithHandIcon> crosshair;
+  eng::Ref<Inventory> inventory;
+  eng::Ref<ManagerIntro> managerIntro;
+
+  void Back();
+
+ protected:
+  void onFrame() override;
+};

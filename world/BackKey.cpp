@@ -28,8 +28,8 @@ void BackKey::Back() {
   if (inventory) {
     if (inventory->mapShown())
       inventory->SwitchCanvas();
-    else if (!inventory->dead)
-      inventory->Showmenu();
+    else if (inventory->menuOpen() || (!inventory->dead && inventory->menuCanShow()))
+      inventory->Showmenu();  // never a menu that stops the game without being seen
     return;
   }
   if (managerIntro) managerIntro->Back();

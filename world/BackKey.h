@@ -7,7 +7,8 @@ class ManagerIntro;
 
 // Escape on a desktop and the back button on a phone: each press leaves what is open, innermost
 // first. In a level that is an item shown close up, then the map view, then the pause menu,
-// which the same key opens when nothing is open; a dead player has nothing to leave. In the
+// which the same key opens when nothing is open and the menu can be seen (not for a dead player,
+// nor through the level's opening, when the HUD that holds it is hidden). In the
 // intro it steps back through the menus towards the title.
 class BackKey : public eng::Component {
  public:

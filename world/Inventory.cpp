@@ -194,6 +194,12 @@ Routine Inventory::TimeScaleSafetyCheck() {
 
 bool Inventory::mapShown() const { return canvasMap && canvasMap->object().activeSelf(); }
 
+bool Inventory::menuCanShow() const {
+  if (!inventory) return false;
+  const Transform* above = inventory->transform().parent();
+  return !above || above->object().activeInHierarchy();
+}
+
 void Inventory::SwitchCanvas() {
   if (!firstCanvas || !canvasMap || !camaraPlayer || !camaraMap) {
     log::error("No se han asignado todos los componentes necesarios (Canvas o Cámaras)");

@@ -69,6 +69,9 @@ class Inventory : public eng::Component {
   // For tests and the bot.
   bool menuOpen() const { return inventoryEnabled; }
   bool mapShown() const;
+  // Whether opening the menu would show it: there is a panel, under an interface that is up (the
+  // HUD is hidden through the level's opening).
+  bool menuCanShow() const;
   bool transitioning() const { return menuTransitioning; }
   eng::SceneObject* slotObject(int i) const { return i >= 0 && i < static_cast<int>(slot.size()) ? slot[i].get() : nullptr; }
 

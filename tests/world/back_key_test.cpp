@@ -96,10 +96,20 @@ TEST_F(LevelKeys, ItLeavesACloseUpFirstThenTheMapThenTheMenu) {
   EXPECT_EQ(scale(), 1);
 }
 
-TEST_F(LevelKeys, ADeadPlayerHasNoMenuToOpen) {
+TEST_F(LevelKeys, NoMenuOpensThatCouldNotBeSeen) {
+  // Dead; then alive but with the HUD hidden, as through the level's opening; then no panel at all.
   inventory().dead = true;
   press(Key::Escape);
   EXPECT_FALSE(shown("Panel"));
+  inventory().dead = false;
+  world.findIncludingInactive("HUD")->setActive(false);
+  press(Key::Escape);
+  EXPECT_FALSE(shown("Panel"));
+  EXPECT_EQ(scale(), 1) << "the game never stops behind a menu nobody sees";
+  world.findIncludingInactive("HUD")->setActive(true);
+  inventory().inventory = {};
+  press(Key::Escape);
+  EXPECT_EQ(scale(), 1);
 }
 
 TEST(BackKeyInTheIntro, EachPressStepsBackTowardsTheTitle) {

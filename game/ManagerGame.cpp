@@ -1,7 +1,5 @@
 #include "game/ManagerGame.h"
 
-#include "world/Inventory.h"
-
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
@@ -14,10 +12,10 @@
 #include "engine/ui/components/image.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
+#include "game/HealthDisplay.h"
+#include "game/InventoryRecord.h"
+#include "game/PlayerControls.h"
 #include "game/SoundClips.h"
-#include "player/JoystickPlayerController.h"
-#include "player/TouchCameraRotation.h"
-#include "ui/SimpleECG.h"
 
 using namespace eng;
 
@@ -185,7 +183,7 @@ void ManagerGame::applyDamageAlpha(float alpha) {
 
 void ManagerGame::stopLooking() {
   if (!touchtodesactivate) return;
-  if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = false;
+  if (auto* look = touchtodesactivate->getComponent<PlayerLook>()) look->girable = false;
 }
 
 void ManagerGame::playSound(int index) {

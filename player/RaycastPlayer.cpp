@@ -11,10 +11,10 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_service.h"
 #include "game/AudioPlayer.h"
+#include "game/InventoryRecord.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/Inventory.h"
 
 using namespace eng;
 

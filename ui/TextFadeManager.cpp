@@ -5,7 +5,6 @@
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
-#include "player/TouchCameraRotation.h"
 
 using namespace eng;
 
@@ -36,7 +35,7 @@ void show(const Ref<SceneObject>& o, bool shown) {
 
 void TextFadeManager::setLook(bool on) {
   if (!touchtodesactivate) return;
-  if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = on;
+  if (auto* look = touchtodesactivate->getComponent<PlayerLook>()) look->girable = on;
 }
 
 void TextFadeManager::onStart() {

@@ -68,3 +68,4 @@ static void Mix32PlacedSources(benchmark::State& state) {
 }
 BENCHMARK(Mix32PlacedSources)->Unit(benchmark::kMicrosecond);
 
+BENCHMARK_MAIN();

@@ -75,3 +75,4 @@ static void FrameWithTenThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(FrameWithTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
+BENCHMARK_MAIN();

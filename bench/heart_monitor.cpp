@@ -13,3 +13,4 @@ static void HeartMonitorFrame(benchmark::State& state) {
 }
 BENCHMARK(HeartMonitorFrame)->Unit(benchmark::kMicrosecond);
 
+BENCHMARK_MAIN();

@@ -32,3 +32,4 @@ BENCHMARK(BuildLevelNavMesh)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
+BENCHMARK_MAIN();

@@ -36,3 +36,4 @@ static void FindPathAcrossLevel(benchmark::State& state) {
 }
 BENCHMARK(FindPathAcrossLevel)->Unit(benchmark::kMillisecond);
 
+BENCHMARK_MAIN();

@@ -64,3 +64,4 @@ BENCHMARK(BM_Sync);
 
 }  // namespace
 
+BENCHMARK_MAIN();

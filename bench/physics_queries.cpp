@@ -210,3 +210,4 @@ BENCHMARK(BM_TriggerPass);
 
 }  // namespace
 
+BENCHMARK_MAIN();

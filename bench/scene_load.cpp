@@ -19,6 +19,7 @@ ENG_COMPONENT(Lamp) {
   t.field("colour", &Lamp::colour);
   t.field("next", &Lamp::next);
 }
+ENG_REGISTER_HERE(Lamp);
 
 std::string sceneText(int count) {
   std::string s = R"({"objects": [)";
@@ -46,3 +47,4 @@ static void LoadSceneOf2000Objects(benchmark::State& state) {
 }
 BENCHMARK(LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
 
+BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 # Every component a folder declares (ENG_COMPONENT in its .cpp files) is named by that folder's
 # components.def, once, and the list names nothing else.
-#   cmake -DROOT=<source tree> -P CheckRegistration.cmake
+#   cmake -DROOT=<source tree> [-DFIX=ON] -P CheckRegistration.cmake
+# With FIX the folders' lists are rewritten to what their folders declare (after a merge that
+# brought new components, say), instead of being checked.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckRegistration.cmake")
@@ -32,6 +34,15 @@ foreach(folder ${MODULE_RULES})
       list(APPEND listed ${CMAKE_MATCH_1})
     endforeach()
   endif()
+  if(FIX AND declared)
+    list(SORT declared)
+    set(text "// The component types of this folder, one ENG_REGISTER a line, in alphabetical order.\n")
+    foreach(type ${declared})
+      string(APPEND text "ENG_REGISTER(${type})\n")
+    endforeach()
+    file(WRITE ${ROOT}/${folder}/components.def "${text}")
+    set(listed ${declared})
+  endif()
   foreach(type ${declared})
     math(EXPR total "${total} + 1")
     if(NOT type IN_LIST listed)
@@ -47,8 +58,8 @@ foreach(folder ${MODULE_RULES})
   endforeach()
 endforeach()
 
-# A type only a test declares is registered in its own file.
-file(GLOB_RECURSE test_sources ${ROOT}/tests/*.cpp)
+# A type only a test or a benchmark declares is registered in its own file.
+file(GLOB_RECURSE test_sources ${ROOT}/tests/*.cpp ${ROOT}/bench/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/tests/data/")
 foreach(source ${test_sources})
   file(STRINGS ${source} lines REGEX "^ENG_(COMPONENT|REGISTER_HERE)\\(")

@@ -47,10 +47,8 @@ std::string ManagerDrmorvane::NombreDe(const TriggerInfo& info) {
 }
 
 void ManagerDrmorvane::onStart() {
-  // 1
   for (const TriggerInfo& info : configuracionEnemigos)
     if (info.enemigo) info.enemigo->setActive(false);
-  // 2
   ConfigurarTriggers();
 }
 
@@ -60,12 +58,9 @@ void ManagerDrmorvane::ConfigurarTriggers() {
   for (size_t i = 0; i < configuracionEnemigos.size(); ++i) {
     Collider* trigger = configuracionEnemigos[i].trigger.get();
     if (!trigger) continue;
-    // 2.1
     trigger->isTrigger = true;
-    // 2.2
     TriggerListener* listener = trigger->getComponent<TriggerListener>();
     if (!listener) listener = &trigger->object().addComponent<TriggerListener>();
-    // 2.3
     listener->SetManager(this, static_cast<int>(i));
   }
 }
@@ -73,7 +68,6 @@ void ManagerDrmorvane::ConfigurarTriggers() {
 void ManagerDrmorvane::DetenerCorrutina(const SceneObject& enemigo) { corrutinasActivas.erase(enemigo.handleId()); }
 
 void ManagerDrmorvane::ActivarEnemigo(int indice) {
-  // 1
   if (indice < 0 || indice >= static_cast<int>(configuracionEnemigos.size())) {
     log::error("Índice de configuración fuera de rango: " + std::to_string(indice));
     return;
@@ -85,7 +79,6 @@ void ManagerDrmorvane::ActivarEnemigo(int indice) {
     log::error("Enemigo no asignado para el trigger " + std::to_string(indice));
     return;
   }
-  // 3
   if (!info.posicionAparicion) {
     log::warning("Posición de aparición no asignada para el trigger " + std::to_string(indice) +
                  ". Se usará la posición actual del enemigo.");
@@ -93,17 +86,14 @@ void ManagerDrmorvane::ActivarEnemigo(int indice) {
     enemigo->transform().setPosition(info.posicionAparicion->transform().position());
     enemigo->transform().setRotation(info.posicionAparicion->transform().rotation());
   }
-  // 4 Every path that switches an enemy first drops its pending switch-off.
+  // Every path that switches an enemy first drops its pending switch-off.
   DetenerCorrutina(*enemigo);
-  // 5
   enemigo->setActive(true);
   const std::string nombre = NombreDe(info);
-  // 6
   if ((info.desactivarTriggerDespuesDeUso || desactivarTriggersPorDefecto) && info.trigger) {
     info.trigger->setEnabled(false);
     log::info("Trigger '" + nombre + "' desactivado");
   }
-  // 7
   if (info.activacionInfinita || activacionInfinitaPorDefecto) {
     log::info("Enemigo '" + nombre + "' activado (índice " + std::to_string(indice) + ") - Activación infinita");
     return;
@@ -116,9 +106,9 @@ void ManagerDrmorvane::ActivarEnemigo(int indice) {
 }
 
 Routine ManagerDrmorvane::DesactivarEnemigoDespuesDeTiempo(Ref<SceneObject> enemigo, float tiempo) {
-  // 1 Game time: a paused game holds every pending switch-off.
+  // Game time: a paused game holds every pending switch-off.
   co_await Seconds(tiempo);
-  // 2 An enemy destroyed meanwhile ends the wait quietly.
+  // An enemy destroyed meanwhile ends the wait quietly.
   if (!enemigo) co_return;
   enemigo->setActive(false);
   log::info("Enemigo desactivado después de " + log::num(tiempo) + " segundos");
@@ -138,17 +128,14 @@ void ManagerDrmorvane::ReactivarTodosTriggers() {
 }
 
 void ManagerDrmorvane::DesactivarEnemigo(int indice) {
-  // 1
   if (indice < 0 || indice >= static_cast<int>(configuracionEnemigos.size())) {
     log::error("Índice de configuración fuera de rango: " + std::to_string(indice));
     return;
   }
-  // 2
   const TriggerInfo& info = configuracionEnemigos[indice];
   if (!info.enemigo) return;
-  // 3
   DetenerCorrutina(*info.enemigo);
-  // 4 Whether or not it was active.
+  // Whether or not it was active.
   info.enemigo->setActive(false);
   log::info("Enemigo '" + NombreDe(info) + "' desactivado manualmente");
 }

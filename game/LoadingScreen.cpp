@@ -65,41 +65,34 @@ void LoadingScreen::StartLoading(std::string sceneName) {
 }
 
 Routine LoadingScreen::LoadScene(std::string sceneName) {
-  // 1. Show the panel with an empty bar.
+  // Show the panel with an empty bar.
   if (loadingPanel) loadingPanel->setActive(true);
   if (loadingBar) loadingBar->fillAmount = 0;
 
-  // 2. The bar's animations; the moving element runs until the level replaces this scene.
+  // The bar's animations; the moving element runs until the level replaces this scene.
   if (useShimmerEffect && shimmerOverlay) shimmerRoutine_.start(ShimmerEffect(), "ShimmerEffect");
   if (usePulseEffect) pulseRoutine_.start(PulseEffect(), "PulseEffect");
   if (movingElement) startRoutine(MovingElementAnimation(), "MovingElementAnimation");
 
-  // 3. Load in the background, holding the switch back until the screen has done its job.
+  // Load in the background, holding the switch back until the screen has done its job.
   std::shared_ptr<AsyncSceneLoad> operation = world().service<Scenes>().loadAsync(sceneName);
   operation->allowSceneActivation = false;
 
-  // 4.
   const double startTime = world().time().time();
   float displayedFill = 0;
 
-  // 5.
   for (;;) {
-    // 5.1
     if (operation->isDone()) co_return;
     // 5.2 - 5.4: the bar never runs ahead of the load nor of the minimum display time.
     const float loadFraction = operation->progress() / kLoadedProgress;
     const double elapsed = world().time().time() - startTime;
     const float timeFraction = minimumLoadTime > 0 ? clamp01(static_cast<float>(elapsed / minimumLoadTime)) : 1.f;
     const float target = std::min(loadFraction, timeFraction);
-    // 5.5
     displayedFill = moveTowards(displayedFill, target, fillSpeed * world().time().delta());
-    // 5.6
     if (loadingBar) loadingBar->fillAmount = displayedFill;
     if (loadingMehs) loadingMehs->text = fmt::format("{}%", std::lround(displayedFill * 100.0));
-    // 5.7
     if (useColorTransition && loadingBar && hasKeys(loadingColorGradient))
       loadingBar->color = loadingColorGradient.evaluate(displayedFill);
-    // 5.8
     if (operation->progress() >= kLoadedProgress && elapsed >= minimumLoadTime && displayedFill >= 0.99f) {
       if (loadingBar) loadingBar->fillAmount = 1;
       if (loadingMehs) loadingMehs->text = "100%";
@@ -109,7 +102,6 @@ Routine LoadingScreen::LoadScene(std::string sceneName) {
       co_await NextFrame();
       continue;
     }
-    // 5.9
     co_await NextFrame();
   }
 }
@@ -124,7 +116,6 @@ void LoadingScreen::StopAllAnimations() {
 Routine LoadingScreen::ShimmerEffect() {
   if (!shimmerOverlay) co_return;
   for (;;) {
-    // 3.1
     const float w = barWidth();
     // 3.2: from half a bar-width left of the bar to half a bar-width past its end.
     co_await Over(2, Clock::Game, [&](float t) {
@@ -134,7 +125,6 @@ Routine LoadingScreen::ShimmerEffect() {
       shimmerOverlay->color.a = 0.5f * std::sin(std::numbers::pi_v<float> * t);
     }, FirstFrame::ShowsStart);
     if (!shimmerOverlay) co_return;
-    // 3.3
     co_await Seconds(1);
   }
 }

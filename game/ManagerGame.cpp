@@ -1,7 +1,5 @@
 #include "game/ManagerGame.h"
 
-#include "world/Inventory.h"
-
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
@@ -14,10 +12,10 @@
 #include "engine/ui/components/image.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
+#include "game/HealthDisplay.h"
+#include "game/InventoryRecord.h"
+#include "game/PlayerControls.h"
 #include "game/SoundClips.h"
-#include "player/JoystickPlayerController.h"
-#include "player/TouchCameraRotation.h"
-#include "ui/SimpleECG.h"
 
 using namespace eng;
 
@@ -48,21 +46,17 @@ ENG_COMPONENT(ManagerGame) {
 }
 
 void ManagerGame::onStart() {
-  // 1. A reloaded level must run again although its game over stopped time.
+  // A reloaded level must run again although its game over stopped time.
   world().time().setTimeScale(1);
-  // 2. Looking waits for the level's opening sequence to hand over.
+  // Looking waits for the level's opening sequence to hand over.
   stopLooking();
-  // 3.
   vida = 100;
-  // 4.
   if (canvasGameOver) canvasGameOver->setActive(false);
-  // 5.
   if (!damageEffect)
     if (SceneObject* overlay = world().find("DamageEffect")) damageEffect = overlay->getComponent<Image>();
   if (!damageEffect)
     log::warning("No se encontró el efecto de daño: debe existir una imagen de UI llamada \"DamageEffect\" "
                  "o asignarse al campo damageEffect.");
-  // 6.
   applyDamageAlpha(0);
 }
 
@@ -71,12 +65,10 @@ bool ManagerGame::dead() const { return vida <= 0 || (inventory && inventory->de
 void ManagerGame::Damage(int cantidad) {
   // A dead player takes no more blows: one would start the whole game over again.
   if (dead()) return;
-  // 1.
   RestarVida(cantidad);
-  // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
+  // The inventory's `dead` flag silences the killing blow; with no inventory it counts as
   // not set.
   if (!(inventory && inventory->dead)) playSound(sfx::Hurt);
-  // 3.
   if (damageEffect) ShowDamageEffect();
 }
 
@@ -88,15 +80,12 @@ void ManagerGame::RestarVida(int cantidad) {
 }
 
 void ManagerGame::Cura() {
-  // 1.
   if (vida >= 100) {
     log::info("la vida esta full");
     return;
   }
-  // 2.
   vida += 20;
   if (simpleECG) simpleECG->SumarVida(20);
-  // 3.
   if (vida > 100) {
     vida = 100;
     log::info("Sumo mas de 100");
@@ -104,14 +93,14 @@ void ManagerGame::Cura() {
 }
 
 Routine ManagerGame::GameOver(int tipoDead) {
-  // 1. Common first step.
+  // Every death begins the same way: the player is dead, stopped, and has no controls or look.
   if (inventory) inventory->dead = true;
   if (joystickPlayerController) joystickPlayerController->moveSpeed = 0;
   if (canvasMenu && canvasMenu->activeInHierarchy()) canvasMenu->setActive(false);
   stopLooking();
 
   switch (tipoDead) {
-    case 1:  // 2. The specter's screamer.
+    case 1:  // The specter's screamer.
       if (!canvasGameOver) {
         co_await NextFrame();
         co_return;
@@ -121,13 +110,13 @@ Routine ManagerGame::GameOver(int tipoDead) {
       if (espectra) espectra->setActive(false);
       co_await Seconds(6);
       break;
-    case 2:  // 3. The doctor's timer.
+    case 2:  // The doctor's timer.
       co_await Seconds(3);
       if (canvasGameOver) canvasGameOver->setActive(true);
       playSound(sfx::GameOver);
       co_await Seconds(3);
       break;
-    case 3:  // 4. Health lost.
+    case 3:  // Health lost.
       co_await Seconds(0.3);
       if (audioPlayer) audioPlayer->audioSource()->Stop();
       playSound(sfx::HealthLost);
@@ -139,7 +128,7 @@ Routine ManagerGame::GameOver(int tipoDead) {
       playSound(sfx::GameOver);
       co_await Seconds(3);
       break;
-    default:  // 5.
+    default:
       co_await NextFrame();
       co_return;
   }
@@ -194,7 +183,7 @@ void ManagerGame::applyDamageAlpha(float alpha) {
 
 void ManagerGame::stopLooking() {
   if (!touchtodesactivate) return;
-  if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = false;
+  if (auto* look = touchtodesactivate->getComponent<PlayerLook>()) look->girable = false;
 }
 
 void ManagerGame::playSound(int index) {

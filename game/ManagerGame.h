@@ -7,25 +7,25 @@ namespace eng {
 class Image;
 }
 class AudioPlayer;
-class JoystickPlayerController;
-class SimpleECG;
+class HealthDisplay;
+class InventoryRecord;
+class PlayerWalk;
 
 // The level's game manager (on "Manager"): the player's health, the damage the enemies deal,
 // first-aid healing, and the game over that ends with the retry button and stopped time.
-class Inventory;
 
 class ManagerGame : public eng::Component {
  public:
   // Tunable.
-  eng::Ref<SimpleECG> simpleECG;
+  eng::Ref<HealthDisplay> simpleECG;  // the heart monitor
   int vida = 100;
   eng::Ref<AudioPlayer> audioPlayer;
   eng::Ref<eng::SceneObject> canvasMenu;
   eng::Ref<eng::SceneObject> canvasGameOver;
-  eng::Ref<Inventory> inventory;  // its `dead` flag marks the player as dead; optional
+  eng::Ref<InventoryRecord> inventory;  // its `dead` flag marks the player as dead; optional
 
-  eng::Ref<JoystickPlayerController> joystickPlayerController;
-  // The object carrying the player's TouchCameraRotation.
+  eng::Ref<PlayerWalk> joystickPlayerController;
+  // The object carrying the player's look (its TouchCameraRotation).
   eng::Ref<eng::SceneObject> touchtodesactivate;
   eng::Ref<eng::SceneObject> deadEspectra;
   eng::Ref<eng::SceneObject> espectra;

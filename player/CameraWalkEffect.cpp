@@ -32,18 +32,16 @@ void CameraWalkEffect::SetEffectIntensity(float bounceMagnitude, float sideWaySw
 }
 
 void CameraWalkEffect::onStart() {
-  // 1.1 The body is usually the camera's parent.
+  // The body is usually the camera's parent.
   if (!characterController) characterController = object().getComponentInParent<CharacterController>();
   if (!characterController) {
     log::error("CameraWalkEffect: no se encontró ningún CharacterController; asigna uno al componente.");
     setEnabled(false);
     return;
   }
-  // 1.2
   restPosition = transform().localPosition();
   targetPosition = restPosition;
   lastBodyPosition = characterController->transform().position();
-  // 1.3
   if (bobIntensityCurve.empty())
     bobIntensityCurve = Curve{{0, 0, 0, 0}, {0.3f, 0.5f, 1.5f, 1.5f}, {1, 1, 0, 0}};
 }
@@ -54,12 +52,10 @@ void CameraWalkEffect::onAfterFrame() {
   // With game time stopped there is no speed to measure, and nothing may move.
   if (dt <= 0) return;
 
-  // 2.1
   const Vec3 body = characterController->transform().position();
   speed = glm::length(body - lastBodyPosition) / dt;
   lastBodyPosition = body;
 
-  // 2.2
   if (speed > speedThreshold && characterController->isGrounded()) {
     const float f = std::clamp(speed / maxWalkSpeed, 0.f, 1.f);
     const float intensity = bobIntensityCurve.evaluate(f);
@@ -74,11 +70,9 @@ void CameraWalkEffect::onAfterFrame() {
     targetPosition = restPosition + offset;
     wasWalking = true;
   } else {
-    // 2.3
     targetPosition = restPosition;
     wasWalking = false;
   }
 
-  // 2.4
   transform().setLocalPosition(eng::smoothDamp(transform().localPosition(), targetPosition, smoothVelocity, smoothDampTime, dt));
 }

@@ -12,11 +12,11 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "game/InventoryRecord.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/Inventory.h"
 #include "world/TriggerActivator.h"
 
 using namespace eng;
@@ -53,7 +53,7 @@ ENG_COMPONENT(CrosshairWithHandIcon) {
 }
 
 namespace {
-using Flag = bool Inventory::*;
+using Flag = bool InventoryRecord::*;
 using V = CrosshairWithHandIcon::Viewer;
 
 // What picking up each named item does: its message, its close-up, the flag it sets. The
@@ -67,21 +67,21 @@ struct PickUp {
 constexpr PickUp kPickUps[] = {
     {"Botiquin", "You have obtained a first aid kit", V::kBotiquin, nullptr},
     {"Documentos", "You found a classified document from Dr. Morvane", V::kDocumento, nullptr},
-    {"Palanca", "You found an old lever", V::kPalanca, &Inventory::Lever},
-    {"llave_antigua", "You found a Master Key", V::kLlaveMaestra, &Inventory::OldKey},
+    {"Palanca", "You found an old lever", V::kPalanca, &InventoryRecord::Lever},
+    {"llave_antigua", "You found a Master Key", V::kLlaveMaestra, &InventoryRecord::OldKey},
     {"Linterna_I", "You found a flashlight", V::kLinterna, nullptr},
     {"Linterna_UV", "You found a UV flashlight", V::kLinternaUV, nullptr},
-    {"llave_320", "You got the key to cell 320", V::kLlave, &Inventory::LLave320},
-    {"llave_325", "You got the key to cell 325", V::kLlave, &Inventory::LLave325},
-    {"llave_Reja_2", "You got the Sector B Key", V::kLlave, &Inventory::LLave1B},
-    {"llave_Reja_1", "You got the Sector A Key", V::kLlave, &Inventory::LLave1A},
-    {"llave_unknow", "You got an unknown key", V::kLlave, &Inventory::LLaveUnknow},
-    {"llave_Oficina", "You have obtained the office key", V::kLlave, &Inventory::LLaveOffice},
-    {"llave_Room_1", "You found the Room 1 key", V::kLlave, &Inventory::LLaveRoom1},
-    {"llave_Room_2", "You found the Room 2 key", V::kLlave, &Inventory::LLaveRoom2},
-    {"llave_Room_2_floor", "Second floor key acquired", V::kLlave, &Inventory::LLaveRoom2Floor},
-    {"llave_Room_3", "You found the Room 3 key", V::kLlave, &Inventory::LLaveRoom3},
-    {"llave_Room_4", "You found the Room 4 key", V::kLlave, &Inventory::LLaveRoom4},
+    {"llave_320", "You got the key to cell 320", V::kLlave, &InventoryRecord::LLave320},
+    {"llave_325", "You got the key to cell 325", V::kLlave, &InventoryRecord::LLave325},
+    {"llave_Reja_2", "You got the Sector B Key", V::kLlave, &InventoryRecord::LLave1B},
+    {"llave_Reja_1", "You got the Sector A Key", V::kLlave, &InventoryRecord::LLave1A},
+    {"llave_unknow", "You got an unknown key", V::kLlave, &InventoryRecord::LLaveUnknow},
+    {"llave_Oficina", "You have obtained the office key", V::kLlave, &InventoryRecord::LLaveOffice},
+    {"llave_Room_1", "You found the Room 1 key", V::kLlave, &InventoryRecord::LLaveRoom1},
+    {"llave_Room_2", "You found the Room 2 key", V::kLlave, &InventoryRecord::LLaveRoom2},
+    {"llave_Room_2_floor", "Second floor key acquired", V::kLlave, &InventoryRecord::LLaveRoom2Floor},
+    {"llave_Room_3", "You found the Room 3 key", V::kLlave, &InventoryRecord::LLaveRoom3},
+    {"llave_Room_4", "You found the Room 4 key", V::kLlave, &InventoryRecord::LLaveRoom4},
 };
 
 // Which key each locked blocker asks for.
@@ -90,12 +90,12 @@ struct Blocker {
   Flag key;
 };
 constexpr Blocker kBlockers[] = {
-    {"BLQ_Cel_320", &Inventory::LLave320},     {"BLQ_Cel_325", &Inventory::LLave325},
-    {"BLQ_Cel_Unknow", &Inventory::LLaveUnknow}, {"BLQ_Oficina", &Inventory::LLaveOffice},
-    {"BLQ_Rejilla_1", &Inventory::LLave1A},    {"BLQ_Rejilla_2", &Inventory::LLave1B},
-    {"BLQ_Room_1", &Inventory::LLaveRoom1},    {"BLQ_Room_2", &Inventory::LLaveRoom2},
-    {"BLQ_Room_3", &Inventory::LLaveRoom3},    {"BLQ_Room_4", &Inventory::LLaveRoom4},
-    {"BLQ_Room_2_floor", &Inventory::LLaveRoom2Floor},
+    {"BLQ_Cel_320", &InventoryRecord::LLave320},     {"BLQ_Cel_325", &InventoryRecord::LLave325},
+    {"BLQ_Cel_Unknow", &InventoryRecord::LLaveUnknow}, {"BLQ_Oficina", &InventoryRecord::LLaveOffice},
+    {"BLQ_Rejilla_1", &InventoryRecord::LLave1A},    {"BLQ_Rejilla_2", &InventoryRecord::LLave1B},
+    {"BLQ_Room_1", &InventoryRecord::LLaveRoom1},    {"BLQ_Room_2", &InventoryRecord::LLaveRoom2},
+    {"BLQ_Room_3", &InventoryRecord::LLaveRoom3},    {"BLQ_Room_4", &InventoryRecord::LLaveRoom4},
+    {"BLQ_Room_2_floor", &InventoryRecord::LLaveRoom2Floor},
 };
 
 void setActive(const Ref<SceneObject>& o, bool active) {

@@ -11,7 +11,7 @@ class Animation;
 class Image;
 }  // namespace eng
 class AudioPlayer;
-class Inventory;
+class InventoryRecord;
 class TriggerActivator;
 class UIBarraNegraAnimacion;
 
@@ -36,7 +36,7 @@ class CrosshairWithHandIcon : public eng::Component {
   bool drawRay = true;
   eng::Color rayColor{1, 0, 0, 1};
   eng::Ref<UIBarraNegraAnimacion> uIBarraNegraAnimacion;
-  eng::Ref<Inventory> inventory;
+  eng::Ref<InventoryRecord> inventory;
   std::vector<eng::Ref<eng::SceneObject>> itemsgirando;
   eng::Ref<eng::SceneObject> menuUI;
   eng::Ref<eng::SceneObject> touchtodesactivate;

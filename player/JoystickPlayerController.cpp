@@ -58,36 +58,29 @@ Vec2 JoystickPlayerController::ReadStick() const {
   return length > 1 ? keys / length : keys;
 }
 
-// 1
 Vec3 JoystickPlayerController::GetMoveDirection(Vec2 input) const {
-  // 1.1
   SceneObject* camera = world().findWithTag("MainCamera");
   if (!camera) return {input.x, 0, input.y};
-  // 1.2
   const Vec3 forward = flatNormalized(camera->transform().forward());
   const Vec3 right = flatNormalized(camera->transform().right());
-  // 1.3 Not normalised again: a half-deflected stick walks at half speed.
+  // Not normalised again: a half-deflected stick walks at half speed.
   return forward * input.y + right * input.x;
 }
 
-// 2
 bool JoystickPlayerController::HandleMovement(float dt) {
-  // 2.1
   const Vec2 input = ReadStick();
   if (glm::length(input) <= 0.1f) return false;
-  // 2.2 The vertical part is last frame's speed; this frame's gravity step comes after.
+  // The vertical part is last frame's speed; this frame's gravity step comes after.
   const Vec3 direction = GetMoveDirection(input);
   characterController->Move({direction.x * moveSpeed * dt, verticalVelocity.y * dt, direction.z * moveSpeed * dt});
   return true;
 }
 
-// 3
 void JoystickPlayerController::ApplyGravity(float dt, bool movedByStick) {
-  // 3.1
   isGrounded = characterController->isGrounded();
-  // 3.2 A small constant push keeps the controller in touch with the ground.
+  // A small constant push keeps the controller in touch with the ground.
   if (isGrounded && verticalVelocity.y < 0) verticalVelocity.y = -0.5f;
   else verticalVelocity.y -= gravity * dt;
-  // 3.3 A standing player falls too.
+  // A standing player falls too.
   if (!movedByStick) characterController->Move(verticalVelocity * dt);
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/PlayerControls.h"
 
 namespace eng {
 class CharacterController;
@@ -9,13 +9,13 @@ class FloatingJoystick;
 
 // Walks the player's body with the on-screen stick, relative to where the camera looks, and
 // keeps it on the ground with a simple gravity. On a desktop the WASD and arrow keys stand in
-// for the stick while no finger holds it. The game over stops the player through `moveSpeed`.
-class JoystickPlayerController : public eng::Component {
+// for the stick while no finger holds it. The game over stops the player through `moveSpeed`
+// (`PlayerWalk`, with its default of 5 units per second at full deflection).
+class JoystickPlayerController : public PlayerWalk {
  public:
   // Tunable.
   eng::Ref<eng::FloatingJoystick> joystick;
   eng::Ref<eng::CharacterController> characterController;  // the same object's if unset
-  float moveSpeed = 5;   // units per second at full deflection
   float gravity = 9.8f;  // units per second squared, downward
 
   // For tests and the debug overlay.

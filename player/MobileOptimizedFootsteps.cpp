@@ -29,7 +29,6 @@ ENG_COMPONENT(MobileOptimizedFootsteps) {
   t.field("surfaceCheckInterval", &MobileOptimizedFootsteps::surfaceCheckInterval).atLeast(0);
 }
 
-// 3
 void MobileOptimizedFootsteps::onCreate() {
   characterController = getComponent<CharacterController>();
   SceneObject& holder = world().createObject("FootstepsAudio", &transform());
@@ -45,7 +44,6 @@ void MobileOptimizedFootsteps::onCreate() {
   lastPosition = transform().position();
 }
 
-// 4
 void MobileOptimizedFootsteps::onFrame() {
   if (!audioSource) return;
   const float dt = world().time().delta();
@@ -54,36 +52,29 @@ void MobileOptimizedFootsteps::onFrame() {
   AudioSource& source = *audioSource;
   const bool grounded = characterController && characterController->isGrounded();
 
-  // 4.1
   const Vec3 position = transform().position();
   currentSpeed = glm::length(Vec2(position.x - lastPosition.x, position.z - lastPosition.z)) / dt;
   lastPosition = position;
 
-  // 4.2
   targetVolume = grounded && currentSpeed > minSpeedToPlay ? volume : 0.f;
 
-  // 4.3
   const float smoothTime = targetVolume > source.volume ? fadeInTime : fadeOutTime;
   source.volume = eng::smoothDamp(source.volume, targetVolume, volumeVelocity, smoothTime, dt);
 
-  // 4.4
   if (currentSpeed <= minSpeed) source.pitch = minPitch;
   else if (currentSpeed >= maxSpeed) source.pitch = maxPitch;
   else source.pitch = minPitch + (currentSpeed - minSpeed) / (maxSpeed - minSpeed) * (maxPitch - minPitch);
 
-  // 4.5
   const bool playing = source.isPlaying();
   if (!playing && targetVolume > 0) source.Play();
   else if (playing && source.volume < 0.01f && targetVolume == 0) source.Stop();
 
-  // 4.6
   if (world().time().time() >= nextSurfaceCheckTime) {
     CheckSurface();
     nextSurfaceCheckTime = world().time().time() + surfaceCheckInterval;
   }
 }
 
-// 5
 void MobileOptimizedFootsteps::CheckSurface() {
   if (!characterController || !characterController->isGrounded()) return;
   const Vec3 feet = transform().position() - Vec3(0, characterController->height * 0.5f - 0.1f, 0);
@@ -115,7 +106,6 @@ std::shared_ptr<AudioClip> MobileOptimizedFootsteps::LoopFor(const std::string& 
   return defaultFootstepsLoop;
 }
 
-// 6
 void MobileOptimizedFootsteps::onDisable() {
   if (audioSource && audioSource->isPlaying()) audioSource->Stop();
 }

@@ -43,7 +43,6 @@ void PlayerController::onFrame() {
   ApplyGravity(dt);
 }
 
-// 1
 void PlayerController::Look(float dt) {
   const Vec2 mouse = world().service<Input>().mouseAxes();
   transform().rotate({0, mouse.x * mouseSensitivity * dt, 0}, Transform::Space::World);
@@ -51,7 +50,6 @@ void PlayerController::Look(float dt) {
   if (cameraHolder) cameraHolder->transform().setLocalEulerAngles({xRotation, 0, 0});
 }
 
-// 2
 void PlayerController::Move(float dt) {
   isGrounded = controller->isGrounded();
   if (isGrounded && velocity.y < 0) velocity.y = -2;
@@ -60,7 +58,6 @@ void PlayerController::Move(float dt) {
   controller->Move(move * moveSpeed * dt);
 }
 
-// 3
 void PlayerController::ApplyGravity(float dt) {
   if (world().service<Input>().keyWentDown(Key::Space) && isGrounded) velocity.y = std::sqrt(std::max(0.f, jumpHeight * -2 * gravity));
   velocity.y += gravity * dt;

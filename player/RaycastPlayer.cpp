@@ -11,10 +11,10 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_service.h"
 #include "game/AudioPlayer.h"
+#include "game/InventoryRecord.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/Inventory.h"
 
 using namespace eng;
 
@@ -27,7 +27,7 @@ ENG_COMPONENT(RaycastPlayer) {
   t.field("inventory", &RaycastPlayer::inventory);
 }
 
-// 1. Before the first frame: the main camera and the shared sound player.
+// Before the first frame: the main camera and the shared sound player.
 void RaycastPlayer::onStart() {
   camera_ = Camera::main(world());
   if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
@@ -38,9 +38,9 @@ void RaycastPlayer::ShowMessage(const char* text) {
   if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(text);
 }
 
-// 2. Every frame.
+// Every frame.
 void RaycastPlayer::onFrame() {
-  // 2.1 Only a quick tap on the world, and not while paused. A finger that went down to walk or
+  // Only a quick tap on the world, and not while paused. A finger that went down to walk or
   // to look is held or dragged, so it is no tap and acts on nothing.
   const Input& input = world().service<Input>();
   if (onPausedGame || !camera_) return;
@@ -50,17 +50,17 @@ void RaycastPlayer::onFrame() {
   if (tap == input.touches().end()) return;
   const Touch& touch = *tap;
 
-  // 2.2 A ray from the main camera through the touched point.
+  // A ray from the main camera through the touched point.
   const CameraRay ray = camera_->screenPointToRay(touch.position);
   const auto hit = Physics::raycast(world(), ray.origin, ray.direction, maxDistance, layerMask);
 
-  // 2.3 A miss clears the touched object.
+  // A miss clears the touched object.
   if (!hit) {
     touchedObject = nullptr;
     return;
   }
 
-  // 2.4 A hit: act on the object by its tag, then by its name.
+  // A hit: act on the object by its tag, then by its name.
   SceneObject& target = hit->collider->object();
   touchedObject = &target;
   log::info(fmt::format("Objeto tocado: {} a distancia: {}", target.name(), log::num(hit->distance)));

@@ -4,7 +4,7 @@
 #include "engine/physics/physics_types.h"
 
 class AudioPlayer;
-class Inventory;
+class InventoryRecord;
 class UIBarraNegraAnimacion;
 
 namespace eng {
@@ -23,7 +23,7 @@ class RaycastPlayer : public eng::Component {
   eng::Color rayColor{1, 0, 0, 1};
   eng::Ref<AudioPlayer> audioplayer;
   eng::Ref<UIBarraNegraAnimacion> uIBarraNegraAnimacion;
-  eng::Ref<Inventory> inventory;  // takes picked-up items
+  eng::Ref<InventoryRecord> inventory;  // takes picked-up items
 
   eng::SceneObject* GetTouchedObject() const { return touchedObject.get(); }
 

@@ -30,12 +30,10 @@ constexpr int kReportEveryFrames = 300;
 }
 
 void TouchCameraRotation::onStart() {
-  // 1.1
   if (!playerTransform) {
     playerTransform = &object();
     log::info("No se asignó un transform de jugador, usando el transform de este objeto");
   }
-  // 1.2
   if (!cameraTransform) {
     SceneObject* mainCamera = world().findWithTag("MainCamera");
     if (!mainCamera) {
@@ -46,13 +44,10 @@ void TouchCameraRotation::onStart() {
     cameraTransform = mainCamera;
     log::info("No se asignó una cámara, usando la cámara principal");
   }
-  // 1.3
   float pitch = cameraTransform->transform().localEulerAngles().x;
   if (pitch > 180) pitch -= 360;
   currentVerticalAngle = pitch;
-  // 1.4
   LoadSavedSensitivity();
-  // 1.5
   log::info(fmt::format("Valores iniciales de sensibilidad - H: {}, V: {}", log::num(horizontalSensitivity),
                         log::num(verticalSensitivity)));
 }
@@ -64,7 +59,6 @@ void TouchCameraRotation::setBoth(float sensitivity) {
 
 void TouchCameraRotation::LoadSavedSensitivity() {
   const Settings& store = Settings::global();
-  // 2.1
   if (!store.hasKey("MouseSensitivity")) {
     log::info("No se encontró valor guardado de sensibilidad. Usando valor predeterminado (50%).");
     setBoth(10);
@@ -72,24 +66,19 @@ void TouchCameraRotation::LoadSavedSensitivity() {
                           log::num(verticalSensitivity)));
     return;
   }
-  // 2.2
   float percentage = store.getFloat("MouseSensitivity");
   log::info(fmt::format("Sensibilidad guardada cargada: {}%", log::num(percentage)));
-  // 2.3
   if (percentage < 10) {
     log::warning(fmt::format("Valor porcentual de sensibilidad sospechosamente bajo: {}%. Usando valor predeterminado (50%)",
                              log::num(percentage)));
     percentage = 50;
   }
-  // 2.4
   float applied = store.hasKey("ScaledSensitivity") ? store.getFloat("ScaledSensitivity") : percentage * 0.2f;
-  // 2.5
   if (applied < 2) {
     log::warning(fmt::format("Valor escalado de sensibilidad sospechosamente bajo: {}. Restableciendo al valor predeterminado (10.0)",
                              log::num(applied)));
     applied = 10;
   }
-  // 2.6
   setBoth(applied);
   log::info(fmt::format("Sensibilidades aplicadas - H: {}, V: {}", log::num(horizontalSensitivity), log::num(verticalSensitivity)));
 }
@@ -100,7 +89,6 @@ void TouchCameraRotation::SetSensitivity(float sensitivity) {
 }
 
 void TouchCameraRotation::onFrame() {
-  // 3.
   if (world().frame() % kReportEveryFrames == 0)
     log::info(fmt::format("Valores de sensibilidad actuales - H: {}, V: {}", log::num(horizontalSensitivity),
                           log::num(verticalSensitivity)));
@@ -112,15 +100,14 @@ void TouchCameraRotation::HandleTouchRotation() {
   const float lookAreaStart = touchThreshold * input.screenSize().x;
   for (const Touch& touch : input.touches()) {
     const bool isLookFinger = touch.fingerId == touchId;
-    // 4.2 The look finger is let go wherever and whenever it lifts: a finger that ended on the
+    // The look finger is let go wherever and whenever it lifts: a finger that ended on the
     // joystick's half, or while looking was off, would otherwise hold the look for ever.
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {
       if (isLookFinger) touchId = -1;
       continue;
     }
-    // 4.1
     if (touch.position.x <= lookAreaStart || !girable) continue;
-    // 4.3 A second finger never takes over from the one already looking.
+    // A second finger never takes over from the one already looking.
     if (touch.phase == TouchPhase::Began) {
       if (touchId == -1) {
         touchId = touch.fingerId;

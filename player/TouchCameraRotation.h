@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/PlayerControls.h"
 
 namespace eng {
 struct Touch;
@@ -8,8 +8,9 @@ struct Touch;
 
 // Looking around with a finger dragged on the right part of the screen: sideways turns the
 // player's body, up and down tilts the camera within limits. The left part belongs to the
-// movement joystick.
-class TouchCameraRotation : public eng::Component {
+// movement joystick. Its switch `girable` (whether touches turn the view at all) is turned by the
+// game manager, the opening sequence and the close-up viewer.
+class TouchCameraRotation : public PlayerLook {
  public:
   // Tunable. Without a player the component's own object turns; without a camera the main one tilts.
   eng::Ref<eng::SceneObject> playerTransform;
@@ -22,10 +23,6 @@ class TouchCameraRotation : public eng::Component {
   float maxVerticalAngle = 60;
   float minSensitivity = 0.5f;
   float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
-
-  // Whether touches turn the view at all; switched by the game manager, the opening sequence and
-  // the close-up viewer.
-  bool girable = false;
 
   void SetSensitivity(float sensitivity);
   void ResetCameraPosition();

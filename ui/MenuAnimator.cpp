@@ -35,7 +35,6 @@ Quat blend(const Quat& from, Quat to, float t) {
 }  // namespace
 
 void MenuAnimator::onCreate() {
-  // 1.
   if (!menuPanel) menuPanel = getComponent<RectTransform>();
   // Every object under a canvas gets its rectangle on the interface's next pass; take it now.
   if (!menuPanel) menuPanel = &object().addComponent<RectTransform>();
@@ -52,7 +51,6 @@ float MenuAnimator::drawTilt(Vec2 range, float chance) {
 }
 
 void MenuAnimator::GenerarValoresAleatorios() {
-  // 2.
   currentRotX = drawTilt(rotationRangeX, chanceOfRotationX);
   currentRotY = drawTilt(rotationRangeY, chanceOfRotationY);
   currentRotZ = drawTilt(rotationRangeZ, chanceOfRotationZ);
@@ -75,7 +73,7 @@ void MenuAnimator::GenerarValoresAleatorios() {
 }
 
 void MenuAnimator::onEnable() {
-  // 3. Every showing of the panel opens it.
+  // Every showing of the panel opens it.
   if (!menuPanel) return;
   estaAnimandoCierre = false;
   GenerarValoresAleatorios();
@@ -83,7 +81,6 @@ void MenuAnimator::onEnable() {
 }
 
 void MenuAnimator::PrepararDesactivacion() {
-  // 4.
   if (estaAnimandoCierre || !object().activeInHierarchy() || !menuPanel) return;
   estaAnimandoCierre = true;
   GenerarValoresAleatorios();

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/texture.h"
+#include "game/HealthDisplay.h"
 
 namespace eng {
 class RawImage;
@@ -14,7 +14,7 @@ class RawImage;
 
 // The HUD's heart monitor: a scrolling electrocardiogram drawn texel by texel into a small
 // texture, its colour and pulse height following the player's health.
-class SimpleECG : public eng::Component {
+class SimpleECG : public HealthDisplay {
  public:
   static constexpr int texWidth = 256;
   static constexpr int texHeight = 64;
@@ -48,8 +48,8 @@ class SimpleECG : public eng::Component {
 
   int vida = 100;
 
-  void RestarVida(int cantidad) { UpdateHealth(-cantidad, true); }
-  void SumarVida(int cantidad) { UpdateHealth(cantidad, true); }
+  void RestarVida(int cantidad) override { UpdateHealth(-cantidad, true); }
+  void SumarVida(int cantidad) override { UpdateHealth(cantidad, true); }
   void SetVida(int nuevaVida) { UpdateHealth(nuevaVida, false); }
   void UpdateHealth(int newValue, bool isAddition);
   void SetDirection(bool isRightToLeft);

@@ -5,7 +5,6 @@
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
-#include "player/TouchCameraRotation.h"
 
 using namespace eng;
 
@@ -36,11 +35,11 @@ void show(const Ref<SceneObject>& o, bool shown) {
 
 void TextFadeManager::setLook(bool on) {
   if (!touchtodesactivate) return;
-  if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = on;
+  if (auto* look = touchtodesactivate->getComponent<PlayerLook>()) look->girable = on;
 }
 
 void TextFadeManager::onStart() {
-  // 1. The intro camera shows the level while the player waits.
+  // The intro camera shows the level while the player waits.
   setLook(false);
   show(camaraPLayer, false);
   show(camaraIntro, true);
@@ -57,14 +56,12 @@ void TextFadeManager::onStart() {
 }
 
 void TextFadeManager::AgregarTexto(std::string nuevoTexto) {
-  // 2.
   if (nuevoTexto.empty()) return;
   colaTextos.push_back(std::move(nuevoTexto));
   if (!mostrandoTexto && !esperandoInicio) startRoutine_.start(IniciarProcesado(), "IniciarProcesado");
 }
 
 Routine TextFadeManager::IniciarProcesado() {
-  // 3.
   esperandoInicio = true;
   co_await Seconds(tiempoEsperaInicial);
   show(botonSkip, true);
@@ -73,7 +70,6 @@ Routine TextFadeManager::IniciarProcesado() {
 }
 
 Routine TextFadeManager::ProcesarColaTextos() {
-  // 4.
   mostrandoTexto = true;
   while (!colaTextos.empty()) {
     std::string texto = std::move(colaTextos.front());
@@ -87,7 +83,6 @@ Routine TextFadeManager::ProcesarColaTextos() {
 }
 
 Routine TextFadeManager::MostrarTextoConFade(std::string texto) {
-  // 5.
   if (!textoPrincipal) co_return;
   textoPrincipal->text = std::move(texto);
   co_await FadeIn();
@@ -110,7 +105,7 @@ Routine TextFadeManager::FadeOut() {
 }
 
 void TextFadeManager::SkipearTextos() {
-  // 6. Stopping the start routine ends the text on screen and its fades with it.
+  // Stopping the start routine ends the text on screen and its fades with it.
   startRoutine_.stop();
   colaTextos.clear();
   mostrandoTexto = false;
@@ -124,7 +119,7 @@ void TextFadeManager::SkipearTextos() {
 }
 
 void TextFadeManager::Startgame() {
-  // 7. The player's camera, controls and look take over.
+  // The player's camera, controls and look take over.
   show(camaraPLayer, true);
   if (camaraPLayer)
     if (auto* camera = camaraPLayer->getComponent<Camera>()) camera->setEnabled(true);

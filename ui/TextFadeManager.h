@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine_scope.h"
-#include "player/JoystickPlayerController.h"
+#include "game/PlayerControls.h"
 
 namespace eng {
 class Text;
@@ -25,7 +25,7 @@ class TextFadeManager : public eng::Component {
   eng::Ref<eng::SceneObject> canvasMenu;
   // The movement controller of touch levels; the controls canvas is switched only when it is set.
   // Any component of the player's controller object will do until the controller's own type lands.
-  eng::Ref<JoystickPlayerController> joystickPlayerController;
+  eng::Ref<PlayerWalk> joystickPlayerController;
   eng::Ref<eng::SceneObject> touchtodesactivate;
   eng::Ref<eng::SceneObject> camaraIntro;
   eng::Ref<eng::SceneObject> camaraPLayer;

@@ -64,31 +64,26 @@ RoutineHandle UIBarraNegraAnimacion::startFade(Component* elemento, float inicio
 }
 
 Routine UIBarraNegraAnimacion::AnimarBarraYTexto() {
-  // 1. The bar comes in.
+  // The bar comes in.
   co_await startFade(barraNegra.get(), 0, alphaOriginalBarra, tiempoAparecer);
-  // 2.
   co_await RealSeconds(retardoTexto);
-  // 3. The text comes in, always to full opacity.
+  // The text comes in, always to full opacity.
   if (textoMensaje) co_await startFade(textoMensaje.get(), 0, 1, tiempoAparecer * 0.5f);
-  // 4.
   co_await RealSeconds(tiempoMostrar);
-  // 5.
   if (textoMensaje) co_await startFade(textoMensaje.get(), 1, 0, tiempoDesaparecer * 0.5f);
-  // 6.
   co_await startFade(barraNegra.get(), alphaOriginalBarra, 0, tiempoDesaparecer);
-  // 7. Every fade has ended; the sequence ends with this step.
+  // Every fade has ended; the sequence ends with this step.
   corutinasActivas.clear();
 }
 
 Routine UIBarraNegraAnimacion::AnimarTransparencia(Ref<Component> elemento, float inicio, float fin, float duracion) {
   auto graphic = [&]() { return dynamic_cast<UiGraphic*>(elemento.get()); };
-  // 1.
   if (!graphic()) co_return;
-  // 2. Only the alpha moves; the rest of the colour stays as it is now.
+  // Only the alpha moves; the rest of the colour stays as it is now.
   Color color = graphic()->color;
   color.a = inicio;
   graphic()->color = color;
-  // 3. The first step lands in the frame the fade starts.
+  // The first step lands in the frame the fade starts.
   co_await Over(duracion, Clock::Real, [&](float t) {
     color.a = std::lerp(inicio, fin, t);
     if (UiGraphic* g = graphic()) g->color = color;

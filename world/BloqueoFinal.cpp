@@ -20,13 +20,11 @@ void BloqueoFinal::onTriggerEnter(eng::Collider&) {
 }
 
 void BloqueoFinal::ComprobarDocumentos(int documentos) {
-  // 1
   if (documentos <= 3) {
     if (uIBarraNegraAnimacion)
       uIBarraNegraAnimacion->MostrarBarraConMensaje("To escape the asylum, you must find all 4 of Dr. Morvane's documents.");
     return;
   }
-  // 2
   log::info("escapada del manicomio");
   world().service<Scenes>().load("End");
 }

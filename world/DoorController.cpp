@@ -36,21 +36,18 @@ bool doorSounds(int valor, DoorSounds& out) {
 }  // namespace
 
 void DoorController::onStart() {
-  // 1.
   if (!audioplayer)
     if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
-  // 2.
   if (!doorAnimation) doorAnimation = getComponent<Animation>();
-  // 3.
   doorCollider = getComponent<Collider>();
   if (!doorCollider) log::warning("No se encontró un collider en la puerta.");
-  // 4. The swing ends at 99 % of its clip, a little before the clip's own end.
+  // The swing ends at 99 % of its clip, a little before the clip's own end.
   if (doorAnimation)
     for (const auto& state : doorAnimation->states()) {
       animationNames.push_back(state->name());
       state->clip().addEvent({state->length() * 0.99f, "OnAnimationEnd", {}});
     }
-  // 5. Negative positions are as wrong as ones past the end, so both are reported.
+  // Negative positions are as wrong as ones past the end, so both are reported.
   if (!validClipPosition(openAnimationIndex) || !validClipPosition(closeAnimationIndex))
     log::error("Índices de animación inválidos. La puerta tiene " + std::to_string(animationNames.size()) +
                " animaciones.");
@@ -68,23 +65,17 @@ bool DoorController::validClipPosition(int position) const {
 }
 
 void DoorController::ToggleDoor(int valor) {
-  // 1.
   if (isAnimating) return;
-  // 2.
   CheckAndFixLayer();
-  // 5, before anything moves: a door without the clip it needs stays as it is and free for
+  // Before anything moves: a door without the clip it needs stays as it is and free for
   // later toggles, rather than stuck half-way with no end event to come.
   const int position = !isOpen ? openAnimationIndex : closeAnimationIndex;
   if (!validClipPosition(position) || !doorAnimation || !doorAnimation->has(animationNames[position])) return;
-  // 3.
   isOpen = !isOpen;
   isAnimating = true;
   BlockWayWhileShut();
-  // 4.
   if (doorCollider) doorCollider->isTrigger = true;
-  // 6.
   doorAnimation->play(animationNames[position]);
-  // 7.
   DoorSounds sounds;
   if (audioplayer && doorSounds(valor, sounds)) audioplayer->PlayAudioByIndex(isOpen ? sounds.open : sounds.close);
 }

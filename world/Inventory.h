@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/InventoryRecord.h"
 
 namespace eng {
 class Canvas;
@@ -14,19 +14,17 @@ class AudioPlayer;
 class MenuAnimator;
 class RaycastPlayer;
 
-// The level's one inventory. It is the record of what the player holds (a flag per key or tool,
-// the count of Dr. Morvane's documents, whether the player is dead), it files picked-up items
+// The level's one inventory. It is the record of what the player holds (`InventoryRecord`: a
+// flag per key or tool, the documents, whether the player is dead), it files picked-up items
 // into the grid of slots, stacking equal ones, and it opens and closes the panel that is also the
 // pause menu. The panel comes and goes through a timed animation, so the toggle is guarded by a
 // debounce, a transition lock, an emergency timeout and a once-a-second check that game time has
 // not been left stopped. It also switches between the first view and the map view.
-class Inventory : public eng::Component {
+class Inventory : public InventoryRecord {
  public:
   static constexpr int kSlots = 20;
   static constexpr float kClickCooldown = 0.7f;  // real seconds between two toggle requests
   static constexpr float kOpenTimeout = 5, kCloseTimeout = 2;
-
-  bool dead = false;
 
   // Tunable.
   eng::Ref<eng::SceneObject> inventory;  // the panel
@@ -39,27 +37,10 @@ class Inventory : public eng::Component {
   eng::Ref<eng::Canvas> canvasMap;
   eng::Ref<eng::SceneObject> camaraPlayer;
 
-  eng::Ref<eng::SceneObject> itemPickedUp;  // set by the caller just before ItemAdd
-  eng::Ref<RaycastPlayer> raycastPlayer;    // the one on the main camera's object, if any
-  eng::Ref<AudioPlayer> audioplayer;        // the one on "AudioSFX"
+  eng::Ref<RaycastPlayer> raycastPlayer;  // the one on the main camera's object, if any
+  eng::Ref<AudioPlayer> audioplayer;      // the one on "AudioSFX"
 
-  // The record; the flags only ever go from false to true.
-  bool LLave320 = false;
-  bool LLave325 = false;
-  bool LLaveUnknow = false;
-  bool LLaveOffice = false;
-  bool LLave1A = false;
-  bool LLave1B = false;
-  bool LLaveRoom1 = false;
-  bool LLaveRoom2 = false;
-  bool LLaveRoom3 = false;
-  bool LLaveRoom4 = false;
-  bool LLaveRoom2Floor = false;
-  bool Lever = false;
-  bool OldKey = false;
-  int Documents = 0;
-
-  void ItemAdd();
+  void ItemAdd() override;
   void AddItem(eng::SceneObject& itemObject, int itemID, const std::string& itemType, const std::string& itemDescripcion,
                std::shared_ptr<eng::UiSprite> itemIcon);
   void Showmenu();

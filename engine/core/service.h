@@ -22,7 +22,7 @@ class Service {
   virtual void fixedStep(float /*dt*/) {} // 2: before the components' fixed-step hooks
   virtual void animate() {}               // 5: sample animation
   virtual void lateFrame() {}             // 6: after the components' after-frame hooks
-  virtual void render() {}                // 7
+  virtual void render() {}                // 7: draw
   virtual void sceneUnloading() {}        // before a scene switch destroys the old objects
   virtual void sceneLoaded() {}           // after the new scene's objects exist
 

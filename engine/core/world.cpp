@@ -296,10 +296,10 @@ void World::step(double realDelta) {
   time_.delta_ = static_cast<float>(gameDelta);
   time_.time_ += gameDelta;
 
-  // 1
+  // Input first: everything after reads this frame's touches and keys.
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->beginFrame();
 
-  // 2
+  // As many fixed steps as game time has made due.
   runPendingStarts();
   time_.fixedAccumulator_ += gameDelta;
   while (time_.fixedAccumulator_ >= Time::kFixedDelta - 1e-7) {
@@ -314,31 +314,31 @@ void World::step(double realDelta) {
     time_.inFixedStep_ = false;
   }
 
-  // 3
+  // Frame hooks.
   runPendingStarts();
   walk(frameHooks_, &Component::frameSlot_, [&](Component& c) {
     c.onFrame();
     if (c.noFrameHook_) listRemove(frameHooks_, c.frameSlot_);
   });
 
-  // 4
+  // Routines whose wait is over.
   routines_.resumeDue();
 
-  // 5
+  // Animation, after everything that starts or stops clips.
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->animate();
 
-  // 6
+  // After-frame hooks see where everything ended up.
   walk(afterFrameHooks_, &Component::afterFrameSlot_, [&](Component& c) {
     c.onAfterFrame();
     if (c.noAfterFrameHook_) listRemove(afterFrameHooks_, c.afterFrameSlot_);
   });
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->lateFrame();
 
-  // 7
+  // Render, then the routines waiting for the end of the frame.
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->render();
   routines_.resumeEndOfFrame();
 
-  // 8
+  // Objects destroyed during the frame go; then a pending scene switch.
   flushDestroyed();
   if (pendingLoad_) {
     auto load = std::move(pendingLoad_);

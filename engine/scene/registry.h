@@ -359,6 +359,12 @@ class TypeBuilder {
     type_.fields.push_back(detail::makeField<Component, T, M>(std::move(name), member, rules));
     return *rules;
   }
+  // A field that a base class declares (a record or switch the component shares with others).
+  template <class M, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  FieldRules<M>& field(std::string name, M B::*member) {
+    return field(std::move(name), static_cast<M T::*>(member));
+  }
 
   // Two number fields that must not be in the wrong order (a lower and an upper limit). When
   // they are, both are reported and both keep their defaults.

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/component.h"
+
+// The switches on the player's controls that other folders turn (the game manager, the level's
+// opening, the close-up viewers) without knowing the controls themselves.
+
+// Whether touches turn the view; `TouchCameraRotation` (player/) is the look itself.
+class PlayerLook : public eng::Component {
+ public:
+  bool girable = false;
+};
+
+// How fast the player walks; the game over stops him by setting it to 0.
+// `JoystickPlayerController` (player/) is the walk itself.
+class PlayerWalk : public eng::Component {
+ public:
+  float moveSpeed = 5;  // units per second at full deflection
+};

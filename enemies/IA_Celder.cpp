@@ -361,6 +361,10 @@ Routine IA_Celder::BuscarYAbrirPuerta() {
     co_await Seconds(0.5);
     Physics::overlapSphere(world(), transform().position(), radioBusquedaPuertas, capaPuertas, puertasCerca_);
   }
+  if (!target) {  // the player left the scene meanwhile
+    endDoorSearch(false);
+    co_return;
+  }
   std::vector<PuertaCandidata>& candidates = candidatas_;
   candidates.clear();
   for (Collider* c : puertasCerca_) {
@@ -422,7 +426,7 @@ Routine IA_Celder::TeletransportarEnemigo() {
   ultimoTeletransporte = now();
   clone(efectoTeletransporte, transform().position());
   const Vec3 t = EncontrarPuntoTeletransporteValido();
-  Collider* body = getComponent<Collider>();
+  const Ref<Collider> body = getComponent<Collider>();
   if (body) body->setEnabled(false);
   agent->setStopped(true);
   CambiarEstado("idle");

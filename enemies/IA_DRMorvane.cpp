@@ -197,7 +197,7 @@ void IA_DRMorvane::DeadPlayer() {
 Routine IA_DRMorvane::GirarCamaraHaciaEnemigo() {
   if (!camaraJugador) co_return;
   const float start = now(*this);
-  while (now(*this) - start < 3) {
+  while (camaraJugador && now(*this) - start < 3) {
     turnCameraTowards(transform().position() + kUp * (alturaOffsetCara + 0.2f),
                       world().time().delta() * velocidadGiroMuerte);
     co_await NextFrame();

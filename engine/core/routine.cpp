@@ -34,15 +34,23 @@ std::size_t frameClass(std::size_t size) { return (size + kFrameClass - 1) / kFr
 
 }  // namespace
 
+// Under AddressSanitizer every frame goes to the heap, so that a routine used after its end is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
 void* Routine::promise_type::operator new(std::size_t size) {
-  if (size > kPooledFrames) return ::operator new(size);
+  if (!kPoolFrames || size > kPooledFrames) return ::operator new(size);
   FreeFrame*& head = tFrames.lists[frameClass(size)];
   if (!head) return ::operator new((frameClass(size) + 1) * kFrameClass);
   return std::exchange(head, head->next);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  if (size > kPooledFrames) {
+  if (!kPoolFrames || size > kPooledFrames) {
     ::operator delete(frame);
     return;
   }

@@ -10,8 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/advertising.h"
+#include "engine/interaction/taps.h"
 #include "engine/render/render_service.h"
-#include "engine/render/taps.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_service.h"
 

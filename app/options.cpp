@@ -3,9 +3,9 @@
 #include <cstdio>
 
 std::string usage() {
-  return "usage: asylum [--headless] [--autoplay] [--fullscreen] [--size WxH] [--scene NAME]\n"
+  return "usage: asylum [--headless] [--autoplay] [--fullscreen] [--gles] [--size WxH] [--scene NAME]\n"
          "       asylum --check-scene FILE\n"
-         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH]\n"
+         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH] [--gles]\n"
          "       asylum --export-sounds DIR\n";
 }
 
@@ -28,6 +28,8 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
       o.autoplay = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--scene") {
       o.scene = value("a scene name");
     } else if (a == "--check-scene") {

@@ -7,6 +7,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool fullscreen = false;
+  bool gles = false;  // an OpenGL ES 3.0 context, as phones have
   int width = 1280;
   int height = 720;
   std::string scene = "Intro";

@@ -93,6 +93,7 @@ int runGame(const Options& options) {
     w.width = options.width;
     w.height = options.height;
     w.fullscreen = options.fullscreen;
+    w.gles = options.gles;
     window = eng::Window::open(w);
     if (!window) fmt::print("No display could be opened: running headless.\n");
   }

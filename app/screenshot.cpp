@@ -14,6 +14,7 @@ int screenshotCommand(const Options& options) {
   w.height = options.height;
   w.headless = true;
   w.vSyncCount = 0;
+  w.gles = options.gles;
   auto window = eng::Window::open(w);
   if (!window) {
     fmt::print(stderr, "asylum: no GL context for a screenshot\n");

@@ -75,4 +75,3 @@ static void FrameWithTenThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(FrameWithTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/render/static_batch.h"
+#include "game/Registration.h"
 
 extern char** environ;
 
@@ -167,6 +168,9 @@ void main() { fragColor = texture(uTexture, vUv); }
 struct Figures {
   double mean = 0, p50 = 0, p99 = 0;
   int drawCalls = 0, triangles = 0, visible = 0;
+  // Pixels that passed the depth test in one frame, post passes included, in screens: the
+  // shading work, which unlike the time does not move with the machine's load.
+  double screensShaded = 0;
 };
 
 Figures measure(float renderScale) {
@@ -262,8 +266,21 @@ Figures measure(float renderScale) {
     frame.pipeline = &pipeline;
     frame.ui = &ui;
     frame.renderScale = renderScale;
+    const bool counted = n == kWarmUp;
+    GLuint query = 0;
+    if (counted) {
+      glGenQueries(1, &query);
+      glBeginQuery(GL_SAMPLES_PASSED, query);
+    }
     const auto start = std::chrono::steady_clock::now();
     const FrameStats& s = renderer->renderFrame(frame);
+    if (counted) {
+      glEndQuery(GL_SAMPLES_PASSED);
+      GLuint samples = 0;
+      glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+      glDeleteQueries(1, &query);
+      f.screensShaded = static_cast<double>(samples) / (kWidth * kHeight);
+    }
     renderer->finish();
     window->swap();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -283,6 +300,7 @@ Figures measure(float renderScale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  registerComponents();
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
   const double pass = referencePassMs();
@@ -291,9 +309,9 @@ int main(int argc, char** argv) {
   for (const float scale : {1.f, 0.5f}) {
     const Figures f = measure(scale);
     fmt::print("{} frames at {}x{}, 3D view at {}x, LP_NUM_THREADS={}: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, "
-               "{} triangles, {} of the items seen; {:.1f} reference passes (p50)\n",
+               "{} triangles, {} of the items seen; {:.1f} reference passes (p50); {:.2f} screens of pixels shaded\n",
                kFrames, kWidth, kHeight, scale, threads ? threads : "(all cores)", f.mean, f.p50, f.p99, f.drawCalls, f.triangles,
-               f.visible, pass > 0 ? f.p50 / pass : 0.0);
+               f.visible, pass > 0 ? f.p50 / pass : 0.0, f.screensShaded);
   }
   if (!threads && argc == 1) {
     // Mesa reads the thread count once, when it starts, so the two-thread figure needs a

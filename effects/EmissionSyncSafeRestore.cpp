@@ -13,9 +13,9 @@ ENG_COMPONENT(EmissionSyncSafeRestore) {
   t.field("targetLight", &EmissionSyncSafeRestore::targetLight);
   t.field("targetRenderer", &EmissionSyncSafeRestore::targetRenderer);
   t.field("materialIndex", &EmissionSyncSafeRestore::materialIndex);
-  t.field("intensityFactor", &EmissionSyncSafeRestore::intensityFactor);
-  t.field("minIntensity", &EmissionSyncSafeRestore::minIntensity);
-  t.field("maxIntensity", &EmissionSyncSafeRestore::maxIntensity);
+  t.field("intensityFactor", &EmissionSyncSafeRestore::intensityFactor).atLeast(0.1f).atMost(10.f);
+  t.field("minIntensity", &EmissionSyncSafeRestore::minIntensity).atLeast(0.f).atMost(1.f);
+  t.field("maxIntensity", &EmissionSyncSafeRestore::maxIntensity).atLeast(0.f).atMost(10.f);
   t.field("referenceLightIntensity", &EmissionSyncSafeRestore::referenceLightIntensity);
   t.op("ForceUpdate", &EmissionSyncSafeRestore::ForceUpdate);
 }

@@ -13,12 +13,12 @@ using namespace eng;
 
 ENG_COMPONENT(FlickeringLight) {
   t.field("targetLight", &FlickeringLight::targetLight);
-  t.field("minIntensity", &FlickeringLight::minIntensity);
-  t.field("maxIntensity", &FlickeringLight::maxIntensity);
-  t.field("flickerSpeed", &FlickeringLight::flickerSpeed);
-  t.field("offChance", &FlickeringLight::offChance);
-  t.field("minOffTime", &FlickeringLight::minOffTime);
-  t.field("maxOffTime", &FlickeringLight::maxOffTime);
+  t.field("minIntensity", &FlickeringLight::minIntensity).atLeast(0.f).atMost(8.f);
+  t.field("maxIntensity", &FlickeringLight::maxIntensity).atLeast(0.f).atMost(8.f);
+  t.field("flickerSpeed", &FlickeringLight::flickerSpeed).atLeast(0.1f).atMost(50.f);
+  t.field("offChance", &FlickeringLight::offChance).atLeast(0.f).atMost(1.f);
+  t.field("minOffTime", &FlickeringLight::minOffTime).atLeast(0.1f).atMost(2.f);
+  t.field("maxOffTime", &FlickeringLight::maxOffTime).atLeast(0.1f).atMost(5.f);
   t.field("useNoise", &FlickeringLight::useNoise);
   t.op("ResetLight", &FlickeringLight::ResetLight);
 }

@@ -15,17 +15,17 @@ ENG_COMPONENT(MaterialShortCircuit) {
   t.field("baseColor", &MaterialShortCircuit::baseColor);
   t.field("flashColor", &MaterialShortCircuit::flashColor);
   t.field("darkColor", &MaterialShortCircuit::darkColor);
-  t.field("minFlashDuration", &MaterialShortCircuit::minFlashDuration);
-  t.field("maxFlashDuration", &MaterialShortCircuit::maxFlashDuration);
-  t.field("minTimeBetweenFlashes", &MaterialShortCircuit::minTimeBetweenFlashes);
-  t.field("maxTimeBetweenFlashes", &MaterialShortCircuit::maxTimeBetweenFlashes);
-  t.field("blackoutChance", &MaterialShortCircuit::blackoutChance);
-  t.field("minBlackoutDuration", &MaterialShortCircuit::minBlackoutDuration);
-  t.field("maxBlackoutDuration", &MaterialShortCircuit::maxBlackoutDuration);
+  t.field("minFlashDuration", &MaterialShortCircuit::minFlashDuration).atLeast(0.01f).atMost(1.f);
+  t.field("maxFlashDuration", &MaterialShortCircuit::maxFlashDuration).atLeast(0.01f).atMost(1.f);
+  t.field("minTimeBetweenFlashes", &MaterialShortCircuit::minTimeBetweenFlashes).atLeast(0.01f).atMost(1.f);
+  t.field("maxTimeBetweenFlashes", &MaterialShortCircuit::maxTimeBetweenFlashes).atLeast(0.01f).atMost(2.f);
+  t.field("blackoutChance", &MaterialShortCircuit::blackoutChance).atLeast(0.f).atMost(1.f);
+  t.field("minBlackoutDuration", &MaterialShortCircuit::minBlackoutDuration).atLeast(0.01f).atMost(1.f);
+  t.field("maxBlackoutDuration", &MaterialShortCircuit::maxBlackoutDuration).atLeast(0.01f).atMost(3.f);
   t.field("startOnAwake", &MaterialShortCircuit::startOnAwake);
   t.field("useEmission", &MaterialShortCircuit::useEmission);
   t.field("emissionColor", &MaterialShortCircuit::emissionColor);
-  t.field("emissionIntensity", &MaterialShortCircuit::emissionIntensity);
+  t.field("emissionIntensity", &MaterialShortCircuit::emissionIntensity).atLeast(0.f).atMost(5.f);
   t.op("StartShortCircuit", &MaterialShortCircuit::StartShortCircuit);
   t.op("StopShortCircuit", &MaterialShortCircuit::StopShortCircuit);
 }

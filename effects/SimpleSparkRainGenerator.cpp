@@ -12,18 +12,18 @@
 using namespace eng;
 
 ENG_COMPONENT(SimpleSparkRainGenerator) {
-  t.field("sparkProbability", &SimpleSparkRainGenerator::sparkProbability);
+  t.field("sparkProbability", &SimpleSparkRainGenerator::sparkProbability).atLeast(0.f).atMost(1.f);
   t.field("minTimeBetweenChecks", &SimpleSparkRainGenerator::minTimeBetweenChecks);
   t.field("maxTimeBetweenChecks", &SimpleSparkRainGenerator::maxTimeBetweenChecks);
   t.field("sparkDuration", &SimpleSparkRainGenerator::sparkDuration);
-  t.field("particleSize", &SimpleSparkRainGenerator::particleSize);
-  t.field("sizeRandomness", &SimpleSparkRainGenerator::sizeRandomness);
-  t.field("emissionRate", &SimpleSparkRainGenerator::emissionRate);
-  t.field("particleSpeed", &SimpleSparkRainGenerator::particleSpeed);
-  t.field("speedRandomness", &SimpleSparkRainGenerator::speedRandomness);
+  t.field("particleSize", &SimpleSparkRainGenerator::particleSize).atLeast(0.05f).atMost(1.f);
+  t.field("sizeRandomness", &SimpleSparkRainGenerator::sizeRandomness).atLeast(0.01f).atMost(0.5f);
+  t.field("emissionRate", &SimpleSparkRainGenerator::emissionRate).atLeast(50).atMost(300);
+  t.field("particleSpeed", &SimpleSparkRainGenerator::particleSpeed).atLeast(1.f).atMost(10.f);
+  t.field("speedRandomness", &SimpleSparkRainGenerator::speedRandomness).atLeast(0.1f).atMost(2.f);
   t.field("sparkColor", &SimpleSparkRainGenerator::sparkColor);
-  t.field("colorVariation", &SimpleSparkRainGenerator::colorVariation);
-  t.field("emissionRadius", &SimpleSparkRainGenerator::emissionRadius);
+  t.field("colorVariation", &SimpleSparkRainGenerator::colorVariation).atLeast(0.f).atMost(0.5f);
+  t.field("emissionRadius", &SimpleSparkRainGenerator::emissionRadius).atLeast(0.1f).atMost(2.f);
   t.field("particleTexture", &SimpleSparkRainGenerator::particleTexture);
   t.field("particleMaterial", &SimpleSparkRainGenerator::particleMaterial);
   t.op("TriggerSparks", &SimpleSparkRainGenerator::TriggerSparks);

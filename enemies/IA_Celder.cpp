@@ -82,6 +82,10 @@ void IA_Celder::onStart() {
     setEnabled(false);
     return;
   }
+  pathDirecto.corners.reserve(256);
+  golpeados_.reserve(8);
+  puertasCerca_.reserve(32);
+  candidatas_.reserve(32);
   agent->speed = velocidadEnemigo;
   agent->stoppingDistance = rangoDeAtaque * 0.8f;
   if (!target) {
@@ -189,15 +193,12 @@ bool IA_Celder::reachable(const Vec3& point) {
   return agent->calculatePath(point, pathDirecto) && pathDirecto.status == NavPathStatus::Complete;
 }
 
-// A shut door stands in its doorway, which is off the walkable ground while it is shut: he can
-// get to it when a complete path leads to the ground before it, on his side.
+// A shut door stands in its doorway, which is off the walkable ground while it is shut, so no
+// path to it is ever complete: he can get to it when his path towards it ends beside it.
 bool IA_Celder::reachesDoor(const DoorController& door) {
   const Vec3 at = door.transform().position();
-  Vec3 towardsMe = transform().position() - at;
-  towardsMe.y = 0;
-  if (glm::length(towardsMe) > 0) towardsMe = glm::normalize(towardsMe);
-  auto before = world().service<Navigation>().samplePosition(at + towardsMe, 1.f);
-  return before && reachable(*before);
+  return agent->calculatePath(at, pathDirecto) && !pathDirecto.corners.empty() &&
+         glm::distance(pathDirecto.corners.back(), at) <= kAlLadoDeLaPuerta;
 }
 
 bool IA_Celder::playerReachable() { return target && reachable(target->transform().position()); }
@@ -228,6 +229,9 @@ void IA_Celder::onFrame() {
     EntrarEstado("attack", RealizarAtaque(), "RealizarAtaque");
     return;
   }
+  // He walks right up to a door he means to open; his stopping distance is his reach for the
+  // player, and it would leave him short of the 2.5 units at which he opens it.
+  agent->stoppingDistance = buscandoPuerta && puertaObjetivo ? 0.f : rangoDeAtaque * 0.8f;
   if (buscandoPuerta && puertaObjetivo) {
     agent->setStopped(false);
     agent->setDestination(puertaObjetivo->transform().position());
@@ -302,7 +306,8 @@ Routine IA_Celder::RealizarAtaque() {
 
 void IA_Celder::GolpearSuelo() {
   const Vec3 c = cabezaMartillo ? cabezaMartillo->transform().position() : transform().position();
-  for (Collider* hit : Physics::overlapSphere(world(), c, radioImpacto, capasGolpe_)) {
+  Physics::overlapSphere(world(), c, radioImpacto, capasGolpe_, golpeados_);
+  for (Collider* hit : golpeados_) {
     if (!hit->object().compareTag(tagJugador)) continue;
     if (cameraShake) cameraShake->HammerImpact(2.3f, 2.0f, {0, -1, 1}, 0.6f, 1.0f);
     const bool dead = inventory && inventory->dead;
@@ -351,17 +356,14 @@ Routine IA_Celder::BuscarYAbrirPuerta() {
     co_return;
   }
   capaPuertas = layers::mask({"Doors"});
-  std::vector<Collider*> near = Physics::overlapSphere(world(), transform().position(), radioBusquedaPuertas, capaPuertas);
-  if (near.empty()) {
+  Physics::overlapSphere(world(), transform().position(), radioBusquedaPuertas, capaPuertas, puertasCerca_);
+  if (puertasCerca_.empty()) {
     co_await Seconds(0.5);
-    near = Physics::overlapSphere(world(), transform().position(), radioBusquedaPuertas, capaPuertas);
+    Physics::overlapSphere(world(), transform().position(), radioBusquedaPuertas, capaPuertas, puertasCerca_);
   }
-  struct Candidate {
-    Ref<DoorController> door;
-    float score;
-  };
-  std::vector<Candidate> candidates;
-  for (Collider* c : near) {
+  std::vector<PuertaCandidata>& candidates = candidatas_;
+  candidates.clear();
+  for (Collider* c : puertasCerca_) {
     if (playerReachable()) {
       buscandoPuerta = false;
       co_return;
@@ -377,7 +379,8 @@ Routine IA_Celder::BuscarYAbrirPuerta() {
     endDoorSearch(true);
     co_return;
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+  std::sort(candidates.begin(), candidates.end(),
+            [](const PuertaCandidata& a, const PuertaCandidata& b) { return a.score < b.score; });
   controlador = candidates.front().door;
   puertaObjetivo = &controlador->object();
   agent->setDestination(puertaObjetivo->transform().position());

@@ -14,6 +14,7 @@ namespace eng {
 class Animation;
 class AnimationClip;
 class AudioSource;
+class Collider;
 class NavMeshAgent;
 struct AudioClip;
 }  // namespace eng
@@ -108,6 +109,9 @@ class IA_Celder : public eng::Component {
   bool playerReachable();
   bool reachable(const eng::Vec3& point);
   bool reachesDoor(const DoorController& door);
+  // How near a door the walkable ground before it lies: half a doorway's depth and the agent's
+  // clearance, with room to spare.
+  static constexpr float kAlLadoDeLaPuerta = 1.5f;
   void playClip(const std::shared_ptr<eng::AnimationClip>& clip, float speed = 1);
   void stopFootsteps();
   void clone(const eng::SceneTemplate& effect, const eng::Vec3& at);
@@ -134,6 +138,13 @@ class IA_Celder : public eng::Component {
   eng::LayerMask capaPuertas = 0;
   eng::LayerMask capasGolpe_ = ~0u;
   eng::NavPath pathDirecto;  // reused by every path test, so the hunt allocates nothing per frame
+  // The blow's and the door search's lists, kept between uses for the same reason.
+  struct PuertaCandidata {
+    eng::Ref<DoorController> door;
+    float score;
+  };
+  std::vector<eng::Collider*> golpeados_, puertasCerca_;
+  std::vector<PuertaCandidata> candidatas_;
 
   eng::RoutineScope estadoRutinas_{*this};
   eng::RoutineSlot busquedaPuerta_{*this};

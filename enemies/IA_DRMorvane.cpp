@@ -16,6 +16,7 @@
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "game/SoundClips.h"
 
 using namespace eng;
 
@@ -55,6 +56,7 @@ void IA_DRMorvane::onCreate() {
     setEnabled(false);
     return;
   }
+  path_.corners.reserve(256);
   posicionInicial = transform().position();
   agente->speed = velocidadMovimiento;
   agente->stoppingDistance = distanciaParada;
@@ -182,7 +184,7 @@ void IA_DRMorvane::DeadPlayer() {
   else log::error("IA_DRMorvane: sin ManagerGame no hay game over");
   if (audioplayer) {
     if (AudioSource* source = audioplayer->audioSource()) source->Stop();
-    audioplayer->PlayAudioByIndex(17);
+    audioplayer->PlayAudioByIndex(sfx::DoctorKill);
   } else {
     log::error("IA_DRMorvane: sin AudioPlayer no suena la muerte");
   }

@@ -14,6 +14,7 @@
 #include "engine/ui/components/image.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
@@ -74,7 +75,7 @@ void ManagerGame::Damage(int cantidad) {
   RestarVida(cantidad);
   // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
   // not set.
-  if (!(inventory && inventory->dead)) playSound(11);
+  if (!(inventory && inventory->dead)) playSound(sfx::Hurt);
   // 3.
   if (damageEffect) ShowDamageEffect();
 }
@@ -123,19 +124,19 @@ Routine ManagerGame::GameOver(int tipoDead) {
     case 2:  // 3. The doctor's timer.
       co_await Seconds(3);
       if (canvasGameOver) canvasGameOver->setActive(true);
-      playSound(15);
+      playSound(sfx::GameOver);
       co_await Seconds(3);
       break;
     case 3:  // 4. Health lost.
       co_await Seconds(0.3);
       if (audioPlayer) audioPlayer->audioSource()->Stop();
-      playSound(16);
+      playSound(sfx::HealthLost);
       if (camaraDead) camaraDead->setActive(true);
       if (camaraPlayer)
         if (auto* camera = camaraPlayer->getComponent<Camera>()) camera->setEnabled(false);
       co_await Seconds(3);
       if (canvasGameOver) canvasGameOver->setActive(true);
-      playSound(15);
+      playSound(sfx::GameOver);
       co_await Seconds(3);
       break;
     default:  // 5.

@@ -7,6 +7,7 @@
 #include "engine/ui/components/canvas.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 #include "player/RaycastPlayer.h"
 #include "ui/MenuAnimator.h"
 #include "world/Item.h"
@@ -33,7 +34,6 @@ ENG_COMPONENT(Inventory) {
 }
 
 namespace {
-constexpr int kSoundMenuOpen = 4;
 }
 
 void Inventory::onStart() {
@@ -144,7 +144,7 @@ void Inventory::Showmenu() {
   if (!inventoryEnabled) {
     if (menuAnimator) menuAnimator->PrepararDesactivacion();
   } else {
-    if (audioplayer) audioplayer->PlayAudioByIndex(kSoundMenuOpen);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::MenuOpen);
     if (inventory) inventory->setActive(true);
     setTapsPaused(true);
     world().time().setTimeScale(0);

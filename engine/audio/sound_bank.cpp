@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "engine/audio/synthesizer.h"
-#include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
@@ -128,10 +127,5 @@ void SoundBank::synthesizeAll() {
 }
 
 std::shared_ptr<AudioClip> findClip(std::string_view name) { return SoundBank::game().clip(name); }
-
-namespace {
-// Scene files name clips; the loader finds them here.
-[[maybe_unused]] const bool kClipFinder = (Assets<AudioClip>::finder() = findClip, true);
-}  // namespace
 
 }  // namespace eng

@@ -8,8 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_geometry_source.h"
+#include "engine/nav/scene_navigation.h"
 #include "engine/nav/navigation.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/scene/scenes.h"
 
 namespace eng {
@@ -62,7 +63,9 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
     for (const auto& child : *children) collectMaps(child, at, geometry, maps);
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+}  // namespace
+
+void buildNavigationWithScenes() {
   Scenes::addPreparer([](const SceneDocument& doc) -> SceneFinish {
     NavGeometry geometry;
     int maps = 0;
@@ -76,8 +79,6 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
     }
     return [mesh](World& world) { world.service<Navigation>().setMesh(mesh); };
   });
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace eng

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
@@ -44,9 +45,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+  const char* gles = std::getenv("ASYLUM_GLES");
+  const bool es = o.gles || (gles && std::string(gles) == "1");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -61,7 +64,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    log::error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    log::error(std::string(es ? "No OpenGL ES 3.0 context: " : "No OpenGL 3.3 context: ") + SDL_GetError());
     return nullptr;
   }
   log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

@@ -14,9 +14,14 @@ struct WindowOptions {
   // so frames can be drawn and read back for screenshots.
   bool headless = false;
   int vSyncCount = 1;
+  // An OpenGL ES 3.0 context (what phones and browsers have) instead of desktop OpenGL 3.3
+  // core; the renderer runs the same on both. The ASYLUM_GLES environment variable set to 1
+  // asks for it too.
+  bool gles = false;
 };
 
-// The game's window and its OpenGL 3.3 core context. Only the platform layer sees SDL.
+// The game's window and its OpenGL 3.3 core or OpenGL ES 3.0 context. Only the platform layer
+// sees SDL.
 class Window {
  public:
   // Null, with the reason in the log, when there is no video driver or no GL context; the

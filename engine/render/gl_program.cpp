@@ -27,6 +27,16 @@ GLuint compile(GLenum type, std::string_view source, const std::string& name) {
   return s;
 }
 
+// The shaders are written for desktop GLSL 3.30; on an OpenGL ES 3.0 context they take the ES
+// header instead, with the precisions ES wants said out loud.
+std::string forContext(std::string_view source) {
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  if (epoxy_is_desktop_gl() || source.substr(0, kDesktop.size()) != kDesktop) return std::string(source);
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler3D;\n"
+         "precision highp sampler2DShadow;\n" +
+         std::string(source.substr(kDesktop.size()));
+}
+
 }  // namespace
 
 GlProgram::~GlProgram() {
@@ -35,8 +45,8 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::build(std::string_view name, std::string_view vertex, std::string_view fragment) {
   name_ = std::string(name);
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name_);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name_);
+  const GLuint vs = compile(GL_VERTEX_SHADER, forContext(vertex), name_);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, forContext(fragment), name_);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

@@ -93,7 +93,8 @@ bool GlRenderer::init() {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -590,9 +591,10 @@ bool GlRenderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height)
 }
 
 std::unique_ptr<Renderer> makeGlRenderer() {
-  if (epoxy_gl_version() < 33) {
-    log::error("OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-               std::to_string(epoxy_gl_version() % 10));
+  const bool desktop = epoxy_is_desktop_gl();
+  if (epoxy_gl_version() < (desktop ? 33 : 30)) {
+    log::error(std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed; this context offers " +
+               std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
     return nullptr;
   }
   auto r = std::make_unique<GlRenderer>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -32,13 +33,18 @@ Registry& Registry::instance() {
   return r;
 }
 
-void Registry::add(ComponentType type) {
+std::string Registry::add(ComponentType type) {
   for (auto& t : types_)
-    if (t.name == type.name) {
-      log::error(fmt::format("Component type \"{}\" is registered twice", type.name));
-      return;
-    }
+    if (t.name == type.name) return fmt::format("component type \"{}\" is registered twice", type.name);
   types_.push_back(std::move(type));
+  return {};
+}
+
+void registerType(Registry& registry, ComponentType type) {
+  const std::string fault = registry.add(std::move(type));
+  if (fault.empty()) return;
+  std::fprintf(stderr, "asylum: %s\n", fault.c_str());
+  std::exit(1);
 }
 
 const ComponentType* Registry::find(std::string_view name) const {

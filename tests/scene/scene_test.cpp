@@ -23,6 +23,7 @@ ENG_COMPONENT(Door) {
   t.op("Hit", &Door::Hit);
   t.op("HitBy", &Door::HitBy);
 }
+ENG_REGISTER_HERE(Door);
 
 struct Keeper : Component {
   int count = 3;
@@ -48,6 +49,7 @@ ENG_COMPONENT(Keeper) {
   t.field("onUse", &Keeper::onUse);
   t.field("spark", &Keeper::spark);
 }
+ENG_REGISTER_HERE(Keeper);
 
 std::shared_ptr<SceneDocument> parse(const std::string& text) {
   std::string error;

@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/static_batch.h"

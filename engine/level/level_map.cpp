@@ -1,7 +1,7 @@
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 
 #include "engine/core/content.h"
-#include "engine/physics/level_grid.h"
+#include "engine/level/level_grid.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 // Turns a read level grid into boxes, ramp triangles and markers.
-#include "engine/physics/level_grid.h"
+#include "engine/level/level_grid.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/physics/level_markers.h"
+#include "engine/level/level_markers.h"
 #include "engine/scene/scene_loader.h"
 
 using namespace eng;

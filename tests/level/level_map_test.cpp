@@ -1,6 +1,6 @@
 #include "engine/physics/capsule_mover.h"
 #include "engine/physics/level_colliders.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 
 #include <gtest/gtest.h>
 

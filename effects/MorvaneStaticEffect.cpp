@@ -166,20 +166,17 @@ void MorvaneStaticEffect::LinkEnemy() {
 void MorvaneStaticEffect::OnEnemyBecameVisible() {
   isEnemyVisible = true;
   isFadingOut = false;
-  stopRoutine(fade_);
-  fade_ = {};
+  fade_.stop();
   if (visibilityCheck_) return;
-  visibilityCheck_ = startRoutine(VisibilityCheck(), "VisibilityCheck");
+  visibilityCheck_.start(VisibilityCheck(), "VisibilityCheck");
   if (staticSound && audioSource_ && !audioSource_->isPlaying()) audioSource_->Play();
 }
 
 void MorvaneStaticEffect::OnEnemyBecameInvisible() {
   isEnemyVisible = false;
   isFadingOut = true;
-  stopRoutine(visibilityCheck_);
-  visibilityCheck_ = {};
-  stopRoutine(fade_);
-  fade_ = startRoutine(FadeOut(fadeOutDuration), "FadeOut");
+  visibilityCheck_.stop();
+  fade_.start(FadeOut(fadeOutDuration), "FadeOut");
 }
 
 Routine MorvaneStaticEffect::VisibilityCheck() {
@@ -213,12 +210,11 @@ void MorvaneStaticEffect::CheckAngleAndDistance() {
     return;
   }
   isEffectActive = lookedAt;
-  stopRoutine(fade_);
   if (lookedAt) {
     targetIntensity = target;
-    fade_ = startRoutine(FadeIn(currentIntensity, targetIntensity, fadeInDuration), "FadeIn");
+    fade_.start(FadeIn(currentIntensity, targetIntensity, fadeInDuration), "FadeIn");
   } else {
-    fade_ = startRoutine(FadeOut(fadeOutDuration), "FadeOut");
+    fade_.start(FadeOut(fadeOutDuration), "FadeOut");
   }
 }
 
@@ -397,8 +393,6 @@ void MorvaneStaticEffect::DisableAllEffects() {
 void MorvaneStaticEffect::onDisable() {
   DisableAllEffects();
   if (audioSource_ && audioSource_->isPlaying()) audioSource_->Stop();
-  stopRoutine(visibilityCheck_);
-  stopRoutine(fade_);
-  visibilityCheck_ = {};
-  fade_ = {};
+  visibilityCheck_.stop();
+  fade_.stop();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/render/post_profile.h"
 
 namespace eng {
@@ -115,8 +116,9 @@ class MorvaneStaticEffect : public eng::Component {
   bool isEffectActive = false;
   bool isEnemyVisible = false;
   bool isFadingOut = false;
-  eng::RoutineHandle visibilityCheck_;
-  eng::RoutineHandle fade_;
+  // A fade and the check are jobs that restart: starting one stops the one before.
+  eng::RoutineSlot visibilityCheck_{*this};
+  eng::RoutineSlot fade_{*this};
   std::map<std::string, float> originalValues;
   eng::Seconds checkWait_{0.2};
   int frameSkip = 0;

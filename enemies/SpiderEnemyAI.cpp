@@ -203,7 +203,7 @@ void SpiderEnemyAI::onFrame() {
   }
 
   if (!hasLanded) {
-    if (!recovery_) recovery_ = startRoutine(RecoverFromLanding(), "RecoverFromLanding");
+    if (!recovery_) recovery_.start(RecoverFromLanding(), "RecoverFromLanding");
     return;
   }
 

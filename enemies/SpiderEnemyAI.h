@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -118,5 +119,5 @@ class SpiderEnemyAI : public eng::Component {
   eng::Quat targetRotation{1, 0, 0, 0};
   bool evaluationFrame_ = false;
   // The landing pause is asked for every frame until it ends; one wait serves them all.
-  eng::RoutineHandle recovery_;
+  eng::RoutineSlot recovery_{*this};
 };

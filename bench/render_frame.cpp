@@ -106,14 +106,18 @@ Level buildLevel(RenderAssets& a) {
   return l;
 }
 
-// One full-screen pass of the plainest kind, the unit the frame is measured in.
-double referencePassMs() {
+std::unique_ptr<Window> openScreen() {
   WindowOptions o;
   o.headless = true;
   o.width = kWidth;
   o.height = kHeight;
   o.vSyncCount = 0;
-  auto window = Window::open(o);
+  return Window::open(o);
+}
+
+// One full-screen pass of the plainest kind, the unit the frame is measured in.
+double referencePassMs() {
+  auto window = openScreen();
   if (!window) return 0;
   GlProgram pass;
   if (!pass.build("reference pass", R"(#version 330 core
@@ -173,12 +177,7 @@ struct Figures {
 };
 
 Figures measure(float renderScale) {
-  WindowOptions o;
-  o.headless = true;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.vSyncCount = 0;
-  auto window = Window::open(o);
+  auto window = openScreen();
   auto renderer = window ? makeGlRenderer() : nullptr;
   if (!renderer) {
     fmt::print("no GL context: nothing to measure\n");

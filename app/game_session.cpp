@@ -6,10 +6,12 @@
 
 #include "app/autoplay.h"
 #include "app/developer_keys.h"
+#include "game/HouseAds.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/advertising.h"
+#include "engine/interaction/taps.h"
 #include "engine/render/render_service.h"
-#include "engine/render/taps.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_service.h"
 
@@ -24,8 +26,10 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
   world.service<eng::UiService>();
   world.service<eng::RenderService>();
   world.service<eng::Taps>();
-  std::string error;
-  auto doc = eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error);
+  world.service<eng::Advertising>().install(std::make_unique<HouseAds>(world));
+  std::string error = eng::Scenes::nameProblem(options.scene);
+  auto doc = error.empty() ? eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error) : nullptr;
+  if (!doc && error.find(options.scene) == std::string::npos) error = "scene \"" + options.scene + "\": " + error;
   if (!doc) {
     fmt::print(stderr, "asylum: {}\n", error);
     return false;

@@ -9,8 +9,10 @@
 #include "app/options.h"
 #include "app/run_game.h"
 #include "app/screenshot.h"
+#include "game/Registration.h"
 
 int main(int argc, char** argv) {
+  registerComponents();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const Options options = parseOptions(args, error);

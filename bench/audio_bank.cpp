@@ -68,4 +68,3 @@ static void Mix32PlacedSources(benchmark::State& state) {
 }
 BENCHMARK(Mix32PlacedSources)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

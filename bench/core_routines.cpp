@@ -1,24 +1,11 @@
 // Routine resumes and a frame full of waiting routines.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "counted_allocations.h"
 
 #include "engine/core/world.h"
 
 using namespace eng;
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations so the benchmark can show that resuming allocates nothing.
-static std::atomic<int64_t> gAllocations{0};
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 struct Ticker : Component {
@@ -88,4 +75,3 @@ static void FrameWithTenThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(FrameWithTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

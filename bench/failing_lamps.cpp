@@ -79,5 +79,3 @@ void NoiseTextureBuild(benchmark::State& state) {
 BENCHMARK(EmptyWorldFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FailingLampsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NoiseTextureBuild)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -13,4 +13,3 @@ static void HeartMonitorFrame(benchmark::State& state) {
 }
 BENCHMARK(HeartMonitorFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -23,6 +23,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_service.h"
+#include "game/Registration.h"
 
 using namespace eng;
 using Clock = std::chrono::steady_clock;
@@ -221,6 +222,7 @@ long expectedWakesCountedFromZero() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  registerComponents();
   const bool boxObjects = argc > 1 && std::strcmp(argv[1], "--box-objects") == 0;
   World world;
   const level_workload::Level level = level_workload::makeLevel();

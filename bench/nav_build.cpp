@@ -32,4 +32,3 @@ BENCHMARK(BuildLevelNavMesh)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
-BENCHMARK_MAIN();

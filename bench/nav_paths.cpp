@@ -36,4 +36,3 @@ static void FindPathAcrossLevel(benchmark::State& state) {
 }
 BENCHMARK(FindPathAcrossLevel)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

@@ -64,4 +64,3 @@ BENCHMARK(BM_Sync);
 
 }  // namespace
 
-BENCHMARK_MAIN();

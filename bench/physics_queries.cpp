@@ -210,4 +210,3 @@ BENCHMARK(BM_TriggerPass);
 
 }  // namespace
 
-BENCHMARK_MAIN();

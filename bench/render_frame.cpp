@@ -26,6 +26,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/render/static_batch.h"
+#include "game/Registration.h"
 
 extern char** environ;
 
@@ -299,6 +300,7 @@ Figures measure(float renderScale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  registerComponents();
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
   const double pass = referencePassMs();

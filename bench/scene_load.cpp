@@ -46,4 +46,3 @@ static void LoadSceneOf2000Objects(benchmark::State& state) {
 }
 BENCHMARK(LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

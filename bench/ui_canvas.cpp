@@ -181,4 +181,3 @@ void BM_SceneInterfaceFrame(benchmark::State& state) {
 BENCHMARK(BM_SceneInterfaceFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();

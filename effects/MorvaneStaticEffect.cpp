@@ -17,6 +17,8 @@ using namespace eng;
 
 ENG_COMPONENT(MorvaneStaticEffect) {
   t.field("enemyRenderer", &MorvaneStaticEffect::enemyRenderer);
+  t.field("enemy", &MorvaneStaticEffect::enemy);
+  t.field("enemyRendererPath", &MorvaneStaticEffect::enemyRendererPath);
   t.field("playerCamera", &MorvaneStaticEffect::playerCamera);
   t.field("staticSound", &MorvaneStaticEffect::staticSound);
   t.field("customPostProcessingProfile", &MorvaneStaticEffect::customPostProcessingProfile);
@@ -60,15 +62,13 @@ void VisibilityDetector::Initialize(MorvaneStaticEffect* controller) {
   renderer_ = getComponent<MeshRenderer>();
   if (!renderer_) return;
   Ref<VisibilityDetector> self(this);
-  renderer_->onVisibilityChanged = [self](bool visible) {
+  // Whoever listened before keeps hearing.
+  renderer_->onVisibilityChanged = [self, before = std::move(renderer_->onVisibilityChanged)](bool visible) {
+    if (before) before(visible);
     if (!self || !self->effectController) return;
     if (visible) self->effectController->OnEnemyBecameVisible();
     else self->effectController->OnEnemyBecameInvisible();
   };
-}
-
-void VisibilityDetector::onDestroy() {
-  if (renderer_) renderer_->onVisibilityChanged = nullptr;
 }
 
 // ---- the effect ---------------------------------------------------------------------------
@@ -87,7 +87,7 @@ void MorvaneStaticEffect::onStart() {
   source->spatialBlend = 0;
   audioSource_ = source;
 
-  if (!enemyRenderer) {
+  if (!enemyRenderer && !enemy) {
     log::error(std::string(kTag) + "¡Falta asignar el renderer del enemigo!");
     setEnabled(false);
     return;
@@ -101,7 +101,18 @@ void MorvaneStaticEffect::onStart() {
   if (!staticSound && enableStaticGrain)
     log::warning(std::string(kTag) + "No se ha asignado un sonido de estática. El efecto de audio no funcionará.");
 
-  if (SetupPostProcessing()) LinkEnemy();
+  if (!SetupPostProcessing()) return;
+  if (enemyRenderer) LinkEnemy();
+  else FindEnemyRenderer();
+}
+
+void MorvaneStaticEffect::FindEnemyRenderer() {
+  if (!enemy) return;
+  const Transform* at = enemyRendererPath.empty() ? &enemy->transform() : enemy->transform().find(enemyRendererPath);
+  if (MeshRenderer* r = at ? at->object().getComponent<MeshRenderer>() : nullptr) {
+    enemyRenderer = r;
+    LinkEnemy();
+  }
 }
 
 bool MorvaneStaticEffect::SetupPostProcessing() {
@@ -183,13 +194,15 @@ void MorvaneStaticEffect::CheckAngleAndDistance() {
     isEffectActive = false;
     return;
   }
+  // Measured from the player's eye, not from wherever the effect's object was left in the
+  // level: the range is how near the player is to the enemy.
+  const Transform& eye = playerCamera->transform();
   const Vec3 enemy = enemyRenderer->transform().position();
-  const float d = glm::distance(transform().position(), enemy);
+  const float d = glm::distance(eye.position(), enemy);
   if (d > distanceThreshold) {
     isEffectActive = false;
     return;
   }
-  const Transform& eye = playerCamera->transform();
   const Vec3 toEnemy = enemy - eye.position();
   const float a = glm::length(toEnemy) < 1e-4f ? 0 : angleBetween(eye.forward(), glm::normalize(toEnemy));
   const bool lookedAt = a < angleThreshold;
@@ -258,6 +271,7 @@ Routine MorvaneStaticEffect::FadeOutAudio(float duration) {
 }
 
 void MorvaneStaticEffect::onFrame() {
+  if (!enemyRenderer) FindEnemyRenderer();
   frameSkip = frameSkip == 0 ? 1 : 0;
   if (!fade_ && !isFadingOut) UpdateIntensity();
   UpdateAudio();

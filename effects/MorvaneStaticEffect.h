@@ -16,13 +16,11 @@ struct AudioClip;
 class MorvaneStaticEffect;
 
 // Put on the enemy's renderer by the effect: tells it when some camera starts seeing the
-// renderer and when no camera sees it any more.
+// renderer and when no camera sees it any more. It goes quiet once destroyed (the renderer's
+// listener checks it), and listeners the renderer had before it keep hearing.
 class VisibilityDetector : public eng::Component {
  public:
   void Initialize(MorvaneStaticEffect* controller);
-
- protected:
-  void onDestroy() override;
 
  private:
   eng::Ref<MorvaneStaticEffect> effectController;
@@ -38,6 +36,10 @@ class MorvaneStaticEffect : public eng::Component {
  public:
   // Tunable.
   eng::Ref<eng::MeshRenderer> enemyRenderer;
+  // A renderer built at run time (a figure's joint) cannot be named from a scene: name its
+  // enemy and the path under it instead ("Hips/Spine"); it is found once the enemy has built it.
+  eng::Ref<eng::SceneObject> enemy;
+  std::string enemyRendererPath;
   eng::Ref<eng::Camera> playerCamera;  // the main camera when unset
   std::shared_ptr<eng::AudioClip> staticSound;
   std::shared_ptr<eng::PostProfile> customPostProcessingProfile;
@@ -85,6 +87,7 @@ class MorvaneStaticEffect : public eng::Component {
 
  private:
   bool SetupPostProcessing();
+  void FindEnemyRenderer();
   void LinkEnemy();
   void CheckAngleAndDistance();
   void UpdateIntensity();

@@ -13,6 +13,7 @@
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "game/SoundClips.h"
 #include "world/Inventory.h"
 
 using namespace eng;
@@ -185,7 +186,7 @@ void EspectraAI::Screamer() {
   log::info("¡SCREAMER ACTIVADO!");
   if (audioplayer) {
     if (AudioSource* source = audioplayer->audioSource()) source->Stop();
-    audioplayer->PlayAudioByIndex(12);
+    audioplayer->PlayAudioByIndex(sfx::Screamer);
   }
   if (inventory && !inventory->dead) {
     inventory->dead = true;

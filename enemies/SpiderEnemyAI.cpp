@@ -86,6 +86,10 @@ void SpiderEnemyAI::onStart() {
   audioSource = source;
   ConfigureAudioSource(*source);
   if (!controller) log::error("SpiderEnemyAI en " + object().path() + ": falta el CharacterController; la araña se queda quieta.");
+  else if (spawnedInsideTheLevel()) {
+    log::error("SpiderEnemyAI en " + object().path() + ": aparece dentro de una pared; la araña se queda quieta.");
+    controller = nullptr;
+  }
 
   if (!player)
     if (SceneObject* p = world().findWithTag("Player")) player = p;
@@ -106,6 +110,14 @@ void SpiderEnemyAI::onStart() {
     const Vec3 e = transform().eulerAngles();
     transform().setEulerAngles({180, e.y, e.z});
   }
+}
+
+// Its body's middle inside something solid that is not another body: a spawn point put in a
+// wall. Moving from there could carry it through the wall.
+bool SpiderEnemyAI::spawnedInsideTheLevel() {
+  for (Collider* c : Physics::overlapSphere(world(), transform().position(), controller->radius * 0.5f, kAllLayers, TriggerHits::Ignore))
+    if (c != controller.get() && !dynamic_cast<CharacterController*>(c)) return true;
+  return false;
 }
 
 void SpiderEnemyAI::ConfigureAudioSource(AudioSource& source) {

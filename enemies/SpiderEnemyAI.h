@@ -88,6 +88,7 @@ class SpiderEnemyAI : public eng::Component {
   eng::Routine PerformJump();
   eng::Routine PerformAttack();
 
+  bool spawnedInsideTheLevel();
   void playClip(const std::shared_ptr<eng::AnimationClip>& clip);
   void playUnlessPlaying(const std::shared_ptr<eng::AnimationClip>& clip);
   float now() const;

@@ -12,7 +12,9 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
+#include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/SimpleECG.h"
@@ -73,7 +75,7 @@ void ManagerGame::Damage(int cantidad) {
   RestarVida(cantidad);
   // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
   // not set.
-  if (!(inventory && inventory->dead)) playSound(11);
+  if (!(inventory && inventory->dead)) playSound(sfx::Hurt);
   // 3.
   if (damageEffect) ShowDamageEffect();
 }
@@ -122,19 +124,19 @@ Routine ManagerGame::GameOver(int tipoDead) {
     case 2:  // 3. The doctor's timer.
       co_await Seconds(3);
       if (canvasGameOver) canvasGameOver->setActive(true);
-      playSound(15);
+      playSound(sfx::GameOver);
       co_await Seconds(3);
       break;
     case 3:  // 4. Health lost.
       co_await Seconds(0.3);
       if (audioPlayer) audioPlayer->audioSource()->Stop();
-      playSound(16);
+      playSound(sfx::HealthLost);
       if (camaraDead) camaraDead->setActive(true);
       if (camaraPlayer)
         if (auto* camera = camaraPlayer->getComponent<Camera>()) camera->setEnabled(false);
       co_await Seconds(3);
       if (canvasGameOver) canvasGameOver->setActive(true);
-      playSound(15);
+      playSound(sfx::GameOver);
       co_await Seconds(3);
       break;
     default:  // 5.
@@ -142,7 +144,7 @@ Routine ManagerGame::GameOver(int tipoDead) {
       co_return;
   }
 
-  // 6. Common last step. The ad request goes here once the ad manager exists.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAnyAvailableAd();
   if (botontry) botontry->setActive(true);
   world().time().setTimeScale(0);
   co_await NextFrame();

@@ -12,9 +12,10 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
+#include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/DoorController.h"
 #include "world/Inventory.h"
 #include "world/TriggerActivator.h"
 
@@ -52,8 +53,6 @@ ENG_COMPONENT(CrosshairWithHandIcon) {
 }
 
 namespace {
-constexpr int kSoundRefused = 0, kSoundLocked = 5, kSoundPickup = 10, kSoundUnlocked = 13, kSoundMechanism = 14;
-
 using Flag = bool Inventory::*;
 using V = CrosshairWithHandIcon::Viewer;
 
@@ -184,7 +183,7 @@ void CrosshairWithHandIcon::Interact() {
   if (target.compareTag("Item")) pickUp(target);
 
   if (target.compareTag("Mapa")) {
-    play(kSoundPickup);
+    play(sfx::Pickup);
     say("You found a Map");
     showCloseUp(V::kMapa, true);
     world().destroy(target);
@@ -198,22 +197,20 @@ void CrosshairWithHandIcon::Interact() {
       log::info("MecanismoActivado");
       if (animEscritorio) {
         if (animSilla) animSilla->play("Silla_Move");
-        play(kSoundMechanism);
+        play(sfx::Mechanism);
         startRoutine(EventCamera(), "EventCamera");
       }
     } else {
       say("\"Invisible to normal eyes, the time is, but revealed with special light\"");
-      play(kSoundRefused);
+      play(sfx::Refused);
     }
   }
 
-  if (target.compareTag("Door"))
-    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(1);
-  if (target.compareTag("Doorbaths"))
-    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(2);
+  // Doors, and whatever else can be used, answer the hand themselves.
+  if (auto* usable = target.getComponent<Usable>()) usable->Use(Reach::Hand);
 
   if (target.compareTag("Cerrada")) {
-    play(kSoundLocked);
+    play(sfx::DoorLocked);
     say("locked door");
   }
 
@@ -234,10 +231,10 @@ void CrosshairWithHandIcon::Interact() {
   if (name == "BLQ_bano") {
     if (inventory && inventory->Lever) {
       world().destroy(target);
-      play(kSoundUnlocked);
+      play(sfx::Unlocked);
       say("You have used the lever.");
     } else {
-      play(kSoundLocked);
+      play(sfx::DoorLocked);
       say("Locked door, I might need some kind of lever.");
     }
   }
@@ -248,7 +245,7 @@ void CrosshairWithHandIcon::pickUp(SceneObject& target) {
     inventory->itemPickedUp = &target;
     inventory->ItemAdd();
   }
-  play(kSoundPickup);
+  play(sfx::Pickup);
   const std::string& name = target.name();
   for (const PickUp& p : kPickUps) {
     if (name != p.name) continue;
@@ -290,10 +287,10 @@ void CrosshairWithHandIcon::Exit3Ditem() {
 void CrosshairWithHandIcon::TryOpenDoor(bool hasKey) {
   if (hasKey) {
     if (interactuableObject) world().destroy(*interactuableObject);
-    play(kSoundUnlocked);
+    play(sfx::Unlocked);
     say("Key used. Door unlocked.");
   } else {
-    play(kSoundLocked);
+    play(sfx::DoorLocked);
     say("locked door");
   }
 }
@@ -312,9 +309,9 @@ Routine CrosshairWithHandIcon::EventCamera() {
 
 Routine CrosshairWithHandIcon::OpenEscaleras() {
   if (interactuableObject) world().destroy(*interactuableObject);
-  play(kSoundUnlocked);
+  play(sfx::Unlocked);
   co_await RealSeconds(1);
-  play(kSoundMechanism);
+  play(sfx::Mechanism);
   say("You've uncovered a hidden path!");
   if (animEscritorio) animEscritorio->play("Escritorio_Run");
 }

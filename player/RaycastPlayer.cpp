@@ -11,8 +11,9 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/ui_service.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
+#include "game/Usable.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/DoorController.h"
 #include "world/Inventory.h"
 
 using namespace eng;
@@ -68,24 +69,20 @@ void RaycastPlayer::onFrame() {
       inventory->itemPickedUp = &target;
       inventory->ItemAdd();
     }
-    if (audioplayer) audioplayer->PlayAudioByIndex(10);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::Pickup);
     if (target.name() == "Botiquin") ShowMessage("You have obtained a first aid kit");
   }
-  if (target.compareTag("Door")) {
-    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(1);
-  }
-  if (target.compareTag("Doorbaths")) {
-    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(2);
-  }
+  // Doors, and whatever else the player can use, answer the tap themselves.
+  if (auto* usable = target.getComponent<Usable>()) usable->Use(Reach::Tap);
   if (target.compareTag("Cerrada")) {
-    if (audioplayer) audioplayer->PlayAudioByIndex(5);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::DoorLocked);
   }
   if (target.compareTag("DoorBlocked")) {
-    if (audioplayer) audioplayer->PlayAudioByIndex(5);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::DoorLocked);
     ShowMessage("locked door");
   }
   if (target.name() == "BLQ_bano") {
-    if (audioplayer) audioplayer->PlayAudioByIndex(5);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::DoorLocked);
     ShowMessage("Locked door, I might need some kind of lever");
   }
 }

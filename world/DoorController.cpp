@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 
 using namespace eng;
 
@@ -27,8 +28,8 @@ struct DoorSounds {
 };
 // Sound set 1 for the player's doors, 2 for bathroom doors and the ones the enemy opens.
 bool doorSounds(int valor, DoorSounds& out) {
-  if (valor == 1) out = {6, 7};
-  else if (valor == 2) out = {8, 9};
+  if (valor == 1) out = {sfx::Door1Open, sfx::Door1Close};
+  else if (valor == 2) out = {sfx::Door2Open, sfx::Door2Close};
   else return false;
   return true;
 }
@@ -86,6 +87,11 @@ void DoorController::ToggleDoor(int valor) {
   // 7.
   DoorSounds sounds;
   if (audioplayer && doorSounds(valor, sounds)) audioplayer->PlayAudioByIndex(isOpen ? sounds.open : sounds.close);
+}
+
+void DoorController::Use(Reach) {
+  if (object().compareTag("Door")) ToggleDoor(1);
+  else if (object().compareTag("Doorbaths")) ToggleDoor(2);
 }
 
 void DoorController::OnAnimationEnd() {

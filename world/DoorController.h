@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "game/Usable.h"
 
 namespace eng {
 class Animation;
@@ -13,8 +13,8 @@ class AudioPlayer;
 // A swinging door: its open and close clips on its Animation, its sounds through the shared
 // sound-effect player. A swing is never reversed midway; it ends when 99 % of its clip has run.
 // While it swings its collider is a trigger, so it neither blocks nor shoves whoever stands in
-// its way.
-class DoorController : public eng::Component {
+// its way. A player's tap or hand swings it with the sound set its tag calls for.
+class DoorController : public Usable {
  public:
   // Tunable.
   eng::Ref<eng::Animation> doorAnimation;
@@ -27,6 +27,8 @@ class DoorController : public eng::Component {
   // `valor` picks the sounds: 1 for the player's doors, 2 for bathroom doors and the enemy.
   void ToggleDoor(int valor);
   bool IsOpen() const { return isOpen; }
+  // Tag "Door" swings with sound set 1, "Doorbaths" with set 2; any other tag keeps it shut.
+  void Use(Reach reach) override;
   // Only for the end event the door adds to each of its clips.
   void OnAnimationEnd();
 

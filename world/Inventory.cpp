@@ -5,7 +5,9 @@
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/canvas.h"
+#include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 #include "player/RaycastPlayer.h"
 #include "ui/MenuAnimator.h"
 #include "world/Item.h"
@@ -32,7 +34,6 @@ ENG_COMPONENT(Inventory) {
 }
 
 namespace {
-constexpr int kSoundMenuOpen = 4;
 }
 
 void Inventory::onStart() {
@@ -143,11 +144,12 @@ void Inventory::Showmenu() {
   if (!inventoryEnabled) {
     if (menuAnimator) menuAnimator->PrepararDesactivacion();
   } else {
-    if (audioplayer) audioplayer->PlayAudioByIndex(kSoundMenuOpen);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::MenuOpen);
     if (inventory) inventory->setActive(true);
     setTapsPaused(true);
     world().time().setTimeScale(0);
     if (HandUI) HandUI->setActive(false);
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAnyAvailableAd();
     timeout = kOpenTimeout;
   }
   safetyRoutine = startRoutine(EmergencyTimeout(timeout), "EmergencyTimeout");

@@ -7,6 +7,7 @@
 #include "engine/ui/components/text.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "game/SoundClips.h"
 #include "world/ItemCatalogue.h"
 
 using namespace eng;
@@ -27,8 +28,6 @@ ENG_COMPONENT(Slot) {
 }
 
 namespace {
-constexpr int kSoundRefused = 0, kSoundHeal = 1, kSoundSelect = 3;
-
 void gather(Transform& t, std::vector<Ref<SceneObject>>& out) {
   out.emplace_back(&t.object());
   for (Transform* c : t.children()) gather(*c, out);
@@ -50,7 +49,7 @@ void Slot::onStart() {
 
 void Slot::CheckItems() {
   if (ID == 0) return;
-  if (audioplayer) audioplayer->PlayAudioByIndex(kSoundSelect);
+  if (audioplayer) audioplayer->PlayAudioByIndex(sfx::SlotSelect);
   for (SceneObject* b : world().findAllWithTag("BotonUse")) b->setActive(false);
   const ItemCatalogue::Entrada* entry = catalogo ? catalogo->find(ID) : nullptr;
   if (!entry) return;
@@ -80,10 +79,10 @@ void Slot::UseItem() {
   const ItemCatalogue::Entrada* entry = catalogo ? catalogo->find(ID) : nullptr;
   if (!entry || !entry->usable || !managerGame) return;
   if (managerGame->vida >= 100) {
-    if (audioplayer) audioplayer->PlayAudioByIndex(kSoundRefused);
+    if (audioplayer) audioplayer->PlayAudioByIndex(sfx::Refused);
     return;
   }
-  if (audioplayer) audioplayer->PlayAudioByIndex(kSoundHeal);
+  if (audioplayer) audioplayer->PlayAudioByIndex(sfx::Heal);
   log::info("usa botiquin");
   managerGame->Cura();
   if (quantity < 2) {

@@ -16,12 +16,6 @@ ENG_COMPONENT(Animator) {
   t.field("speed", &Animator::speed);
 }
 
-namespace {
-const bool gFinderInstalled = [] {
-  Assets<AnimatorController>::finder() = [](std::string_view name) { return AnimatorController::load(name); };
-  return true;
-}();
-}  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view text, std::string name,
                                                               std::string& error) {

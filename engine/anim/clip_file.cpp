@@ -110,11 +110,6 @@ bool readWrapMode(const json& j, WrapMode& out) {
 std::mutex gCacheMutex;  // background scene loads read clips too
 std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> gCache;
 
-const bool gFinderInstalled = [] {
-  Assets<AnimationClip>::finder() = [](std::string_view name) { return clips::find(name); };
-  return true;
-}();
-
 }  // namespace
 
 std::shared_ptr<AnimationClip> parseClip(std::string_view text, std::string name, std::string& error) {

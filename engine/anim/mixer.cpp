@@ -184,13 +184,19 @@ struct Blend {
 
 void AnimationMixer::blend(std::vector<PosedTrack>& pose) const {
   pose.clear();
-  std::vector<const AnimationState*> order;
+  // Scratch lists kept from frame to frame, so that posing a figure every frame allocates
+  // nothing once they have grown to its size. Posing happens on the main thread only.
+  static std::vector<const AnimationState*> order;
+  static std::vector<Blend> blends;
+  order.clear();
+  blends.clear();
   for (auto& s : states_)
     if (s->playing_ && s->weight_ > 0) order.push_back(s.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const AnimationState* a, const AnimationState* b) { return a->layer > b->layer; });
+  // Higher layers first, each layer in the order its states were added (a few states: an
+  // insertion sort, stable and without the buffer a stable sort asks for).
+  for (size_t i = 1; i < order.size(); ++i)
+    for (size_t j = i; j > 0 && order[j - 1]->layer < order[j]->layer; --j) std::swap(order[j - 1], order[j]);
 
-  std::vector<Blend> blends;
   auto blendFor = [&](std::string_view path) -> Blend& {
     for (auto& b : blends)
       if (b.path == path) return b;

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "engine/audio/synthesizer.h"
-#include "engine/core/assets.h"
 #include "engine/core/content.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -67,6 +67,13 @@ void SoundBank::loadText(std::string_view text, const std::string& file) {
   } catch (const nlohmann::json::parse_error& e) {
     problem(fmt::format("Sounds: {}: not valid JSON (byte {}): {}", file, e.byte, e.what()));
     return;
+  } catch (const nlohmann::json::exception& e) {  // a number out of range
+    problem(fmt::format("Sounds: {}: not valid JSON: {}", file, e.what()));
+    return;
+  }
+  if (nestedDeeperThan(doc)) {
+    problem(fmt::format("Sounds: {}: nested more than {} deep", file, kMaxJsonDepth));
+    return;
   }
   if (!doc.is_object()) {
     problem("Sounds: " + file + ": expected an object of clip names to recipes");
@@ -120,10 +127,5 @@ void SoundBank::synthesizeAll() {
 }
 
 std::shared_ptr<AudioClip> findClip(std::string_view name) { return SoundBank::game().clip(name); }
-
-namespace {
-// Scene files name clips; the loader finds them here.
-[[maybe_unused]] const bool kClipFinder = (Assets<AudioClip>::finder() = findClip, true);
-}  // namespace
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 namespace eng {
 
 // Named assets (clips, meshes, materials, fonts) are found through the module that makes
-// them: each module installs a finder for its asset type.
+// them; the engine's start-up (engine/registration.cpp) installs each module's finder.
 template <class A>
 struct Assets {
   using Finder = std::function<std::shared_ptr<A>(std::string_view)>;

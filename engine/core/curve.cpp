@@ -1,7 +1,6 @@
 #include "engine/core/curve.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -45,27 +44,6 @@ float Curve::evaluate(float time) const {
   float h01 = -2 * s3 + 3 * s2;
   float h11 = s3 - s2;
   return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
-}
-
-std::string readValue(const nlohmann::json& j, Curve& out, LoadContext&) {
-  if (!j.is_array()) return "expected a list of curve keys [time, value, inTangent, outTangent]";
-  std::vector<CurveKey> keys;
-  for (size_t i = 0; i < j.size(); ++i) {
-    const auto& k = j[i];
-    bool ok = k.is_array() && (k.size() == 2 || k.size() == 4) &&
-              std::all_of(k.begin(), k.end(), [](const nlohmann::json& v) { return v.is_number(); });
-    if (!ok)
-      return "curve key " + std::to_string(i) + " is " + k.dump() +
-             ", expected [time, value] or [time, value, inTangent, outTangent]";
-    CurveKey key{k[0].get<float>(), k[1].get<float>()};
-    if (k.size() == 4) {
-      key.inTangent = k[2].get<float>();
-      key.outTangent = k[3].get<float>();
-    }
-    keys.push_back(key);
-  }
-  out = Curve(std::move(keys));
-  return {};
 }
 
 }  // namespace eng

@@ -1,8 +1,5 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 namespace eng {
@@ -43,11 +40,5 @@ class Curve {
  private:
   std::vector<CurveKey> keys_;
 };
-
-class LoadContext;
-
-// A tunable curve in a scene file: a list of keys [time, value] (flat tangents) or
-// [time, value, inTangent, outTangent]. An error message comes back, empty on success.
-std::string readValue(const nlohmann::json& j, Curve& out, LoadContext&);
 
 }  // namespace eng

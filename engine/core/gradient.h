@@ -1,7 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
-#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -47,14 +44,5 @@ class Gradient {
   std::vector<GradientColorKey> colorKeys_;
   std::vector<GradientAlphaKey> alphaKeys_;
 };
-
-class LoadContext;
-
-// A tunable gradient in a scene file:
-//   {"mode": "blend", "colorKeys": [{"time": 0, "color": "#00FF00"}, {"time": 1, "color": [1, 0, 0]}],
-//    "alphaKeys": [{"time": 0, "alpha": 1}]}
-// "mode" (blend or fixed) and either list may be left out. An error message comes back, empty on
-// success.
-std::string readValue(const nlohmann::json& j, Gradient& out, LoadContext& ctx);
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
@@ -10,6 +12,42 @@ namespace eng {
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   if (auto next = h.promise().continuation) return next;
   return std::noop_coroutine();
+}
+
+namespace {
+
+// Frames up to 4 KiB in 64-byte classes; larger ones go straight to the heap. A freed frame
+// waits in its class's list for the next routine of that size.
+constexpr std::size_t kFrameClass = 64, kPooledFrames = 4096;
+struct FreeFrame {
+  FreeFrame* next;
+};
+struct FramePool {
+  FreeFrame* lists[kPooledFrames / kFrameClass] = {};
+  ~FramePool() {
+    for (FreeFrame*& head : lists)
+      while (head) ::operator delete(std::exchange(head, head->next));
+  }
+};
+thread_local FramePool tFrames;
+std::size_t frameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (size > kPooledFrames) return ::operator new(size);
+  FreeFrame*& head = tFrames.lists[frameClass(size)];
+  if (!head) return ::operator new((frameClass(size) + 1) * kFrameClass);
+  return std::exchange(head, head->next);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (size > kPooledFrames) {
+    ::operator delete(frame);
+    return;
+  }
+  FreeFrame*& head = tFrames.lists[frameClass(size)];
+  head = new (frame) FreeFrame{head};
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

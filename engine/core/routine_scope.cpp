@@ -19,6 +19,12 @@ void RoutineScope::clear() {
   handles_.clear();
   for (const RoutineHandle& h : stopping)
     if (h.running()) owner_->stopRoutine(h);
+  // The storage goes back for the next start, so a state machine clearing its scope at every
+  // change allocates nothing once running.
+  if (handles_.empty()) {
+    stopping.clear();
+    handles_.swap(stopping);
+  }
 }
 
 bool RoutineScope::running() const {

@@ -4,7 +4,7 @@
 // follows (NavMesh::build) may then run anywhere.
 #include "engine/core/math.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/physics/physics_types.h"
 
 namespace eng {

@@ -61,6 +61,7 @@ void NavSearch::build(const dtNavMesh& mesh) {
   }
   firstEdge_[refs_.size()] = static_cast<int>(edgeTo_.size());
   nodes_.assign(refs_.size(), Node{});
+  open_.reserve(refs_.size() * 2);  // searches then never grow it
   stamp_ = 0;
   findDeadEnds();
 }

@@ -3,11 +3,14 @@
 // the Navigation service once the scene's objects exist.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_geometry_source.h"
+#include "engine/nav/scene_navigation.h"
 #include "engine/nav/navigation.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/scene/scenes.h"
 
 namespace eng {
@@ -22,10 +25,25 @@ NavMeshSettings levelSettings() {
   return s;
 }
 
+// The scene's own loader reports a position it cannot read; here such a value counts as none,
+// whatever it holds.
 Vec3 readVec3(const nlohmann::json& node, const char* key) {
   auto it = node.find(key);
   if (it == node.end() || !it->is_array() || it->size() != 3) return Vec3(0);
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  Vec3 v;
+  for (int i = 0; i < 3; ++i) {
+    const auto& n = (*it)[i];
+    if (!n.is_number() || !std::isfinite(n.get<double>()) || std::abs(n.get<double>()) > 1e6) return Vec3(0);
+    v[i] = n.get<float>();
+  }
+  return v;
+}
+
+bool isLevelGeometry(const nlohmann::json& c) {
+  if (!c.is_object()) return false;
+  auto type = c.find("type");
+  auto map = c.find("map");
+  return type != c.end() && type->is_string() && *type == "LevelGeometry" && map != c.end() && map->is_string();
 }
 
 // Every LevelGeometry of the scene, with where its object stands (only positions move maps).
@@ -34,7 +52,7 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
   at += readVec3(node, "position");
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
     for (const auto& c : *comps) {
-      if (!c.is_object() || c.value("type", "") != "LevelGeometry" || !c.contains("map") || !c["map"].is_string()) continue;
+      if (!isLevelGeometry(c)) continue;
       LevelMapError error;
       const auto level = sharedLevelMap(c["map"].get<std::string>(), error);
       if (!level) continue;  // the collider reports it when the scene is built
@@ -45,7 +63,9 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
     for (const auto& child : *children) collectMaps(child, at, geometry, maps);
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+}  // namespace
+
+void buildNavigationWithScenes() {
   Scenes::addPreparer([](const SceneDocument& doc) -> SceneFinish {
     NavGeometry geometry;
     int maps = 0;
@@ -59,8 +79,6 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
     }
     return [mesh](World& world) { world.service<Navigation>().setMesh(mesh); };
   });
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
 // A level map's static colliders: one box per map box and one triangle mesh for its ramps.
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {

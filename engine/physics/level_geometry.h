@@ -2,7 +2,7 @@
 // The static colliders of a level map (content/maps/<map>.map), on the component's object.
 // The renderer and the navigation mesh read the same map through `level()`.
 #include "engine/physics/collider.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 
 #include <memory>
 #include <string>

@@ -58,16 +58,31 @@ std::vector<Collider*> Physics::overlapSphere(World& world, const Vec3& center, 
   return overlapSphere(world, center, radius, mask, defaultTriggers());
 }
 
-std::vector<Collider*> Physics::overlapSphere(World& world, const Vec3& center, float radius,
-                                              LayerMask mask, TriggerHits triggers) {
-  PhysicsWorld& physics = synced(world);
-  std::vector<Collider*> out;
-  for (ColliderId id : physics.overlapSphere(center, radius, mask, triggers)) {
+namespace {
+void collidersOf(const PhysicsWorld& physics, const std::vector<ColliderId>& ids, std::vector<Collider*>& out) {
+  out.clear();
+  for (ColliderId id : ids) {
     auto* c = static_cast<Collider*>(physics.user(id));
     // A level's many boxes belong to one collider component: list it once.
     if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   }
+}
+}  // namespace
+
+std::vector<Collider*> Physics::overlapSphere(World& world, const Vec3& center, float radius,
+                                              LayerMask mask, TriggerHits triggers) {
+  PhysicsWorld& physics = synced(world);
+  std::vector<Collider*> out;
+  collidersOf(physics, physics.overlapSphere(center, radius, mask, triggers), out);
   return out;
+}
+
+void Physics::overlapSphere(World& world, const Vec3& center, float radius, LayerMask mask,
+                            std::vector<Collider*>& out) {
+  PhysicsWorld& physics = synced(world);
+  thread_local std::vector<ColliderId> ids;
+  physics.overlapSphere(center, radius, mask, defaultTriggers(), ids);
+  collidersOf(physics, ids, out);
 }
 
 void Physics::setLayerCollision(World& world, int a, int b, bool collide) {

@@ -42,6 +42,9 @@ class Physics {
                                               LayerMask mask = kAllLayers);
   static std::vector<Collider*> overlapSphere(World& world, const Vec3& center, float radius,
                                               LayerMask mask, TriggerHits triggers);
+  // Into `out` (cleared first), which keeps its storage: for callers that ask again and again.
+  static void overlapSphere(World& world, const Vec3& center, float radius, LayerMask mask,
+                            std::vector<Collider*>& out);
 
   static LayerMask layerMask(std::initializer_list<std::string_view> names) { return layers::mask(names); }
   static int layerIndex(std::string_view name) { return layers::index(name); }

@@ -295,7 +295,14 @@ std::vector<CastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& di
 std::vector<ColliderId> PhysicsWorld::overlapSphere(const Vec3& center, float radius,
                                                     LayerMask mask, TriggerHits triggers) const {
   std::vector<ColliderId> found;
-  if (!(radius > 0) || !finite(center)) return found;
+  overlapSphere(center, radius, mask, triggers, found);
+  return found;
+}
+
+void PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask, TriggerHits triggers,
+                                 std::vector<ColliderId>& found) const {
+  found.clear();
+  if (!(radius > 0) || !finite(center)) return;
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -324,7 +331,6 @@ std::vector<ColliderId> PhysicsWorld::overlapSphere(const Vec3& center, float ra
     }
   } callback(*backend_, &probe, mask, triggers, found);
   backend_->world.contactTest(&probe, callback);
-  return found;
 }
 
 std::optional<CastHit> PhysicsWorld::capsuleCast(const Vec3& center, float radius, float height,

@@ -65,6 +65,9 @@ class PhysicsWorld {
   std::vector<ColliderId> overlapSphere(const Vec3& center, float radius,
                                         LayerMask mask = kAllLayers,
                                         TriggerHits triggers = TriggerHits::Collide) const;
+  // The same into `found` (cleared first), which keeps its storage from one query to the next.
+  void overlapSphere(const Vec3& center, float radius, LayerMask mask, TriggerHits triggers,
+                     std::vector<ColliderId>& found) const;
 
   // An upright capsule (centre, radius, total height) swept along `direction` (unit length)
   // for `distance`; the first solid it would touch. `ignore` is left out (the caster's own

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/render/material_file.h"
@@ -41,14 +40,6 @@ RenderAssets& RenderAssets::global() {
   static RenderAssets* assets = new RenderAssets(contentDir());
   return *assets;
 }
-
-// Scene files name meshes and materials; the scene loader finds them here.
-[[maybe_unused]] static const bool kFindersInstalled = [] {
-  Assets<Mesh>::finder() = [](std::string_view n) { return RenderAssets::global().findMesh(n); };
-  Assets<Material>::finder() = [](std::string_view n) { return RenderAssets::global().findMaterial(n); };
-  Assets<Texture2D>::finder() = [](std::string_view n) { return RenderAssets::global().texture(n); };
-  return true;
-}();
 
 std::shared_ptr<Material> RenderAssets::plain(const Color& c, std::string name) {
   auto m = std::make_shared<Material>(std::move(name));

@@ -70,7 +70,9 @@ void RenderService::render() {
   for (size_t i = 0; i < drawn_.size() && i < stats_.itemVisible.size(); ++i)
     if (drawn_[i] && stats_.itemVisible[i]) drawn_[i]->seen_ = true;
   // A listener may switch renderers off, which changes the list.
-  for (MeshRenderer* r : std::vector<MeshRenderer*>(renderers_)) r->setVisible(r->seen_);
+  // A visibility listener may switch renderers on or off: walk a copy, kept between frames.
+  notifying_.assign(renderers_.begin(), renderers_.end());
+  for (MeshRenderer* r : notifying_) r->setVisible(r->seen_);
 }
 
 }  // namespace eng

@@ -59,6 +59,7 @@ class RenderService : public Service {
   std::vector<PostProcessVolume*> volumes_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<MeshRenderer*> drawn_;  // the renderer of each item of the frame
+  std::vector<MeshRenderer*> notifying_;
 };
 
 }  // namespace eng

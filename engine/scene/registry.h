@@ -12,6 +12,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/core/curve.h"
+#include "engine/core/gradient.h"
 #include "engine/core/math.h"
 #include "engine/scene/field_rules.h"
 #include "engine/scene/scene_template.h"
@@ -63,12 +65,13 @@ struct ComponentType {
 };
 
 // Every component type that scenes can name, with its tunable fields and named operations,
-// declared once next to the class (see ENG_COMPONENT). The scene loader, button bindings and
-// animation events all go through it.
+// declared once next to the class (see ENG_COMPONENT) and named once in its folder's
+// `components.def`. The scene loader, button bindings and animation events all go through it.
 class Registry {
  public:
   static Registry& instance();
-  void add(ComponentType type);
+  // Refuses a type whose name is taken and says so; empty on success.
+  std::string add(ComponentType type);
   const ComponentType* find(std::string_view name) const;
   const ComponentType* typeOf(const Component& c) const { return find(c.typeName()); }
   const ComponentType* find(std::type_index cppType) const;
@@ -141,6 +144,13 @@ std::string readValue(const Json& j, Ref<SceneObject>& out, LoadContext&);
 std::string readValue(const Json& j, SceneTemplate& out, LoadContext&);
 std::string readValue(const Json& j, OperationBinding& out, LoadContext&);
 std::string readValue(const Json& j, Argument& out, LoadContext&);
+// A curve: a list of keys [time, value] (flat tangents) or [time, value, inTangent, outTangent].
+std::string readValue(const Json& j, Curve& out, LoadContext&);
+// A gradient:
+//   {"mode": "blend", "colorKeys": [{"time": 0, "color": "#00FF00"}, {"time": 1, "color": [1, 0, 0]}],
+//    "alphaKeys": [{"time": 0, "alpha": 1}]}
+// "mode" (blend or fixed) and either list may be left out.
+std::string readValue(const Json& j, Gradient& out, LoadContext& ctx);
 
 namespace detail {
 bool isArray(const Json& j);
@@ -393,7 +403,7 @@ class TypeBuilder {
 };
 
 template <class T>
-bool registerComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
+ComponentType describedType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   ComponentType type;
   type.name = name;
   type.cppType = std::type_index(typeid(T));
@@ -404,16 +414,32 @@ bool registerComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
   };
   TypeBuilder<T> builder(type);
   describe(builder);
-  Registry::instance().add(std::move(type));
-  return true;
+  return type;
 }
+
+// What a registration list does with each type: a name that is taken stops the program at once,
+// with a message naming the type, before any scene could be read with the wrong one.
+void registerType(Registry& registry, ComponentType type);
+
+// The engine's own types, every module's `components.def`, and the finders of the assets that
+// scene files name (clips, meshes, materials, textures, animator controllers); every scene read
+// from then on builds its navigation mesh.
+void registerEngine(Registry& registry);
 
 }  // namespace eng
 
-// Declares a component type to the registry, next to its class, in its .cpp file:
+// Declares a component type, next to its class, in its .cpp file:
 //   ENG_COMPONENT(AudioPlayer) { t.field("selectedAudioIndex", &AudioPlayer::selectedAudioIndex); }
+// and defines `engRegister_AudioPlayer`, which the folder's `components.def` calls through
+// ENG_REGISTER(AudioPlayer). A listed type without its declaration fails to link, naming it.
 #define ENG_COMPONENT(Type)                                                                 \
   static void engDescribe##Type(::eng::TypeBuilder<Type>& t);                              \
-  [[maybe_unused]] static const bool engRegistered##Type =                                 \
-      ::eng::registerComponent<Type>(#Type, &engDescribe##Type);                           \
+  void engRegister_##Type(::eng::Registry& registry) {                                     \
+    ::eng::registerType(registry, ::eng::describedType<Type>(#Type, &engDescribe##Type));  \
+  }                                                                                         \
   static void engDescribe##Type([[maybe_unused]] ::eng::TypeBuilder<Type>& t)
+
+// For a type that only a test declares: registers it as the program starts, as a list would.
+#define ENG_REGISTER_HERE(Type)                                                             \
+  [[maybe_unused]] static const bool engRegisteredHere##Type =                             \
+      (engRegister_##Type(::eng::Registry::instance()), true)

@@ -30,6 +30,7 @@ ENG_COMPONENT(Hinge) {
   t.op("OnAnimationEnd", &Hinge::OnAnimationEnd);
   t.op("Knock", &Hinge::Knock);
 }
+ENG_REGISTER_HERE(Hinge);
 
 // x runs from `from` to `to` over `length` seconds on the object at `path`.
 std::shared_ptr<AnimationClip> slide(std::string name, float from, float to, float length = 1,

@@ -53,6 +53,7 @@ struct Bob : Component {
   Curve intensity = Curve::easeInOut(0, 0, 1, 1);
 };
 ENG_COMPONENT(Bob) { t.field("intensity", &Bob::intensity); }
+ENG_REGISTER_HERE(Bob);
 }  // namespace
 
 TEST(Curve, ReadFromASceneField) {

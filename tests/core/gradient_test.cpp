@@ -48,6 +48,7 @@ struct Bar : Component {
   Gradient fill;
 };
 ENG_COMPONENT(Bar) { t.field("fill", &Bar::fill); }
+ENG_REGISTER_HERE(Bar);
 }  // namespace
 
 TEST(Gradient, ReadFromASceneField) {

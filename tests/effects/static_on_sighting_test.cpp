@@ -18,8 +18,9 @@ using namespace eng;
 
 namespace {
 
-// The player's eye at head height looking along +z with a wide view, the static riding on it,
-// and an enemy whose renderer the real render service culls against that view.
+// The player's eye at head height looking along +z with a wide view, the static on an object
+// of its own far from him, and an enemy whose renderer the real render service culls against
+// that view.
 struct Sighting : ::testing::Test {
   LogCapture log;
   World world;
@@ -27,7 +28,7 @@ struct Sighting : ::testing::Test {
   SceneObject& eye = world.createObject("PlayerCamera");
   SceneObject& enemy = world.createObject("DrMorvane");
   MeshRenderer& body = enemy.addComponent<MeshRenderer>();
-  SceneObject& holder = world.createObject("Static", &eye.transform());
+  SceneObject& holder = world.createObject("Static");  // anywhere in the level: the range is the eye's
   MorvaneStaticEffect* effect = nullptr;
 
   Sighting() {
@@ -36,6 +37,7 @@ struct Sighting : ::testing::Test {
     eye.setTag("MainCamera");
     eye.transform().setPosition({0, 1.6f, 0});
     eye.addComponent<Camera>().fieldOfView = 90;
+    holder.transform().setPosition({40, 0, -25});
     body.mesh = RenderAssets::global().mesh("Cube");
     body.materials = {RenderAssets::plain(Color(0.8f, 0.8f, 0.8f))};
     standAt(20, 0);
@@ -159,6 +161,33 @@ TEST_F(Sighting, FlashesComeOnlyAboveHalfStrengthAndNeverWhileFadingOut) {
     if (effect->volume()->profile->get<Vignette>()->intensity.value == 0.8f) ++flashes;
   }
   EXPECT_GT(flashes, 0);
+}
+
+// Builds its body when it first wakes, as the enemies' figures do.
+struct Figure : Component {
+  void onCreate() override {
+    SceneObject& torso = world().createObject("Torso", &world().createObject("Hips", &transform()).transform());
+    auto& r = torso.addComponent<MeshRenderer>();
+    r.mesh = RenderAssets::global().mesh("Cube");
+    r.materials = {RenderAssets::plain(Color(0.8f, 0.8f, 0.8f))};
+  }
+};
+
+TEST_F(Sighting, AnEnemyWhoseBodyIsBuiltWhenHeAppearsIsFoundByItsPath) {
+  SceneObject& doctor = world.createObject("Doctor");
+  doctor.setActive(false);
+  doctor.addComponent<Figure>();
+  doctor.transform().setPosition(eye.transform().position() + kForward * 6.f);
+  make().enemyRenderer = {};
+  effect->enemy = &doctor;
+  effect->enemyRendererPath = "Hips/Torso";
+  world.advance(1);
+  EXPECT_TRUE(effect->enabled());
+  EXPECT_FALSE(log.contains(LogLevel::Error, "[MorvaneStaticEffect]"));
+  EXPECT_EQ(effect->intensity(), 0);
+  doctor.setActive(true);  // he appears in front of the player
+  world.advance(1.2);
+  EXPECT_GT(effect->intensity(), 0.4f);
 }
 
 TEST_F(Sighting, WithoutAnEnemyOrACameraItSaysSoAndSwitchesItselfOff) {

@@ -52,3 +52,19 @@ TEST(ActivationZonesInAScene, EntriesReadByFieldNameAndBadOnesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zone naming an enemy the scene does not hold cannot work: the scene does not load.
+TEST(ActivationZonesInAScene, AZoneNamingAMissingEnemyIsALoadError) {
+  std::string error;
+  auto doc = parseSceneText(level(R"({"nombre": "Pasillo", "trigger": "Zona", "enemigo": "DrMorvan"})"), "level.json", error);
+  ASSERT_TRUE(doc) << error;
+  World world;
+  const auto report = buildScene(world, doc);
+  ASSERT_FALSE(report.ok());
+  EXPECT_NE(report.errors.front().find("enemigo"), std::string::npos) << report.errors.front();
+  EXPECT_NE(report.errors.front().find("DrMorvan"), std::string::npos) << report.errors.front();
+}
+
+}  // namespace

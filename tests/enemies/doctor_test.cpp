@@ -98,9 +98,11 @@ TEST_F(Doctor, ThePullTurnsThePlayerToHimAndTheChaseWaitsForItsEnd) {
     bool pull;
     float pullSeconds;
     double chaseAt;
+    int fps;
   };
-  for (const Case c : {Case{true, 1.5f, 3}, Case{false, 1.5f, 3}, Case{true, 5, 5}}) {
-    SCOPED_TRACE(::testing::Message() << c.pull << " " << c.pullSeconds);
+  for (const Case c : {Case{true, 1.5f, 3, 10}, Case{true, 1.5f, 3, 30}, Case{true, 1.5f, 3, 60}, Case{true, 1.5f, 3, 240},
+                       Case{false, 1.5f, 3, 60}, Case{true, 5, 5, 60}}) {
+    SCOPED_TRACE(::testing::Message() << c.pull << " " << c.pullSeconds << " at " << c.fps);
     DoctorLevel d;
     d.doctor->aplicarGiroForzado = c.pull;
     d.doctor->duracionGiroForzado = c.pullSeconds;
@@ -109,9 +111,9 @@ TEST_F(Doctor, ThePullTurnsThePlayerToHimAndTheChaseWaitsForItsEnd) {
     const Vec3 toDoctor = DoctorLevel::kStart - d.player.transform().position();
     const float before = angleBetween(d.player.transform().forward(), toDoctor);
     const double t0 = d.appear();
-    d.world.advance(0.5);
+    d.world.advance(0.5, c.fps);
     const float early = angleBetween(d.player.transform().forward(), toDoctor);
-    d.world.advance(1);
+    d.world.advance(1, c.fps);
     const float after = angleBetween(d.player.transform().forward(), toDoctor);
     if (c.pull) {
       EXPECT_LT(early, before - 1) << "turning already";
@@ -119,7 +121,7 @@ TEST_F(Doctor, ThePullTurnsThePlayerToHimAndTheChaseWaitsForItsEnd) {
     } else {
       EXPECT_FLOAT_EQ(after, before);
     }
-    EXPECT_NEAR(d.untilChase() - t0, c.chaseAt, 0.05);
+    EXPECT_NEAR(d.untilChase(c.fps) - t0, c.chaseAt, 0.05 + 1.0 / c.fps);
   }
 }
 

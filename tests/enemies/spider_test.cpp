@@ -177,6 +177,19 @@ TEST_F(Spider, ABiteOnlyHurtsAPlayerStillInReachAliveAndWithItsClip) {
   }
 }
 
+TEST_F(Spider, ItsKillingBiteEndsTheGameAndItBitesTheDeadNoMore) {
+  make({0, SpiderFigure::footDepth, 0}, false);
+  advance(0.1);
+  manager.vida = 10;
+  place({1.5f, 0, 0});
+  advance(0.8);
+  EXPECT_EQ(manager.vida, 0);
+  EXPECT_TRUE(inventory.dead) << "the game over of lost health has begun";
+  advance(3);
+  EXPECT_EQ(manager.vida, 0) << "later bites find the player dead";
+  EXPECT_GE(started("spider/bite"), 2);
+}
+
 TEST_F(Spider, JumpsALowObstacleOnceASecondButPressesAgainstATallOne) {
   const int obstacles = layers::index("Obstacles");
   for (float height : {1.f, 2.f}) {
@@ -206,6 +219,17 @@ TEST_F(Spider, JumpsALowObstacleOnceASecondButPressesAgainstATallOne) {
       EXPECT_GT(s.started("spider/steps"), 1) << "still running at it";
     }
   }
+}
+
+TEST_F(Spider, SpawnedInsideAWallItSaysSoOnceAndNeverMoves) {
+  LogCapture log;
+  box("Wall", {3, 1.5f, 0}, {0.4f, 3, 6});
+  make({3, SpiderFigure::footDepth, 0}, false);
+  place({6, 0, 0});
+  advance(3);
+  EXPECT_EQ(log.count("aparece dentro de una pared; la araña se queda quieta."), 1);
+  EXPECT_NEAR(body.transform().position().x, 3, 1e-4f);
+  EXPECT_EQ(manager.vida, 100);
 }
 
 TEST_F(Spider, WithoutAPlayerItSitsStillAndHissesEveryFiveSeconds) {

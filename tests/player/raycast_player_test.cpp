@@ -3,16 +3,24 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/capture_backend.h"
 #include "engine/input/input.h"
+#include "engine/physics/colliders.h"
 #include "engine/render/components/camera.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_service.h"
 #include "player/RaycastPlayer.h"
 #include "ui/UIBarraNegraAnimacion.h"
+#include "game/Usable.h"
 #include "world/DoorController.h"
 
 using namespace eng;
 
 namespace {
+// Something usable that the player's code has never heard of.
+struct Lever : Usable {
+  std::vector<Reach> uses;
+  void Use(Reach reach) override { uses.push_back(reach); }
+};
+
 // A camera at the origin looking down +z at a door straight ahead and a locked blocker to the
 // right, with the shared sound player and the message bar.
 const char* kRoom = R"({"objects": [
@@ -102,6 +110,17 @@ TEST_F(Room, ABlockedDoorIsReportedLockedAndAMissClearsTheTarget) {
   EXPECT_EQ(world.find("Bar")->getComponent<UIBarraNegraAnimacion>()->mensaje, "locked door");
   tapAt({0, 10, 3});  // the empty ceiling
   EXPECT_EQ(world.find("Eye")->getComponent<RaycastPlayer>()->GetTouchedObject(), nullptr);
+}
+
+TEST_F(Room, ATapUsesAnyUsableThingItLandsOn) {
+  SceneObject& o = world.createObject("Lever");
+  o.transform().setPosition({0, 2, 3});
+  o.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.1f};
+  Lever& lever = o.addComponent<Lever>();
+  world.step(1.0 / 60);
+  tapAt({0, 2, 3});
+  EXPECT_EQ(lever.uses, std::vector<Reach>{Reach::Tap});
+  EXPECT_FALSE(door().isOpen);
 }
 
 TEST(RoomTouches, OnlyAQuickTapInPlaceActsNeverAFingerThatWalksOrLooks) {

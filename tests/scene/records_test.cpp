@@ -28,6 +28,7 @@ ENG_COMPONENT(Patrol) {
   t.field("route", &Patrol::route);
   t.field("home", &Patrol::home);
 }
+ENG_REGISTER_HERE(Patrol);
 
 struct Loaded {
   World world;

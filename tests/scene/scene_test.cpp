@@ -23,6 +23,7 @@ ENG_COMPONENT(Door) {
   t.op("Hit", &Door::Hit);
   t.op("HitBy", &Door::HitBy);
 }
+ENG_REGISTER_HERE(Door);
 
 struct Keeper : Component {
   int count = 3;
@@ -48,6 +49,7 @@ ENG_COMPONENT(Keeper) {
   t.field("onUse", &Keeper::onUse);
   t.field("spark", &Keeper::spark);
 }
+ENG_REGISTER_HERE(Keeper);
 
 std::shared_ptr<SceneDocument> parse(const std::string& text) {
   std::string error;
@@ -112,6 +114,13 @@ TEST(SceneLoading, BadFilesGiveOneClearMessageNamingFileObjectAndField) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Door"}, {"type": "Keeper", "onUse": [{"object": "A", "component": "Door", "operation": "Open"}]}]}]})",
        "operation \"Open\" does not exist on Door"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\", \"colour\": unknown key"},
+      // Numbers past what the game can hold.
+      {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "malformed JSON: [json.exception.out_of_range.406] number overflow"},
+      {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})", "object \"A\", \"position\": item 0: expected a number, found 1e+300, which is out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "count": 18446744073709551615}]}]})",
+       "field \"count\" (int): expected an integer, found 18446744073709551615, which is out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "count": 1e300}]}]})", "which is out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "speed": -1e39}]}]})", "field \"speed\" (float): expected a number, found -1e+39, which is out of range"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -160,4 +169,33 @@ TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_EQ(world.sceneName(), "Next") << "a missing scene leaves the current one in place";
   EXPECT_TRUE(capture.contains(LogLevel::Error, "Missing"));
   unsetenv("ASYLUM_CONTENT");
+}
+
+TEST(SceneLoading, AFailedBackgroundLoadIsDoneAndLeavesTheSceneInPlace) {
+  const auto dir = std::filesystem::temp_directory_path() / ("asylum_scene_fail_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Broken.json") << R"({"objects": [{"name": )";
+  setenv("ASYLUM_CONTENT", dir.c_str(), 1);
+  for (const char* name : {"Missing", "Broken"}) {
+    SCOPED_TRACE(name);
+    for (const bool held : {true, false}) {
+      World world;
+      world.createObject("Old");
+      LogCapture log;
+      auto op = world.service<Scenes>().loadAsync(name);
+      op->allowSceneActivation = !held;
+      // Whoever waits on the load (the loading screen) must see it end, activation held or not.
+      for (int i = 0; i < 10000 && !op->isDone(); ++i) {
+        world.step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(op->isDone());
+      EXPECT_TRUE(op->failed());
+      world.advance(0.5);
+      EXPECT_NE(world.find("Old"), nullptr);
+      EXPECT_EQ(log.count(name), 1);
+    }
+  }
+  unsetenv("ASYLUM_CONTENT");
+  std::filesystem::remove_all(dir);
 }

@@ -26,6 +26,7 @@ struct Tally : Component {
   void onAppFocus(bool focused) override { focusLost += focused ? 0 : 1; }
 };
 ENG_COMPONENT(Tally) { t.op("Add", &Tally::Add); }
+ENG_REGISTER_HERE(Tally);
 
 // A menu on a 1920 x 1080 screen: a dimmed panel, a button in the middle, a label above it and
 // a 0..100 slider below it.

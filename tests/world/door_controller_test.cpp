@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "game/AudioPlayer.h"
+#include "game/Usable.h"
 #include "world/DoorController.h"
 
 using namespace eng;
@@ -154,4 +155,19 @@ TEST_F(Doors, ADoorWithoutColliderOrSoundPlayerStillSwings) {
   world.advance(kSwing);
   door.ToggleDoor(1);
   EXPECT_FALSE(door.IsOpen());
+}
+
+TEST_F(Doors, UsingADoorPicksItsSoundSetByItsTag) {
+  struct Case {
+    const char* tag;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {{"Door", {"sfx6"}}, {"Doorbaths", {"sfx8"}}, {"DoorBlocked", {}}, {"Untagged", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    DoorController& door = makeDoor([&](DoorController& d) { d.object().setTag(c.tag); });
+    static_cast<Usable&>(door).Use(Reach::Hand);
+    EXPECT_EQ(door.IsOpen(), !c.expected.empty());
+    EXPECT_EQ(sounds(), c.expected);
+  }
 }

@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/static_batch.h"
@@ -17,7 +17,7 @@
 namespace eng {
 
 ENG_COMPONENT(LevelMesh) {
-  t.field("map", &LevelMesh::map);
+  t.field("map", &LevelMesh::map).check(levelMapProblem);
   t.field("floorMaterial", &LevelMesh::floorMaterial);
   t.field("wallMaterial", &LevelMesh::wallMaterial);
   t.field("ceilingMaterial", &LevelMesh::ceilingMaterial);

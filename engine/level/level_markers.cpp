@@ -1,10 +1,10 @@
-#include "engine/physics/level_markers.h"
+#include "engine/level/level_markers.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
 
@@ -17,7 +17,7 @@ void MarkerPlacement::describe(RecordBuilder<MarkerPlacement>& r) {
 }
 
 ENG_COMPONENT(LevelMarkers) {
-  t.field("map", &LevelMarkers::map);
+  t.field("map", &LevelMarkers::map).check(levelMapProblem);
   t.field("placements", &LevelMarkers::placements);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/taps.h"
+#include "engine/interaction/taps.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"

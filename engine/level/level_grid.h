@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the level map reader: the file's settings and its grid of cells as read, before
 // they are turned into geometry.
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 
 #include <array>
 

@@ -1,0 +1,193 @@
+// The hunters' share of a frame in the real first level: Dr. Morvane, the hammer patient and four
+// more hammer patients think and find their paths every frame while the player walks a loop of
+// the corridors. Their per-frame steps are bracketed by two stopwatch components, one woken just
+// before and one just after them; the whole frame is timed as well, and heap allocations are
+// counted inside the bracket. Targets: under 0.1 ms a frame together, p99 under 0.2 ms, and no
+// allocation per frame once running.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "enemies/CameraShake.h"
+#include "enemies/HumanFigure.h"
+#include "enemies/IA_Celder.h"
+#include "enemies/IA_DRMorvane.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/clip_file.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/capture_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/colliders.h"
+#include "engine/scene/scenes.h"
+#include "world/Inventory.h"
+
+using namespace eng;
+using Clock = std::chrono::steady_clock;
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<int64_t> gAllocations{0};
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Bracket {
+  Clock::time_point start;
+  int64_t allocationsAtStart = 0;
+  std::vector<double> ms;
+  std::vector<int64_t> allocations;
+};
+
+struct BracketOpen : Component {
+  Bracket* b = nullptr;
+  void onFrame() override {
+    b->allocationsAtStart = gAllocations.load();
+    b->start = Clock::now();
+  }
+};
+struct BracketClose : Component {
+  Bracket* b = nullptr;
+  bool measuring = false;
+  void onFrame() override {
+    const auto end = Clock::now();
+    if (!measuring) return;
+    b->ms.push_back(std::chrono::duration<double, std::milli>(end - b->start).count());
+    b->allocations.push_back(gAllocations.load() - b->allocationsAtStart);
+  }
+};
+
+// One more hammer patient, as the level's own is made.
+SceneObject& hammerPatient(World& world, const Vec3& at, SceneObject& camera) {
+  SceneObject& o = world.createObject("Celder");
+  o.setActive(false);
+  o.transform().setPosition(at);
+  auto& agent = o.addComponent<NavMeshAgent>();
+  agent.radius = 0.3f;
+  auto& figure = o.addComponent<HumanFigure>();
+  figure.prop = "hammer";
+  figure.bulk = 1.25f;
+  HumanFigure::addClips(o.addComponent<Animation>());
+  o.addComponent<CapsuleCollider>().center = {0, 0.98f, 0};
+  auto& c = o.addComponent<IA_Celder>();
+  c.cameraShake = camera.getComponent<CameraShake>();
+  c.inventory = world.find("Inventory")->getComponent<Inventory>();
+  c.idleAnimation = clips::find("figure_idle");
+  c.walkAnimation = clips::find("figure_walk");
+  c.attackAnimation = clips::find("figure_attack");
+  c.sleepAnimation = clips::find("figure_sleep");
+  return o;
+}
+
+double rank(std::vector<double> v, int percent) {
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(percent / 100.0 * v.size())) - 1);
+  return v[i];
+}
+
+struct Figures {
+  double mean = 0, p50 = 0, p99 = 0;
+};
+Figures figures(const std::vector<double>& ms) {
+  Figures f;
+  for (double m : ms) f.mean += m;
+  f.mean /= static_cast<double>(ms.size());
+  f.p50 = rank(ms, 50);
+  f.p99 = rank(ms, 99);
+  return f;
+}
+
+// The player's loop: the ward corridor from end to end, and back through the hall.
+const std::vector<Vec3> kLoop = {{2.5f, 0, 10.5f}, {56.5f, 0, 10.5f}, {39.5f, 0, 12.5f}, {22.5f, 0, 12.5f}, {2.5f, 0, 10.5f}};
+
+struct Run {
+  std::vector<double> frameMs;
+  Bracket bracket;
+  int reachablePaths = 0;
+};
+
+Run run(bool withHunters, int warmUp, int measured) {
+  Run r;
+  World world;
+  world.service<AudioService>().install(std::make_unique<CaptureBackend>());
+  world.service<Scenes>().load("Level_1");
+  world.step(1.0 / 60);
+  SceneObject* player = world.findWithTag("Player");
+  SceneObject* camera = world.find("Player")->transform().find("PlayerCamera") ? &world.find("Player")->transform().find("PlayerCamera")->object() : nullptr;
+  // Blows land but do not kill: the hunt goes on for the whole measure.
+  world.find("Inventory")->getComponent<Inventory>()->dead = true;
+
+  auto& open = world.createObject("BracketOpen").addComponent<BracketOpen>();
+  open.b = &r.bracket;
+  if (withHunters) {
+    SceneObject* doctor = world.findIncludingInactive("DrMorvane");
+    SceneObject* celder = world.findIncludingInactive("Celder");
+    doctor->transform().setPosition({5.5f, 0, 11.5f});
+    // He may stand next to the player, but never times him: this measures the hunt, not the kill.
+    doctor->getComponent<IA_DRMorvane>()->distanciaMuerte = 0;
+    doctor->setActive(true);
+    celder->setActive(true);
+    for (const Vec3& at : {Vec3(33.5f, 0, 17.5f), Vec3(50.5f, 0, 10.5f), Vec3(8.5f, 0, 4.5f), Vec3(25.5f, 0, 4.5f)})
+      hammerPatient(world, at, *camera).setActive(true);
+  }
+  auto& close = world.createObject("BracketClose").addComponent<BracketClose>();
+  close.b = &r.bracket;
+
+  size_t next = 1;
+  Vec3 at = kLoop[0];
+  const float step = 3.5f / 60;
+  for (int f = 0; f < warmUp + measured; ++f) {
+    Vec3 to = kLoop[next] - at;
+    if (glm::length(to) < step) {
+      next = (next + 1) % kLoop.size();
+      to = kLoop[next] - at;
+    }
+    at += glm::normalize(to) * step;
+    player->transform().setPosition(at);
+    close.measuring = f >= warmUp;
+    const auto t0 = Clock::now();
+    world.step(1.0 / 60);
+    if (f >= warmUp) r.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  for (IA_Celder* c : world.findComponents<IA_Celder>()) r.reachablePaths += c->secondsWithoutPath() == 0;
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  log::setEnabled(false);
+  constexpr int kWarmUp = 120, kMeasured = 3000;
+  const Run quiet = run(false, kWarmUp, kMeasured);
+  const Run hunt = run(true, kWarmUp, kMeasured);
+  const Figures think = figures(hunt.bracket.ms);
+  const Figures all = figures(hunt.frameMs), none = figures(quiet.frameMs);
+  int64_t allocations = 0, framesAllocating = 0, lateAllocations = 0;
+  for (size_t i = 0; i < hunt.bracket.allocations.size(); ++i) {
+    const int64_t a = hunt.bracket.allocations[i];
+    allocations += a;
+    framesAllocating += a > 0;
+    if (i >= hunt.bracket.allocations.size() / 2) lateAllocations += a;
+  }
+  std::printf("frames measured: %d after %d warm-up frames, six hunters in Level_1\n", kMeasured, kWarmUp);
+  std::printf("hunters' per-frame steps: mean %.4f ms, p50 %.4f ms, p99 %.4f ms (targets 0.1 and 0.2)\n", think.mean,
+              think.p50, think.p99);
+  std::printf("heap allocations in those steps: %lld over %d frames, in %lld frames; %lld in the last %d (target 0)\n",
+              static_cast<long long>(allocations), kMeasured, static_cast<long long>(framesAllocating),
+              static_cast<long long>(lateAllocations), kMeasured / 2);
+  std::printf("whole frame with the hunters: mean %.4f ms, p99 %.4f ms; without them: mean %.4f ms, p99 %.4f ms\n",
+              all.mean, all.p99, none.mean, none.p99);
+  std::printf("hammer patients with a way to the player at the end: %d of 5\n", hunt.reachablePaths);
+  return 0;
+}

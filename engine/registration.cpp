@@ -1,0 +1,34 @@
+// What the engine sets up before the first scene is read: its own component types, from each
+// module's list, the finders through which scene files name assets, and the navigation mesh
+// built with every scene.
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_file.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/core/assets.h"
+#include "engine/nav/scene_navigation.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/registry.h"
+
+namespace eng {
+
+#define ENG_REGISTER(Type) void engRegister_##Type(Registry&);
+#include "engine/component_lists.inc"
+#undef ENG_REGISTER
+
+void registerEngine(Registry& registry) {
+#define ENG_REGISTER(Type) engRegister_##Type(registry);
+#include "engine/component_lists.inc"
+#undef ENG_REGISTER
+
+  Assets<AudioClip>::finder() = findClip;
+  Assets<AnimationClip>::finder() = [](std::string_view name) { return clips::find(name); };
+  Assets<AnimatorController>::finder() = [](std::string_view name) { return AnimatorController::load(name); };
+  Assets<Mesh>::finder() = [](std::string_view n) { return RenderAssets::global().findMesh(n); };
+  Assets<Material>::finder() = [](std::string_view n) { return RenderAssets::global().findMaterial(n); };
+  Assets<Texture2D>::finder() = [](std::string_view n) { return RenderAssets::global().texture(n); };
+  buildNavigationWithScenes();
+}
+
+}  // namespace eng

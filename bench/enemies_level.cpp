@@ -18,7 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_geometry_source.h"
 #include "engine/nav/navigation.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/scene/scene_loader.h"
 #include "game/ManagerGame.h"
 
@@ -143,5 +143,3 @@ BENCHMARK(BM_HallWithoutEnemies)->Unit(benchmark::kMicrosecond)->Iterations(3000
 BENCHMARK(BM_HallWithAllEnemiesHunting)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -106,14 +106,18 @@ Level buildLevel(RenderAssets& a) {
   return l;
 }
 
-// One full-screen pass of the plainest kind, the unit the frame is measured in.
-double referencePassMs() {
+std::unique_ptr<Window> openScreen() {
   WindowOptions o;
   o.headless = true;
   o.width = kWidth;
   o.height = kHeight;
   o.vSyncCount = 0;
-  auto window = Window::open(o);
+  return Window::open(o);
+}
+
+// One full-screen pass of the plainest kind, the unit the frame is measured in.
+double referencePassMs() {
+  auto window = openScreen();
   if (!window) return 0;
   GlProgram pass;
   if (!pass.build("reference pass", R"(#version 330 core
@@ -173,12 +177,7 @@ struct Figures {
 };
 
 Figures measure(float renderScale) {
-  WindowOptions o;
-  o.headless = true;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.vSyncCount = 0;
-  auto window = Window::open(o);
+  auto window = openScreen();
   auto renderer = window ? makeGlRenderer() : nullptr;
   if (!renderer) {
     fmt::print("no GL context: nothing to measure\n");
@@ -265,7 +264,8 @@ Figures measure(float renderScale) {
     frame.pipeline = &pipeline;
     frame.ui = &ui;
     frame.renderScale = renderScale;
-    const bool counted = n == kWarmUp;
+    // OpenGL ES has no count of samples, only whether any passed.
+    const bool counted = n == kWarmUp && epoxy_is_desktop_gl();
     GLuint query = 0;
     if (counted) {
       glGenQueries(1, &query);
@@ -302,14 +302,16 @@ int main(int argc, char** argv) {
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
   const double pass = referencePassMs();
-  fmt::print("reference pass at {}x{}, LP_NUM_THREADS={}: p50 {:.2f} ms\n", kWidth, kHeight, threads ? threads : "(all cores)", pass);
+  fmt::print("reference pass at {}x{}, LP_NUM_THREADS={}, {}: p50 {:.2f} ms\n", kWidth, kHeight, threads ? threads : "(all cores)",
+             std::getenv("ASYLUM_GLES") ? "OpenGL ES (ASYLUM_GLES)" : "desktop OpenGL", pass);
   // At full size, and with the 3D view drawn at half size as the game does on this renderer.
   for (const float scale : {1.f, 0.5f}) {
     const Figures f = measure(scale);
     fmt::print("{} frames at {}x{}, 3D view at {}x, LP_NUM_THREADS={}: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, "
-               "{} triangles, {} of the items seen; {:.1f} reference passes (p50); {:.2f} screens of pixels shaded\n",
+               "{} triangles, {} of the items seen; {:.1f} reference passes (p50){}\n",
                kFrames, kWidth, kHeight, scale, threads ? threads : "(all cores)", f.mean, f.p50, f.p99, f.drawCalls, f.triangles,
-               f.visible, pass > 0 ? f.p50 / pass : 0.0, f.screensShaded);
+               f.visible, pass > 0 ? f.p50 / pass : 0.0,
+               f.screensShaded > 0 ? fmt::format("; {:.2f} screens of pixels shaded", f.screensShaded) : std::string());
   }
   if (!threads && argc == 1) {
     // Mesa reads the thread count once, when it starts, so the two-thread figure needs a

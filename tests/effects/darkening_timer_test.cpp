@@ -9,13 +9,14 @@ using namespace eng;
 
 namespace {
 
-struct Darkening : ::testing::Test {
+// A closing scene's black panel and final text under the timer.
+struct Closing {
   World world;
   Image& panel = world.createObject("PanelOscuro").addComponent<Image>();
   Text& text = world.createObject("TextoFinal").addComponent<Text>();
   TemporizadorOscurecimiento& timer = world.createObject("Temporizador").addComponent<TemporizadorOscurecimiento>();
 
-  Darkening() {
+  Closing() {
     panel.color = Color(1, 0, 0, 0.3f);
     timer.panelOscuro = &panel;
     timer.textoFinal = &text;
@@ -29,31 +30,27 @@ struct Darkening : ::testing::Test {
   }
 };
 
+struct Darkening : ::testing::Test, Closing {};
+
 }  // namespace
 
 TEST_F(Darkening, OpensFromBlackThenDarkensAndShowsTheTextAtFourteenSecondsAtAnyFrameRate) {
   for (int fps : {10, 30, 60, 240}) {
     SCOPED_TRACE(fps);
-    World w;
-    Image& p = w.createObject("PanelOscuro").addComponent<Image>();
-    Text& t = w.createObject("TextoFinal").addComponent<Text>();
-    auto& d = w.createObject("Temporizador").addComponent<TemporizadorOscurecimiento>();
-    d.panelOscuro = &p;
-    d.textoFinal = &t;
-    w.step(1.0 / fps);
-    EXPECT_FALSE(t.object().activeSelf());
-    EXPECT_GE(p.color.a, 0.85f) << "the scene opens from black";
-    w.advance(2.0 + 1.0 / fps, fps);
-    EXPECT_EQ(p.color, Color(0, 0, 0, 0)) << "open after two seconds";
-    w.advance(9.5, fps);
-    EXPECT_EQ(p.color.a, 0) << "clear while it waits";
-    while (!t.object().activeSelf() && w.time().time() < 30) w.step(1.0 / fps);
+    Closing c;
+    c.world.step(1.0 / fps);
+    EXPECT_FALSE(c.textShown());
+    EXPECT_GE(c.panel.color.a, 0.85f) << "the scene opens from black";
+    c.world.advance(2.0 + 1.0 / fps, fps);
+    EXPECT_EQ(c.panel.color, Color(0, 0, 0, 0)) << "open after two seconds";
+    c.world.advance(9.5, fps);
+    EXPECT_EQ(c.panel.color.a, 0) << "clear while it waits";
     // Each of the three phases may end up to a frame or two late.
-    EXPECT_NEAR(w.time().time(), 14, 5.0 / fps);
-    EXPECT_EQ(p.color, Color(0, 0, 0, 1));
-    EXPECT_LT(t.transform().localScale().x, 0.5f) << "the zoom starts small";
-    w.advance(1 + 2.0 / fps, fps);
-    EXPECT_EQ(t.transform().localScale(), Vec3(1)) << "full size a second later";
+    EXPECT_NEAR(c.untilTextShown(fps), 14, 5.0 / fps);
+    EXPECT_EQ(c.panel.color, Color(0, 0, 0, 1));
+    EXPECT_LT(c.textScale(), 0.5f) << "the zoom starts small";
+    c.world.advance(1 + 2.0 / fps, fps);
+    EXPECT_EQ(c.text.transform().localScale(), Vec3(1)) << "full size a second later";
   }
 }
 
@@ -82,19 +79,14 @@ TEST_F(Darkening, ARestartDuringTheDarkeningClearsTheScreenAndWaitsTheFullTimeAg
 TEST_F(Darkening, WithTheGameStoppedEveryPhaseStandsStill) {
   for (double at : {1.0, 5.0, 13.0, 14.5}) {
     SCOPED_TRACE(at);
-    World w;
-    Image& p = w.createObject("PanelOscuro").addComponent<Image>();
-    Text& t = w.createObject("TextoFinal").addComponent<Text>();
-    auto& d = w.createObject("Temporizador").addComponent<TemporizadorOscurecimiento>();
-    d.panelOscuro = &p;
-    d.textoFinal = &t;
-    w.advance(at, 60);
-    const Color panelThen = p.color;
-    const Vec3 scaleThen = t.transform().localScale();
-    w.time().setTimeScale(0);
-    w.advance(20, 30);
-    EXPECT_EQ(p.color, panelThen);
-    EXPECT_EQ(t.transform().localScale(), scaleThen);
+    Closing c;
+    c.world.advance(at, 60);
+    const Color panelThen = c.panel.color;
+    const Vec3 scaleThen = c.text.transform().localScale();
+    c.world.time().setTimeScale(0);
+    c.world.advance(20, 30);
+    EXPECT_EQ(c.panel.color, panelThen);
+    EXPECT_EQ(c.text.transform().localScale(), scaleThen);
   }
 }
 

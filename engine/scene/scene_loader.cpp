@@ -201,6 +201,19 @@ class Builder {
 }  // namespace
 
 SceneObject* LoadContext::resolve(std::string_view path, std::string& error) const {
+  for (; indexed_ < created.size(); ++indexed_) {
+    SceneObject* o = created[indexed_];
+    firstNamed_.emplace(o->name(), o);
+    if (!o->transform().parent()) firstRoot_.emplace(o->name(), o);
+  }
+  {
+    const size_t slash = path.find('/');
+    const auto& index = slash == std::string_view::npos ? firstNamed_ : firstRoot_;
+    if (auto it = index.find(std::string(path.substr(0, slash))); it != index.end()) {
+      if (slash == std::string_view::npos) return it->second;
+      if (Transform* t = it->second->transform().find(path.substr(slash + 1))) return &t->object();
+    }
+  }
   auto byPath = [&](const std::vector<SceneObject*>& candidates) -> SceneObject* {
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);

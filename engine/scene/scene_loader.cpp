@@ -1,6 +1,7 @@
 #include "engine/scene/scene_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -17,6 +18,8 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
+
+constexpr std::uintmax_t kMaxSceneBytes = std::uintmax_t(256) << 20;
 
 std::string fileStem(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -283,6 +286,21 @@ std::shared_ptr<SceneDocument> parseSceneText(std::string_view text, std::string
 }
 
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path, std::string& error) {
+  // Looked at before it is opened: a pipe would block and a device never end.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    error = path + ": is a folder, not a scene file";
+    return nullptr;
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a regular file";
+    return nullptr;
+  }
+  if (std::filesystem::exists(status) && std::filesystem::file_size(path, ec) > kMaxSceneBytes) {
+    error = fmt::format("{}: larger than a scene can be ({} MB)", path, kMaxSceneBytes >> 20);
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be opened";

@@ -1,6 +1,14 @@
 #include "app/options.h"
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cstdio>
+
+namespace {
+// An hour of play: far past any moment worth a picture.
+constexpr double kMaxAt = 3600;
+}  // namespace
 
 std::string usage() {
   return "usage: asylum [--headless] [--autoplay] [--fullscreen] [--gles] [--size WxH] [--scene NAME]\n"
@@ -14,7 +22,7 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = a + " needs " + what;
         return {};
       }
@@ -39,16 +47,19 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
     } else if (a == "--export-sounds") {
       o.exportSounds = value("a directory");
     } else if (a == "--at") {
+      // Plain decimal seconds of a game's length: no hex, no trailing letters, nothing endless.
       const std::string v = value("seconds");
-      try {
-        o.screenshotAt = std::stod(v);
-      } catch (...) {
-        error = "--at needs a number of seconds, not \"" + v + "\"";
-      }
+      double at = -1;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), at, std::chars_format::general);
+      if (error.empty() && (ec != std::errc() || end != v.data() + v.size() || !(at >= 0 && at <= kMaxAt)))
+        error = fmt::format("--at needs seconds from 0 to {}, not \"{}\"", kMaxAt, v);
+      else
+        o.screenshotAt = at;
     } else if (a == "--size") {
       const std::string v = value("WxH");
-      int w = 0, h = 0;
-      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+      int w = 0, h = 0, used = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%n", &w, &h, &used) == 2 && used == static_cast<int>(v.size()) && w > 0 && h > 0 &&
+          w <= 8192 && h <= 8192) {
         o.width = w;
         o.height = h;
       } else {

@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/stop_signals.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
@@ -24,7 +25,12 @@ int runHeadless(GameSession& session) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
   // machine can run them.
   eng::World& world = session.world;
+  watchStopSignals();
   while (world.time().realTime() < kAutoplayLimit) {
+    if (const int signal = stopSignal()) {
+      fmt::print(stderr, "asylum: stopped by signal {}\n", signal);
+      return 128 + signal;
+    }
     world.step(1.0 / 60.0);
     if (session.bot && session.bot->finished()) return session.bot->exitCode();
   }

@@ -4,6 +4,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/stop_signals.h"
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
@@ -32,7 +33,12 @@ int screenshotCommand(const Options& options) {
   // frame that is kept.
   // With the bot playing, --at still picks the moment; without it the bot's end does.
   const double until = options.autoplay && options.screenshotAt <= 0 ? 600 : options.screenshotAt;
+  watchStopSignals();
   while (world.time().realTime() + 1e-9 < until) {
+    if (const int signal = stopSignal()) {
+      fmt::print(stderr, "asylum: stopped by signal {}\n", signal);
+      return 128 + signal;
+    }
     if (session.bot && session.bot->finished()) break;
     world.step(1.0 / 60.0);
   }

@@ -47,4 +47,19 @@ static void LoadSceneOf2000Objects(benchmark::State& state) {
 }
 BENCHMARK(LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
 
+// What --check-scene does with a scene of 100,000 objects that refer to each other: every
+// step of a load must stay linear in the scene's size.
+static void CheckSceneOf100000Objects(benchmark::State& state) {
+  const std::string text = sceneText(50000);
+  for (auto _ : state) {
+    std::string error;
+    auto doc = parseSceneText(text, "bench.json", error);
+    World world;
+    auto report = buildScene(world, doc, false);
+    benchmark::DoNotOptimize(report.objects);
+    if (report.objects != 100000 || !report.ok()) state.SkipWithError("wrong object count or errors");
+  }
+}
+BENCHMARK(CheckSceneOf100000Objects)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_MAIN();

@@ -116,6 +116,8 @@ class SceneObject : public Tracked {
   bool persistent_ = false;
   bool destroyPending_ = false;
   bool activeBeforeReparent_ = false;
+  bool batched_ = false;  // waiting in the world's open batch: a flag, not a search of the batch
+  size_t worldSlot_ = 0;  // where the world keeps it, so that removing it needs no search
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

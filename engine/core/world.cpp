@@ -20,7 +20,11 @@ World::~World() {
 SceneObject& World::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
-  if (batchDepth_ > 0) batched_.push_back(&o);
+  o.worldSlot_ = objects_.size() - 1;
+  if (batchDepth_ > 0) {
+    batched_.push_back(&o);
+    o.batched_ = true;
+  }
   if (parent) {
     parent->children_.push_back(&o.transform_);
     o.transform_.parent_ = parent;
@@ -34,7 +38,15 @@ void World::addToRoots(SceneObject& o) {
   if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
 
-void World::removeFromRoots(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void World::removeFromRoots(SceneObject& o) {
+  if (bulkRootRemoval_) return;  // a scene switch rebuilds the list once
+  if (!roots_.empty() && roots_.back() == &o) {
+    roots_.pop_back();  // the world's teardown goes from the back
+    return;
+  }
+  auto it = std::find(roots_.begin(), roots_.end(), &o);
+  if (it != roots_.end()) roots_.erase(it);
+}
 
 void World::destroy(SceneObject& object) {
   if (object.destroyPending_) return;
@@ -81,11 +93,11 @@ void World::destroyTree(SceneObject& object) {
   }
   for (SceneObject* o : order) {
     o->transform_.children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) {
-      std::swap(*it, objects_.back());
-      objects_.pop_back();
-    }
+    const size_t slot = o->worldSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != o) continue;
+    std::swap(objects_[slot], objects_.back());
+    objects_[slot]->worldSlot_ = slot;
+    objects_.pop_back();
   }
 }
 
@@ -122,6 +134,7 @@ void World::endBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<SceneObject*> batch;
   batch.swap(batched_);
+  for (SceneObject* o : batch) o->batched_ = false;
   std::vector<Ref<SceneObject>> refs(batch.begin(), batch.end());
   // Creation order is parent-first, so this wakes parents before their children.
   for (auto& ref : refs) {
@@ -141,8 +154,7 @@ void World::endBatch() {
 
 void World::componentAttached(Component& c) {
   if (batchDepth_ > 0) {
-    SceneObject* o = &c.object();
-    if (std::find(batched_.begin(), batched_.end(), o) != batched_.end()) return;
+    if (c.object().batched_) return;
   }
   if (!c.object().activeInHierarchy()) return;
   c.created_ = true;
@@ -151,7 +163,7 @@ void World::componentAttached(Component& c) {
 }
 
 void World::activate(SceneObject& object) {
-  if (batchDepth_ > 0 && std::find(batched_.begin(), batched_.end(), &object) != batched_.end()) return;
+  if (batchDepth_ > 0 && object.batched_) return;
   const Ref<SceneObject> self(&object);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     if (!self || !object.activeInHierarchy()) return;
@@ -376,9 +388,17 @@ void World::requestSceneSwitch(std::string name, std::function<void(World&)> loa
 
 void World::switchSceneNow(std::string name, std::function<void(World&)> load) {
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->sceneUnloading();
+  // Every root goes but the persistent ones: one pass over the list instead of a search for each.
   const std::vector<SceneObject*> old = roots_;
+  std::vector<SceneObject*> kept;
+  for (SceneObject* o : old)
+    if (o->persistent()) kept.push_back(o);
+  bulkRootRemoval_ = true;
   for (SceneObject* o : old)
     if (!o->persistent()) destroyTree(*o);
+  bulkRootRemoval_ = false;
+  kept.insert(kept.end(), roots_.begin() + static_cast<std::ptrdiff_t>(std::min(old.size(), roots_.size())), roots_.end());
+  roots_ = std::move(kept);
   flushDestroyed();
   sceneName_ = std::move(name);
   ++sceneLoads_;

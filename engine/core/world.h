@@ -155,6 +155,7 @@ class World {
   std::string pendingName_;
   std::function<void(World&)> pendingLoad_;
   bool tearingDown_ = false;
+  bool bulkRootRemoval_ = false;
 };
 
 }  // namespace eng

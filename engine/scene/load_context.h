@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -23,6 +24,12 @@ class LoadContext {
   std::shared_ptr<const SceneDocument> document;
   std::vector<SceneObject*> created;  // in creation order, parents first
   std::vector<std::string> templatesNamed;  // every template a field names, for the check
+
+ private:
+  // The first object of each name built by this load, and the first root: a reference is one
+  // look-up however large the scene.
+  mutable std::unordered_map<std::string, SceneObject*> firstNamed_, firstRoot_;
+  mutable size_t indexed_ = 0;
 };
 
 }  // namespace eng

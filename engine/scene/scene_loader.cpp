@@ -1,6 +1,7 @@
 #include "engine/scene/scene_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -17,6 +18,8 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
+
+constexpr std::uintmax_t kMaxSceneBytes = std::uintmax_t(256) << 20;
 
 std::string fileStem(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -201,6 +204,19 @@ class Builder {
 }  // namespace
 
 SceneObject* LoadContext::resolve(std::string_view path, std::string& error) const {
+  for (; indexed_ < created.size(); ++indexed_) {
+    SceneObject* o = created[indexed_];
+    firstNamed_.emplace(o->name(), o);
+    if (!o->transform().parent()) firstRoot_.emplace(o->name(), o);
+  }
+  {
+    const size_t slash = path.find('/');
+    const auto& index = slash == std::string_view::npos ? firstNamed_ : firstRoot_;
+    if (auto it = index.find(std::string(path.substr(0, slash))); it != index.end()) {
+      if (slash == std::string_view::npos) return it->second;
+      if (Transform* t = it->second->transform().find(path.substr(slash + 1))) return &t->object();
+    }
+  }
   auto byPath = [&](const std::vector<SceneObject*>& candidates) -> SceneObject* {
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
@@ -270,6 +286,21 @@ std::shared_ptr<SceneDocument> parseSceneText(std::string_view text, std::string
 }
 
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path, std::string& error) {
+  // Looked at before it is opened: a pipe would block and a device never end.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    error = path + ": is a folder, not a scene file";
+    return nullptr;
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a regular file";
+    return nullptr;
+  }
+  if (std::filesystem::exists(status) && std::filesystem::file_size(path, ec) > kMaxSceneBytes) {
+    error = fmt::format("{}: larger than a scene can be ({} MB)", path, kMaxSceneBytes >> 20);
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be opened";

@@ -143,3 +143,5 @@ BENCHMARK(BM_HallWithoutEnemies)->Unit(benchmark::kMicrosecond)->Iterations(3000
 BENCHMARK(BM_HallWithAllEnemiesHunting)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
+
+BENCHMARK_MAIN();

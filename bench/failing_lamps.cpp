@@ -79,3 +79,4 @@ void NoiseTextureBuild(benchmark::State& state) {
 BENCHMARK(EmptyWorldFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FailingLampsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NoiseTextureBuild)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -20,7 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/scene/scene_loader.h"
 #include "fuzz/mutator.h"
 

@@ -82,12 +82,7 @@ void ManagerDrmorvane::ConfigurarTriggers() {
   }
 }
 
-void ManagerDrmorvane::DetenerCorrutina(const SceneObject& enemigo) {
-  auto it = corrutinasActivas.find(enemigo.handleId());
-  if (it == corrutinasActivas.end()) return;
-  stopRoutine(it->second);
-  corrutinasActivas.erase(it);
-}
+void ManagerDrmorvane::DetenerCorrutina(const SceneObject& enemigo) { corrutinasActivas.erase(enemigo.handleId()); }
 
 void ManagerDrmorvane::ActivarEnemigo(int indice) {
   // 1
@@ -126,8 +121,8 @@ void ManagerDrmorvane::ActivarEnemigo(int indice) {
     return;
   }
   const float t = info.tiempoActivo > 0 ? info.tiempoActivo : tiempoActivoPredeterminado;
-  corrutinasActivas[enemigo->handleId()] =
-      startRoutine(DesactivarEnemigoDespuesDeTiempo(enemigo, t), "DesactivarEnemigoDespuesDeTiempo " + enemigo->name());
+  corrutinasActivas.try_emplace(enemigo->handleId(), *this)
+      .first->second.start(DesactivarEnemigoDespuesDeTiempo(enemigo, t), "DesactivarEnemigoDespuesDeTiempo " + enemigo->name());
   log::info("Enemigo '" + nombre + "' activado (índice " + std::to_string(indice) + ") - Se desactivará después de " +
             log::num(t) + " segundos");
 }
@@ -138,7 +133,6 @@ Routine ManagerDrmorvane::DesactivarEnemigoDespuesDeTiempo(Ref<SceneObject> enem
   // 2 An enemy destroyed meanwhile ends the wait quietly.
   if (!enemigo) co_return;
   enemigo->setActive(false);
-  corrutinasActivas.erase(enemigo->handleId());
   log::info("Enemigo desactivado después de " + log::num(tiempo) + " segundos");
 }
 

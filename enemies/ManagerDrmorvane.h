@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 
 namespace eng {
 class Collider;
@@ -58,7 +59,10 @@ class ManagerDrmorvane : public eng::Component {
   void DesactivarTodosEnemigos();
 
   // Whether a timed switch-off of this enemy is pending.
-  bool hasPendingDeactivation(const eng::SceneObject& enemigo) const { return corrutinasActivas.contains(enemigo.handleId()); }
+  bool hasPendingDeactivation(const eng::SceneObject& enemigo) const {
+    auto it = corrutinasActivas.find(enemigo.handleId());
+    return it != corrutinasActivas.end() && it->second.running();
+  }
 
  protected:
   void onStart() override;
@@ -77,5 +81,5 @@ class ManagerDrmorvane : public eng::Component {
 
   // At most one pending switch-off per enemy, keyed by a checked identity so that an enemy
   // destroyed meanwhile cannot be mistaken for a new one.
-  std::map<eng::HandleId, eng::RoutineHandle, ByHandle> corrutinasActivas;
+  std::map<eng::HandleId, eng::RoutineSlot, ByHandle> corrutinasActivas;
 };

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
@@ -55,7 +56,13 @@ void LoadingScreen::ChargueLevel() {
     StartLoading("Level_1");
 }
 
-void LoadingScreen::StartLoading(std::string sceneName) { startRoutine(LoadScene(std::move(sceneName)), "LoadScene"); }
+void LoadingScreen::StartLoading(std::string sceneName) {
+  if (loading()) {
+    log::info(fmt::format("LoadingScreen: ya se está cargando un nivel; se ignora la carga de \"{}\"", sceneName));
+    return;
+  }
+  loadRoutine_ = startRoutine(LoadScene(std::move(sceneName)), "LoadScene");
+}
 
 Routine LoadingScreen::LoadScene(std::string sceneName) {
   // 1. Show the panel with an empty bar.
@@ -63,8 +70,8 @@ Routine LoadingScreen::LoadScene(std::string sceneName) {
   if (loadingBar) loadingBar->fillAmount = 0;
 
   // 2. The bar's animations; the moving element runs until the level replaces this scene.
-  if (useShimmerEffect && shimmerOverlay) shimmerRoutine_ = startRoutine(ShimmerEffect(), "ShimmerEffect");
-  if (usePulseEffect) pulseRoutine_ = startRoutine(PulseEffect(), "PulseEffect");
+  if (useShimmerEffect && shimmerOverlay) shimmerRoutine_.start(ShimmerEffect(), "ShimmerEffect");
+  if (usePulseEffect) pulseRoutine_.start(PulseEffect(), "PulseEffect");
   if (movingElement) startRoutine(MovingElementAnimation(), "MovingElementAnimation");
 
   // 3. Load in the background, holding the switch back until the screen has done its job.
@@ -108,64 +115,41 @@ Routine LoadingScreen::LoadScene(std::string sceneName) {
 }
 
 void LoadingScreen::StopAllAnimations() {
-  if (shimmerRoutine_) {
-    stopRoutine(shimmerRoutine_);
-    shimmerRoutine_ = {};
-  }
-  if (pulseRoutine_) {
-    stopRoutine(pulseRoutine_);
-    pulseRoutine_ = {};
-  }
+  shimmerRoutine_.stop();
+  pulseRoutine_.stop();
   if (loadingBar) loadingBar->transform().setLocalScale(Vec3(1));
 }
 
+// The sweep shows t = 0 first and advances from the next frame on.
 Routine LoadingScreen::ShimmerEffect() {
   if (!shimmerOverlay) co_return;
   for (;;) {
     // 3.1
     const float w = barWidth();
-    const float duration = 2;
-    float t = 0;
     // 3.2: from half a bar-width left of the bar to half a bar-width past its end.
-    while (t < duration) {
-      if (!shimmerOverlay) co_return;
-      const float x = lerp(-0.5f * w, 1.5f * w, clamp01(t / duration));
-      if (RectTransform* rect = shimmerOverlay->getComponent<RectTransform>()) rect->anchoredPosition = Vec2(x, 0);
-      shimmerOverlay->color.a = 0.5f * std::sin(std::numbers::pi_v<float> * t / duration);
-      co_await NextFrame();
-      t += world().time().delta();
-    }
+    co_await Over(2, Clock::Game, [&](float t) {
+      if (!shimmerOverlay) return;
+      if (RectTransform* rect = shimmerOverlay->getComponent<RectTransform>())
+        rect->anchoredPosition = Vec2(lerp(-0.5f * w, 1.5f * w, t), 0);
+      shimmerOverlay->color.a = 0.5f * std::sin(std::numbers::pi_v<float> * t);
+    }, FirstFrame::ShowsStart);
+    if (!shimmerOverlay) co_return;
     // 3.3
     co_await Seconds(1);
   }
 }
 
+// Each half of a pulse shows its start first, so the first frame sets the bar's own scale.
 Routine LoadingScreen::PulseEffect() {
   if (!loadingBar) co_return;
   const Vec3 original = loadingBar->transform().localScale();
-  bool growing = true;
-  float t = 0;
+  auto scaleBy = [&](float f) {
+    if (loadingBar) loadingBar->transform().setLocalScale(original * f);
+  };
   for (;;) {
-    float f;
-    if (growing) {
-      f = 1 + 0.05f * clamp01(2 * t);
-      if (t >= 0.5f) {
-        f = 1.05f;
-        t = 0;
-        growing = false;
-      }
-    } else {
-      f = 1.05f - 0.05f * clamp01(2 * t);
-      if (t >= 0.5f) {
-        f = 1;
-        t = 0;
-        growing = true;
-      }
-    }
+    co_await Over(0.5f, Clock::Game, [&](float t) { scaleBy(1 + 0.05f * t); }, FirstFrame::ShowsStart);
+    co_await Over(0.5f, Clock::Game, [&](float t) { scaleBy(1.05f - 0.05f * t); }, FirstFrame::ShowsStart);
     if (!loadingBar) co_return;
-    loadingBar->transform().setLocalScale(original * f);
-    co_await NextFrame();
-    t += world().time().delta();
   }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/gradient.h"
 
 namespace eng {
@@ -35,7 +36,9 @@ class LoadingScreen : public eng::Component {
   eng::Ref<ManagerIntro> managerIntro;
 
   void ChargueLevel();
+  // A second call while a level is loading is ignored: it would restart the bar and the load.
   void StartLoading(std::string sceneName);
+  bool loading() const { return loadRoutine_.running(); }
 
  private:
   eng::Routine LoadScene(std::string sceneName);
@@ -45,6 +48,7 @@ class LoadingScreen : public eng::Component {
   void StopAllAnimations();
   float barWidth() const;  // of the bar's rectangle
 
-  eng::RoutineHandle shimmerRoutine_;
-  eng::RoutineHandle pulseRoutine_;
+  eng::RoutineHandle loadRoutine_;
+  eng::RoutineSlot shimmerRoutine_{*this};
+  eng::RoutineSlot pulseRoutine_{*this};
 };

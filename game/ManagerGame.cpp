@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/over.h"
 #include "engine/render/components/camera.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
@@ -63,7 +64,11 @@ void ManagerGame::onStart() {
   applyDamageAlpha(0);
 }
 
+bool ManagerGame::dead() const { return vida <= 0 || (inventory && inventory->dead); }
+
 void ManagerGame::Damage(int cantidad) {
+  // A dead player takes no more blows: one would start the whole game over again.
+  if (dead()) return;
   // 1.
   RestarVida(cantidad);
   // 2. The inventory's `dead` flag silences the killing blow; with no inventory it counts as
@@ -74,6 +79,7 @@ void ManagerGame::Damage(int cantidad) {
 }
 
 void ManagerGame::RestarVida(int cantidad) {
+  if (dead()) return;
   vida -= cantidad;
   if (simpleECG) simpleECG->RestarVida(cantidad);
   if (vida <= 0) startRoutine(GameOver(3), "GameOver");
@@ -149,38 +155,34 @@ void ManagerGame::ReiniciarEscena() {
 
 void ManagerGame::ShowDamageEffect() {
   // A new hit starts the flash over from its bright end.
-  if (flashRoutine_) stopRoutine(flashRoutine_);
-  flashRoutine_ = startRoutine(FlashDamageEffect(), "FlashDamageEffect");
+  flashRoutine_.start(FlashDamageEffect(), "FlashDamageEffect");
 }
 
 Routine ManagerGame::FlashDamageEffect() {
-  // 1.
+  // The bright end at once.
   float alpha = maxAlpha;
   applyDamageAlpha(alpha);
-  // 2.
+  // The flashes, each a fade down and back up.
   for (int i = 0; i < numFlashes; ++i) {
     co_await FadeDamageAlpha(alpha, minAlpha);
     co_await FadeDamageAlpha(alpha, maxAlpha);
   }
-  // 3.
+  // The fade-out at its own speed.
   while (alpha > 0) {
     alpha -= fadeSpeed * world().time().delta();
     applyDamageAlpha(std::max(alpha, 0.f));  // the last step would overshoot below 0
     co_await NextFrame();
   }
   applyDamageAlpha(0);
-  flashRoutine_ = {};
 }
 
+// The first step lands in the frame the fade starts.
 Routine ManagerGame::FadeDamageAlpha(float& alpha, float target) {
   const float start = alpha;
-  float timer = 0;
-  while (timer < flashSpeed) {
-    timer += world().time().delta();
-    alpha = start + (target - start) * std::clamp(timer / flashSpeed, 0.f, 1.f);
+  co_await Over(flashSpeed, Clock::Game, [&](float t) {
+    alpha = start + (target - start) * t;
     applyDamageAlpha(alpha);
-    co_await NextFrame();
-  }
+  });
 }
 
 // Only the alpha moves: the overlay keeps the colour the scene gave it.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/routine.h"
 
 namespace eng {
@@ -39,8 +40,10 @@ class ManagerGame : public eng::Component {
   eng::Ref<eng::SceneObject> camaraPlayer;
   eng::Ref<eng::SceneObject> camaraDead;
 
+  // Both ignore a player who is already dead (health at or below 0, or the inventory's `dead` set).
   void Damage(int cantidad);
   void RestarVida(int cantidad);
+  bool dead() const;
   void Cura();
   // Callers start it on this component: manager.startRoutine(manager.GameOver(2)).
   eng::Routine GameOver(int tipoDead);
@@ -57,5 +60,5 @@ class ManagerGame : public eng::Component {
   eng::Routine FadeDamageAlpha(float& alpha, float target);
   void applyDamageAlpha(float alpha);
 
-  eng::RoutineHandle flashRoutine_;
+  eng::RoutineSlot flashRoutine_{*this};
 };

@@ -80,4 +80,7 @@ void ManagerIntro::LoadGame() {
     loadingScreen->StartLoading("Level_1");
   else if (level == 2)
     loadingScreen->StartLoading("Level_1_Pesadilla");
+  // The loading panel takes the story panel's place; left up, its button would show through the
+  // panel and stay live under the player's finger.
+  if (loadingScreen->loading()) show(UIHistory, false);
 }

@@ -10,6 +10,7 @@
 #include "game/AudioPlayer.h"
 #include "ui/UIBarraNegraAnimacion.h"
 #include "world/DoorController.h"
+#include "world/Inventory.h"
 
 using namespace eng;
 
@@ -19,6 +20,7 @@ ENG_COMPONENT(RaycastPlayer) {
   t.field("drawRay", &RaycastPlayer::drawRay);
   t.field("rayColor", &RaycastPlayer::rayColor);
   t.field("uIBarraNegraAnimacion", &RaycastPlayer::uIBarraNegraAnimacion);
+  t.field("inventory", &RaycastPlayer::inventory);
 }
 
 // 1. Before the first frame: the main camera and the shared sound player.
@@ -56,6 +58,10 @@ void RaycastPlayer::onFrame() {
   touchedObject = &target;
   log::info(fmt::format("Objeto tocado: {} a distancia: {}", target.name(), log::num(hit->distance)));
   if (target.compareTag("Item")) {
+    if (inventory) {
+      inventory->itemPickedUp = &target;
+      inventory->ItemAdd();
+    }
     if (audioplayer) audioplayer->PlayAudioByIndex(10);
     if (target.name() == "Botiquin") ShowMessage("You have obtained a first aid kit");
   }

@@ -4,6 +4,7 @@
 #include "engine/physics/physics_types.h"
 
 class AudioPlayer;
+class Inventory;
 class UIBarraNegraAnimacion;
 
 namespace eng {
@@ -22,8 +23,7 @@ class RaycastPlayer : public eng::Component {
   eng::Color rayColor{1, 0, 0, 1};
   eng::Ref<AudioPlayer> audioplayer;
   eng::Ref<UIBarraNegraAnimacion> uIBarraNegraAnimacion;
-  // The inventory that takes picked-up items is a later addition; until then items are only
-  // acknowledged with their sound.
+  eng::Ref<Inventory> inventory;  // takes picked-up items
 
   eng::SceneObject* GetTouchedObject() const { return touchedObject.get(); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/canvas_group.h"
@@ -73,17 +74,12 @@ void MenuAnimator::GenerarValoresAleatorios() {
   posicionInicial = posicionOriginal + offset;
 }
 
-void MenuAnimator::startAnimation(Routine animation, const char* name) {
-  if (animacionActual) stopRoutine(animacionActual);
-  animacionActual = startRoutine(std::move(animation), name);
-}
-
 void MenuAnimator::onEnable() {
   // 3. Every showing of the panel opens it.
   if (!menuPanel) return;
   estaAnimandoCierre = false;
   GenerarValoresAleatorios();
-  startAnimation(AnimarApertura(), "AnimarApertura");
+  animacionActual.start(AnimarApertura(), "AnimarApertura");
 }
 
 void MenuAnimator::PrepararDesactivacion() {
@@ -91,34 +87,31 @@ void MenuAnimator::PrepararDesactivacion() {
   if (estaAnimandoCierre || !object().activeInHierarchy() || !menuPanel) return;
   estaAnimandoCierre = true;
   GenerarValoresAleatorios();
-  startAnimation(AnimarCierre(), "AnimarCierre");
+  animacionActual.start(AnimarCierre(), "AnimarCierre");
 }
 
+// Both animations take their first step in the frame they start, in real time: the panel is
+// shown over a stopped game.
 Routine MenuAnimator::AnimarApertura() {
   const Quat start = rotacionOriginal * eulerToQuat(Vec3(-currentRotX, -currentRotY, -currentRotZ));
   menuPanel->transform().setLocalScale(Vec3(0));
   menuPanel->transform().setLocalRotation(start);
   if (usarAnimacionPosicion) menuPanel->anchoredPosition = posicionInicial;
   if (canvasGroup) canvasGroup->alpha = 0;
-  float elapsed = 0;
-  while (elapsed < animationDuration) {
-    elapsed += world().time().unscaledDelta();
-    const float a = 1 - std::pow(1 - elapsed / animationDuration, 3.f);  // ease-out
-    const float c = clamp01(a);
-    if (!menuPanel) co_return;
+  co_await Over(animationDuration, Clock::Real, [&](float t) {
+    const float c = 1 - std::pow(1 - t, 3.f);  // ease-out
+    if (!menuPanel) return;
     menuPanel->transform().setLocalScale(escalaOriginal * c);
     menuPanel->transform().setLocalRotation(blend(start, rotacionOriginal, c));
     if (usarAnimacionPosicion) menuPanel->anchoredPosition = posicionInicial + (posicionFinal - posicionInicial) * c;
     if (canvasGroup) canvasGroup->alpha = c;
-    co_await NextFrame();
-  }
+  });
   if (!menuPanel) co_return;
   menuPanel->transform().setLocalScale(escalaOriginal);
   menuPanel->transform().setLocalRotation(rotacionOriginal);
   menuPanel->anchoredPosition = posicionFinal;
   if (canvasGroup) canvasGroup->alpha = 1;
   if (OnAnimacionAperturaCompletada) OnAnimacionAperturaCompletada();
-  animacionActual = {};
 }
 
 Routine MenuAnimator::AnimarCierre() {
@@ -127,25 +120,20 @@ Routine MenuAnimator::AnimarCierre() {
   menuPanel->transform().setLocalRotation(rotacionOriginal);
   menuPanel->anchoredPosition = posicionFinal;
   if (canvasGroup) canvasGroup->alpha = 1;
-  float elapsed = 0;
-  while (elapsed < animationDuration) {
-    elapsed += world().time().unscaledDelta();
-    const float a = std::pow(elapsed / animationDuration, 3.f);  // ease-in
-    const float c = clamp01(a);
-    if (!menuPanel) co_return;
+  co_await Over(animationDuration, Clock::Real, [&](float t) {
+    const float c = std::pow(t, 3.f);  // ease-in
+    if (!menuPanel) return;
     menuPanel->transform().setLocalScale(escalaOriginal * (1 - c));
     menuPanel->transform().setLocalRotation(blend(rotacionOriginal, end, c));
     if (usarAnimacionPosicion) menuPanel->anchoredPosition = posicionFinal + (posicionInicial - posicionFinal) * c;
     if (canvasGroup) canvasGroup->alpha = 1 - c;
-    co_await NextFrame();
-  }
+  });
   if (!menuPanel) co_return;
   menuPanel->transform().setLocalScale(Vec3(0));
   menuPanel->anchoredPosition = posicionInicial;
   if (canvasGroup) canvasGroup->alpha = 0;
   estaAnimandoCierre = false;
   if (OnAnimacionCierreCompletada) OnAnimacionCierreCompletada();
-  animacionActual = {};
   if (object().activeInHierarchy()) {
     object().setActive(false);
     if (HandUI) HandUI->setActive(true);

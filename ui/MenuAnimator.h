@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 
@@ -52,14 +53,13 @@ class MenuAnimator : public eng::Component {
   float drawTilt(eng::Vec2 range, float chance);
   eng::Routine AnimarApertura();
   eng::Routine AnimarCierre();
-  void startAnimation(eng::Routine animation, const char* name);
 
   eng::Vec3 escalaOriginal{1, 1, 1};
   eng::Quat rotacionOriginal{1, 0, 0, 0};
   eng::Vec2 posicionOriginal{0, 0};
   bool estaAnimandoCierre = false;
   eng::Ref<eng::CanvasGroup> canvasGroup;
-  eng::RoutineHandle animacionActual;
+  eng::RoutineSlot animacionActual{*this};
   float currentRotX = 0, currentRotY = 0, currentRotZ = 0;
   eng::Vec2 posicionInicial{0, 0};
   eng::Vec2 posicionFinal{0, 0};

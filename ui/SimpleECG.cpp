@@ -51,13 +51,23 @@ ENG_COMPONENT(SimpleECG) {
 void SimpleECG::onCreate() {
   vida = maxVida;
   originalLineColor_ = lineColor;
-  beatInterval_ = 60.f / heartRate;
+  SetHeartRate(heartRate);
   InitializeTexture();
   std::fill(linePositions_.begin(), linePositions_.end(), baseline());
   std::fill(alphaValues_.begin(), alphaValues_.end(), 1.f);
   GeneratePulse();
   UpdatePointX();
   UpdateColorBasedOnHealth();
+  // The monitor starts as if it had been beating for a while: it sits in a canvas that stays
+  // hidden through the opening, and a trace that only begins when the HUD appears reads as a
+  // flat line, a dead player at full health.
+  for (int column = 0; column < texWidth; ++column) Advance(kPrimingFrame);
+}
+
+void SimpleECG::SetHeartRate(float bpm) {
+  // A rate of 0 (or less) from a scene would never beat.
+  heartRate = std::max(kSlowestHeartRate, bpm);
+  beatInterval_ = 60.f / heartRate;
 }
 
 void SimpleECG::InitializeTexture() {
@@ -79,14 +89,18 @@ void SimpleECG::showInDisplayArea() {
 
 void SimpleECG::onFrame() {
   const Time& time = world().time();
-  unscaledTimer_ += ignoreTimeScale ? time.unscaledDelta() : time.delta();
+  Advance(ignoreTimeScale ? time.unscaledDelta() : time.delta());
+  if (showLine) Redraw();
+}
+
+void SimpleECG::Advance(float delta) {
+  unscaledTimer_ += delta;
   ScrollLine();
   if (enableFading) UpdateFadingMask();
   if (unscaledTimer_ >= beatInterval_) {
     unscaledTimer_ = 0;
     GeneratePulse();
   }
-  if (showLine) Redraw();
 }
 
 void SimpleECG::Redraw() {
@@ -235,10 +249,7 @@ void SimpleECG::SetDirection(bool isRightToLeft) {
 
 void SimpleECG::SetECGProperties(std::optional<float> bpm, std::optional<Color> color, std::optional<float> amp,
                                  std::optional<bool> showLineValue, std::optional<bool> flatline) {
-  if (bpm) {
-    heartRate = std::max(20.f, *bpm);
-    beatInterval_ = 60.f / heartRate;
-  }
+  if (bpm) SetHeartRate(*bpm);
   if (color) lineColor = *color;
   if (amp) amplitude = std::max(5.f, *amp);
   if (showLineValue) {

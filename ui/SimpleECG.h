@@ -80,6 +80,11 @@ class SimpleECG : public eng::Component {
   void onFrame() override;
 
  private:
+  static constexpr float kSlowestHeartRate = 20;
+  static constexpr float kPrimingFrame = 1.f / 60;
+  void SetHeartRate(float bpm);
+  // One frame of the trace: the timer, the scroll, the mask and the beat; no drawing.
+  void Advance(float delta);
   void InitializeTexture();
   void showInDisplayArea();
   void GeneratePulse();

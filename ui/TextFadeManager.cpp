@@ -1,6 +1,8 @@
 #include "ui/TextFadeManager.h"
 
+#include "engine/core/over.h"
 #include "engine/core/world.h"
+#include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
 #include "player/TouchCameraRotation.h"
@@ -50,13 +52,15 @@ void TextFadeManager::onStart() {
   }
   show(botonSkip, false);
   for (const std::string& texto : textosParaMostrar) AgregarTexto(texto);
+  // With nothing to show the player would wait behind the intro camera for ever.
+  if (colaTextos.empty()) Startgame();
 }
 
 void TextFadeManager::AgregarTexto(std::string nuevoTexto) {
   // 2.
   if (nuevoTexto.empty()) return;
   colaTextos.push_back(std::move(nuevoTexto));
-  if (!mostrandoTexto && !esperandoInicio) startRoutine_ = startRoutine(IniciarProcesado(), "IniciarProcesado");
+  if (!mostrandoTexto && !esperandoInicio) startRoutine_.start(IniciarProcesado(), "IniciarProcesado");
 }
 
 Routine TextFadeManager::IniciarProcesado() {
@@ -76,7 +80,6 @@ Routine TextFadeManager::ProcesarColaTextos() {
     colaTextos.pop_front();
     co_await MostrarTextoConFade(std::move(texto));
   }
-  startRoutine_ = {};
   mostrandoTexto = false;
   esperandoInicio = false;
   show(botonSkip, false);
@@ -92,30 +95,23 @@ Routine TextFadeManager::MostrarTextoConFade(std::string texto) {
   co_await FadeOut();
 }
 
+// Both fades take their first step in the frame they start, so a text is never shown at
+// exactly 0 or 1 before it moves.
 Routine TextFadeManager::FadeIn() {
-  float elapsed = 0;
-  while (elapsed < tiempoFadeIn) {
-    elapsed += world().time().delta();
-    if (textoPrincipal) textoPrincipal->color.a = clamp01(elapsed / tiempoFadeIn);
-    co_await NextFrame();
-  }
-  if (textoPrincipal) textoPrincipal->color.a = 1;
+  co_await Over(tiempoFadeIn, Clock::Game, [&](float t) {
+    if (textoPrincipal) textoPrincipal->color.a = t;
+  });
 }
 
 Routine TextFadeManager::FadeOut() {
-  float elapsed = 0;
-  while (elapsed < tiempoFadeOut) {
-    elapsed += world().time().delta();
-    if (textoPrincipal) textoPrincipal->color.a = 1 - clamp01(elapsed / tiempoFadeOut);
-    co_await NextFrame();
-  }
-  if (textoPrincipal) textoPrincipal->color.a = 0;
+  co_await Over(tiempoFadeOut, Clock::Game, [&](float t) {
+    if (textoPrincipal) textoPrincipal->color.a = 1 - t;
+  });
 }
 
 void TextFadeManager::SkipearTextos() {
   // 6. Stopping the start routine ends the text on screen and its fades with it.
-  if (startRoutine_) stopRoutine(startRoutine_);
-  startRoutine_ = {};
+  startRoutine_.stop();
   colaTextos.clear();
   mostrandoTexto = false;
   esperandoInicio = false;
@@ -130,7 +126,8 @@ void TextFadeManager::SkipearTextos() {
 void TextFadeManager::Startgame() {
   // 7. The player's camera, controls and look take over.
   show(camaraPLayer, true);
-  // The player camera's own camera component is switched on here once cameras are components.
+  if (camaraPLayer)
+    if (auto* camera = camaraPLayer->getComponent<Camera>()) camera->setEnabled(true);
   show(camaraIntro, false);
   if (joystickPlayerController && canvasMenu) canvasMenu->setActive(true);
   setLook(true);

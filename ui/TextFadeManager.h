@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 #include "player/JoystickPlayerController.h"
 
 namespace eng {
@@ -53,5 +54,5 @@ class TextFadeManager : public eng::Component {
   std::deque<std::string> colaTextos;
   bool mostrandoTexto = false;
   bool esperandoInicio = false;
-  eng::RoutineHandle startRoutine_;
+  eng::RoutineSlot startRoutine_{*this};
 };

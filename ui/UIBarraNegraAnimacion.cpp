@@ -1,5 +1,8 @@
 #include "ui/UIBarraNegraAnimacion.h"
 
+#include <cmath>
+
+#include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
@@ -37,20 +40,16 @@ void UIBarraNegraAnimacion::MostrarBarraConMensaje(std::string nuevoMensaje) {
     textoMensaje->text = mensaje;
   }
   DetenerAnimacionActual();
-  animacionCorutina = startRoutine(AnimarBarraYTexto(), "AnimarBarraYTexto");
+  animacionCorutina.start(AnimarBarraYTexto(), "AnimarBarraYTexto");
 }
 
 void UIBarraNegraAnimacion::MostrarBarraConMensaje() {
   DetenerAnimacionActual();
-  animacionCorutina = startRoutine(AnimarBarraYTexto(), "AnimarBarraYTexto");
+  animacionCorutina.start(AnimarBarraYTexto(), "AnimarBarraYTexto");
 }
 
 void UIBarraNegraAnimacion::DetenerAnimacionActual() {
-  if (animacionCorutina) {
-    stopRoutine(animacionCorutina);
-    animacionCorutina = {};
-  }
-  for (const RoutineHandle& h : corutinasActivas) stopRoutine(h);
+  animacionCorutina.stop();
   corutinasActivas.clear();
   ReiniciarElementos();
 }
@@ -61,9 +60,7 @@ void UIBarraNegraAnimacion::ReiniciarElementos() {
 }
 
 RoutineHandle UIBarraNegraAnimacion::startFade(Component* elemento, float inicio, float fin, float duracion) {
-  RoutineHandle h = startRoutine(AnimarTransparencia(elemento, inicio, fin, duracion), "AnimarTransparencia");
-  corutinasActivas.push_back(h);
-  return h;
+  return corutinasActivas.start(AnimarTransparencia(elemento, inicio, fin, duracion), "AnimarTransparencia");
 }
 
 Routine UIBarraNegraAnimacion::AnimarBarraYTexto() {
@@ -79,8 +76,7 @@ Routine UIBarraNegraAnimacion::AnimarBarraYTexto() {
   if (textoMensaje) co_await startFade(textoMensaje.get(), 1, 0, tiempoDesaparecer * 0.5f);
   // 6.
   co_await startFade(barraNegra.get(), alphaOriginalBarra, 0, tiempoDesaparecer);
-  // 7.
-  animacionCorutina = {};
+  // 7. Every fade has ended; the sequence ends with this step.
   corutinasActivas.clear();
 }
 
@@ -89,21 +85,12 @@ Routine UIBarraNegraAnimacion::AnimarTransparencia(Ref<Component> elemento, floa
   // 1.
   if (!graphic()) co_return;
   // 2. Only the alpha moves; the rest of the colour stays as it is now.
-  float elapsed = 0;
   Color color = graphic()->color;
   color.a = inicio;
   graphic()->color = color;
   // 3. The first step lands in the frame the fade starts.
-  for (;;) {
-    if (!graphic()) co_return;
-    if (elapsed >= duracion) {
-      color.a = fin;
-      graphic()->color = color;
-      co_return;
-    }
-    elapsed += world().time().unscaledDelta();
-    color.a = inicio + (fin - inicio) * clamp01(elapsed / duracion);
-    graphic()->color = color;
-    co_await NextFrame();
-  }
+  co_await Over(duracion, Clock::Real, [&](float t) {
+    color.a = std::lerp(inicio, fin, t);
+    if (UiGraphic* g = graphic()) g->color = color;
+  });
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/routine_scope.h"
 
 namespace eng {
 class Image;
@@ -42,8 +42,8 @@ class UIBarraNegraAnimacion : public eng::Component {
   // Starts one fade of the running sequence, kept so that a new message can stop it.
   eng::RoutineHandle startFade(eng::Component* elemento, float inicio, float fin, float duracion);
 
-  eng::RoutineHandle animacionCorutina;
-  std::vector<eng::RoutineHandle> corutinasActivas;
+  eng::RoutineSlot animacionCorutina{*this};
+  eng::RoutineScope corutinasActivas{*this};  // the fades the running sequence started
   eng::Color colorOriginalBarra;
   float alphaOriginalBarra = 1;
 };

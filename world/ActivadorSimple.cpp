@@ -37,9 +37,9 @@ void ActivadorSimple::ActivarObjeto() {
     log::error("No hay un objeto asignado para activar.");
     return;
   }
-  stopRoutine(temporizador);
+  temporizador.stop();
   objetoActivable->setActive(true);
-  if (desactivarAutomaticamente) temporizador = startRoutine(OcultarTrasTiempo(), "OcultarTrasTiempo");
+  if (desactivarAutomaticamente) temporizador.start(OcultarTrasTiempo(), "OcultarTrasTiempo");
   log::info("Objeto activado");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/routine_scope.h"
 
 // A one-shot trigger: the player walking in shows a hidden object (a scare, a light, an
 // event), which may hide again after a while; the trigger may remove itself once fired.
@@ -22,6 +23,6 @@ class ActivadorSimple : public eng::Component {
  private:
   eng::Routine OcultarTrasTiempo();
 
-  eng::RoutineHandle temporizador;
+  eng::RoutineSlot temporizador{*this};
   bool yaActivado = false;
 };

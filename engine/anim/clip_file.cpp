@@ -118,7 +118,7 @@ const bool gFinderInstalled = [] {
 }  // namespace
 
 std::shared_ptr<AnimationClip> parseClip(std::string_view text, std::string name, std::string& error) {
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (doc.is_discarded()) {
     error = "not valid JSON";
     return nullptr;

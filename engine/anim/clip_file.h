@@ -7,7 +7,7 @@
 
 namespace eng {
 
-// Clip files live under content/anims/<name>.json:
+// Clip files live under content/anims/<name>.json (// comments allowed):
 //   {"length": 1.2, "wrapMode": "loop",
 //    "tracks": [{"path": "Hinge", "rotation": [[0, 0, 0, 0], [1.2, 0, 90, 0]]},
 //               {"path": "", "position": {"interpolation": "smooth",

@@ -7,6 +7,7 @@
 #include "engine/render/components/camera.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
+#include "engine/render/components/particle_system.h"
 #include "engine/render/components/post_process_volume.h"
 #include "engine/ui/ui_service.h"
 
@@ -33,6 +34,7 @@ void RenderService::remove(MeshRenderer& r) {
   std::replace(drawn_.begin(), drawn_.end(), &r, static_cast<MeshRenderer*>(nullptr));
 }
 void RenderService::remove(PostProcessVolume& v) { erase(volumes_, &v); }
+void RenderService::remove(ParticleSystem& p) { erase(particleSystems_, &p); }
 
 void RenderService::render() {
   const Vec2 size = screenSize();
@@ -56,6 +58,9 @@ void RenderService::render() {
       drawn_.push_back(r);
     }
   }
+  for (ParticleSystem* p : particleSystems_)
+    if (p->material && p->simulation.particleCount() > 0)
+      frame_.particles.push_back({&p->simulation, p->material.get(), p->transform().localToWorld(), p->object().layer()});
   for (PostProcessVolume* v : volumes_) frame_.volumes.push_back(v->desc());
   if (auto* ui = world().findService<UiService>()) frame_.ui = &ui->drawList();
   stats_ = renderer_->renderFrame(frame_);

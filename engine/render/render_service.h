@@ -12,6 +12,7 @@ namespace eng {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 class PostProcessVolume;
 
 // Draws the scene: gathers the enabled cameras, lights, renderers and volumes each frame into
@@ -40,10 +41,12 @@ class RenderService : public Service {
   void add(Light& l) { lights_.push_back(&l); }
   void add(MeshRenderer& r) { renderers_.push_back(&r); }
   void add(PostProcessVolume& v) { volumes_.push_back(&v); }
+  void add(ParticleSystem& p) { particleSystems_.push_back(&p); }
   void remove(Camera& c);
   void remove(Light& l);
   void remove(MeshRenderer& r);
   void remove(PostProcessVolume& v);
+  void remove(ParticleSystem& p);
 
  private:
   std::unique_ptr<Renderer> renderer_;
@@ -54,6 +57,7 @@ class RenderService : public Service {
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<PostProcessVolume*> volumes_;
+  std::vector<ParticleSystem*> particleSystems_;
   std::vector<MeshRenderer*> drawn_;  // the renderer of each item of the frame
 };
 

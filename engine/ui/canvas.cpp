@@ -32,8 +32,57 @@ void UiCanvas::layout(const UiScreen& screen) {
   root_.scale = Vec3(1);
   drawOrder_.clear();
   controls_.clear();
-  place(root_, {Mat4(1), {}, 1, true, true, true});
+  place(root_, {Mat4(1), {}, 1, true, true, true, std::nullopt});
 }
+
+namespace {
+UiRect screenBounds(const UiPlacement& p) {
+  Vec2 lo(INFINITY), hi(-INFINITY);
+  for (Vec2 corner : {p.rect.min, p.rect.max(), Vec2(p.rect.min.x, p.rect.max().y), Vec2(p.rect.max().x, p.rect.min.y)}) {
+    Vec2 s = p.toScreen.apply(corner);
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  return {lo, hi - lo};
+}
+
+std::optional<UiRect> intersect(const std::optional<UiRect>& outer, const UiRect& inner) {
+  if (!outer) return inner;
+  Vec2 lo = glm::max(outer->min, inner.min), hi = glm::min(outer->max(), inner.max());
+  return UiRect{lo, glm::max(hi - lo, Vec2(0))};
+}
+
+bool axisAligned(const UiQuad& q) {
+  return q.corners[0].y == q.corners[1].y && q.corners[2].y == q.corners[3].y &&
+         q.corners[0].x == q.corners[3].x && q.corners[1].x == q.corners[2].x;
+}
+
+// Crops a quad to the visible rectangle (given y up; quads count y down), shrinking its texture
+// coordinates with it. A turned quad is only dropped when it lies wholly outside.
+bool clipQuad(UiQuad& q, const UiRect& clipUp, float screenHeight) {
+  const Vec2 lo(clipUp.min.x, screenHeight - clipUp.max().y), hi(clipUp.max().x, screenHeight - clipUp.min.y);
+  Vec2 qlo(INFINITY), qhi(-INFINITY);
+  for (Vec2 c : q.corners) qlo = glm::min(qlo, c), qhi = glm::max(qhi, c);
+  if (qhi.x <= lo.x || qlo.x >= hi.x || qhi.y <= lo.y || qlo.y >= hi.y) return false;
+  if (!axisAligned(q) || q.hasCornerUvs) return true;
+  const Vec2 a = q.corners[0], b = q.corners[2];  // top-left, bottom-right
+  const Vec2 ca = glm::clamp(a, lo, hi), cb = glm::clamp(b, lo, hi);
+  const Vec2 span = b - a;
+  auto uvAt = [&](Vec2 p) {
+    Vec2 f((span.x != 0 ? (p.x - a.x) / span.x : 0), (span.y != 0 ? (p.y - a.y) / span.y : 0));
+    // uvMin belongs to the bottom-left corner, uvMax to the top-right one.
+    return Vec2(glm::mix(q.uvMin.x, q.uvMax.x, f.x), glm::mix(q.uvMax.y, q.uvMin.y, f.y));
+  };
+  const Vec2 uvTopLeft = uvAt(ca), uvBottomRight = uvAt(cb);
+  q.corners[0] = ca;
+  q.corners[1] = {cb.x, ca.y};
+  q.corners[2] = cb;
+  q.corners[3] = {ca.x, cb.y};
+  q.uvMin = {uvTopLeft.x, uvBottomRight.y};
+  q.uvMax = {uvBottomRight.x, uvTopLeft.y};
+  return true;
+}
+}  // namespace
 
 void UiCanvas::place(UiElement& e, const Inherited& parent) {
   UiPlacement& p = e.placement_;
@@ -57,13 +106,24 @@ void UiCanvas::place(UiElement& e, const Inherited& parent) {
       c->refresh();
     }
   }
-  Inherited mine{toCanvas, p.rect, p.alpha, p.interactable, p.blocksPointer, p.shown};
+  p.clip = parent.clip;
+  Inherited mine{toCanvas, p.rect, p.alpha, p.interactable, p.blocksPointer, p.shown, p.clip};
+  if (e.clipsChildren) mine.clip = intersect(parent.clip, screenBounds(p));
   for (UiElement* child : e.children()) place(*child, mine);
 }
 
 void UiCanvas::draw(UiDrawList& list) const {
-  for (UiElement* e : drawOrder_)
-    if (UiGraphic* g = e->graphic(); g && e->placement().alpha > 0) g->draw(list);
+  for (UiElement* e : drawOrder_) {
+    UiGraphic* g = e->graphic();
+    if (!g || e->placement().alpha <= 0) continue;
+    const size_t first = list.quads.size();
+    g->draw(list);
+    if (const auto& clip = e->placement().clip) {
+      auto kept = std::remove_if(list.quads.begin() + static_cast<std::ptrdiff_t>(first), list.quads.end(),
+                                 [&](UiQuad& q) { return !clipQuad(q, *clip, static_cast<float>(list.screenHeight)); });
+      list.quads.erase(kept, list.quads.end());
+    }
+  }
 }
 
 namespace {
@@ -80,6 +140,7 @@ UiElement* UiCanvas::hitTest(Vec2 screenPoint) const {
   for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
     UiElement& e = **it;
     if (!isTarget(e)) continue;
+    if (e.placement().clip && !e.placement().clip->contains(screenPoint)) continue;
     std::optional<Vec2> local = e.placement().toScreen.invert(screenPoint);
     if (local && e.placement().rect.contains(*local)) return &e;
   }

@@ -51,6 +51,7 @@ class UiCanvas {
     bool interactable;
     bool blocks;
     bool shown;
+    std::optional<UiRect> clip;
   };
   void place(UiElement& e, const Inherited& parent);
 

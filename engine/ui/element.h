@@ -20,6 +20,8 @@ struct UiPlacement {
   bool interactable = true;
   bool blocksPointer = true;
   bool shown = false;  // active, with every parent active, under a canvas that was laid out
+  // Screen pixels (y up) that the elements above which clip their children leave visible.
+  std::optional<UiRect> clip;
 };
 
 // A rectangle of the interface, placed inside its parent's rectangle by anchors (fractions of the
@@ -42,6 +44,9 @@ class UiElement {
   Quat rotation{1, 0, 0, 0};
   Vec3 scale{1, 1, 1};
   bool active = true;
+  // Nothing of the children shows, or takes a pointer, outside this rectangle (a highlight that
+  // sweeps across a bar stays inside the bar).
+  bool clipsChildren = false;
 
   // Hierarchy. Adding a child that has a parent moves it; children draw after (above) their parent
   // and later siblings above earlier ones.

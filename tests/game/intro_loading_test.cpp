@@ -152,12 +152,29 @@ TEST_F(Intro, StoppingTheAnimationsLeavesTheBarAtUnitScale) {
   EXPECT_GT(endAt, 0);
 }
 
+// Unlike the fades elsewhere, the bar's sweep and pulse show their start in the frame they
+// begin and move from the next frame on.
+TEST_F(Intro, TheSweepAndThePulseShowTheirStartFirst) {
+  loader().usePulseEffect = true;
+  world.findIncludingInactive("Bar")->transform().setLocalScale(Vec3(2));
+  world.findIncludingInactive("Loader")->setActive(true);
+  world.step(1 / 60.f);
+  loader().StartLoading("Level_1");
+  EXPECT_EQ(on<RectTransform>("Shimmer").anchoredPosition.x, -200);
+  EXPECT_EQ(on<Image>("Shimmer").color.a, 0);
+  EXPECT_EQ(world.findIncludingInactive("Bar")->transform().localScale(), Vec3(2));
+  world.step(1 / 60.f);
+  EXPECT_NEAR(on<RectTransform>("Shimmer").anchoredPosition.x, -200 + 800 * (1 / 60.f) / 2, 1e-3f);
+  EXPECT_NEAR(world.findIncludingInactive("Bar")->transform().localScale().x, 2 * (1 + 0.05f * 2 / 60.f), 1e-5f);
+}
+
 TEST_F(Intro, TheShimmerSweepsPastBothEndsAndPauses) {
   world.findIncludingInactive("Loader")->setActive(true);
   loader().minimumLoadTime = 100;
   loader().StartLoading("Level_1");
   float lowest = 1e9f, highest = -1e9f, brightest = 0;
-  for (int frame = 0; frame < 120; ++frame) {
+  // The sweep shows its start in the frame it begins and its end 2 s later: 121 frames.
+  for (int frame = 0; frame < 121; ++frame) {
     world.step(1 / 60.f);
     const float x = on<RectTransform>("Shimmer").anchoredPosition.x;
     lowest = std::min(lowest, x);
@@ -167,10 +184,11 @@ TEST_F(Intro, TheShimmerSweepsPastBothEndsAndPauses) {
   EXPECT_NEAR(lowest, -200, 15);
   EXPECT_NEAR(highest, 600, 15);
   EXPECT_NEAR(brightest, 0.5f, 0.01f);
-  // Then a second of rest in the same place.
-  const float resting = on<RectTransform>("Shimmer").anchoredPosition.x;
+  // Then a second of rest at the far end, faded out.
+  EXPECT_EQ(on<RectTransform>("Shimmer").anchoredPosition.x, 600);
+  EXPECT_NEAR(on<Image>("Shimmer").color.a, 0, 1e-6f);
   world.advance(0.9);
-  EXPECT_EQ(on<RectTransform>("Shimmer").anchoredPosition.x, resting);
+  EXPECT_EQ(on<RectTransform>("Shimmer").anchoredPosition.x, 600);
 }
 
 TEST_F(Intro, TheRunnerWrapsToMinusFiftyPastTheFilledPart) {
@@ -223,4 +241,27 @@ TEST_F(Intro, TheNightmareChoiceLoadsTheNightmareLevel) {
   run(3);
   EXPECT_EQ(world.sceneName(), "Level_1_Pesadilla");
   EXPECT_TRUE(arrived());
+}
+
+TEST_F(Intro, ContinueStartsOneLoadAndTheStoryPanelMakesWayForIt) {
+  ManagerIntro& m = on<ManagerIntro>("Manager");
+  m.PLaygame();
+  m.LoadGame();
+  EXPECT_FALSE(world.findIncludingInactive("History")->activeSelf()) << "its button would stay live under the bar";
+  EXPECT_TRUE(world.findIncludingInactive("Panel")->activeSelf());
+  run(1);
+  const float fill = bar().fillAmount;
+  ASSERT_GT(fill, 0.4f);
+  // A second tap on CONTINUE, or the loading screen's own button, changes nothing.
+  m.LoadGame();
+  loader().ChargueLevel();
+  EXPECT_GE(bar().fillAmount, fill);
+  double fullAt = -1;
+  for (int frame = 0; frame < 180 && !arrived(); ++frame) {
+    EXPECT_GE(bar().fillAmount, fill) << "the bar never starts over";
+    if (fullAt < 0 && label() == "100%") fullAt = frame / 60.0;
+    this->frame();
+  }
+  EXPECT_TRUE(arrived());
+  EXPECT_NEAR(fullAt, 1, 3 / 60.0) << "the level takes over on the first load's schedule";
 }

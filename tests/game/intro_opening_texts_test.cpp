@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/components/camera.h"
 #include "engine/ui/components/text.h"
 #include "player/TouchCameraRotation.h"
 #include "player/JoystickPlayerController.h"
@@ -16,7 +18,7 @@ namespace {
 
 
 // A level's opening with three texts (and an empty entry) over the intro camera.
-struct Opening : ::testing::Test {
+struct OpeningScene {
   LogCapture quiet;
   World world;
   SceneObject& introCamera = world.createObject("CamaraIntro");
@@ -28,9 +30,11 @@ struct Opening : ::testing::Test {
   Text& label = world.createObject("Texto", &introCanvas.transform()).addComponent<Text>();
   TouchCameraRotation& look = player.addComponent<TouchCameraRotation>();
   TextFadeManager& opening = world.createObject("Opening").addComponent<TextFadeManager>();
+  Camera& playerView = playerCamera.addComponent<Camera>();
   std::vector<std::string> shown;  // every text that became visible, in order
 
-  Opening() {
+  explicit OpeningScene(std::vector<std::string> texts = {"The night shift never ended.", "", "Find the documents.", "Get out."}) {
+    playerView.setEnabled(false);  // as the game manager leaves it after a death
     playerCamera.setTag("MainCamera");
     look.girable = true;
     label.color = Color(0.9f, 0.1f, 0.1f, 1);
@@ -42,7 +46,7 @@ struct Opening : ::testing::Test {
     opening.canvasMenu = &controls;
     opening.joystickPlayerController = &player.addComponent<JoystickPlayerController>();
     opening.touchtodesactivate = &player;
-    opening.textosParaMostrar = {"The night shift never ended.", "", "Find the documents.", "Get out."};
+    opening.textosParaMostrar = std::move(texts);
     world.step(1 / 60.f);  // the level's first frame
   }
   bool handedOver() const { return playerCamera.activeSelf(); }
@@ -61,6 +65,7 @@ struct Opening : ::testing::Test {
     return world.time().time();
   }
 };
+struct Opening : ::testing::Test, OpeningScene {};
 
 }  // namespace
 
@@ -78,6 +83,7 @@ TEST_F(Opening, ThreeTextsHandControlOverAfterFifteenAndAHalfSeconds) {
   EXPECT_EQ(shown, (std::vector<std::string>{"The night shift never ended.", "Find the documents.", "Get out."}));
   EXPECT_EQ(label.color.r, 0.9f) << "only the alpha is animated";
   EXPECT_TRUE(look.girable);
+  EXPECT_TRUE(playerView.enabled()) << "the player's camera component is switched on";
   EXPECT_FALSE(introCamera.activeSelf());
   EXPECT_TRUE(controls.activeSelf());
   EXPECT_FALSE(introCanvas.activeSelf());
@@ -106,4 +112,35 @@ TEST_F(Opening, WithGameTimeStoppedTheSequenceWaits) {
   EXPECT_FALSE(skip.activeSelf());
   EXPECT_EQ(label.color.a, 0);
   EXPECT_FALSE(handedOver());
+}
+
+// Each fade takes its first step in the frame it starts: the first visible alpha is one frame's
+// worth in, and the way out starts one frame's worth below full.
+TEST_F(Opening, FadesAdvanceInTheirFirstFrame) {
+  std::vector<float> alphas;
+  while (world.time().time() < 2 + 0.5 + 3 + 1 + 0.1) {
+    world.step(1 / 60.f);
+    alphas.push_back(label.color.a);
+  }
+  const auto firstVisible = std::find_if(alphas.begin(), alphas.end(), [](float a) { return a > 0; });
+  ASSERT_NE(firstVisible, alphas.end());
+  EXPECT_NEAR(*firstVisible, (1 / 60.f) / 0.5f, 1e-4f);
+  EXPECT_NEAR(*(firstVisible + 1), 2 * (1 / 60.f) / 0.5f, 1e-4f);
+  const auto lastFull = std::find_if(alphas.rbegin(), alphas.rend(), [](float a) { return a == 1; });
+  ASSERT_NE(lastFull, alphas.rend());
+  EXPECT_NEAR(*(lastFull - 1), 1 - (1 / 60.f) / 1.f, 1e-4f);
+}
+
+TEST(OpeningWithoutTexts, HandsControlOverAtOnce) {
+  for (const std::vector<std::string>& texts : {std::vector<std::string>{}, std::vector<std::string>{"", ""}}) {
+    SCOPED_TRACE(texts.size());
+    OpeningScene scene(texts);
+    EXPECT_TRUE(scene.handedOver());
+    EXPECT_TRUE(scene.playerView.enabled());
+    EXPECT_FALSE(scene.introCamera.activeSelf());
+    EXPECT_TRUE(scene.controls.activeSelf());
+    EXPECT_TRUE(scene.look.girable);
+    EXPECT_FALSE(scene.introCanvas.activeSelf());
+    EXPECT_FALSE(scene.skip.activeSelf());
+  }
 }

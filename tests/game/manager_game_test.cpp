@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,7 @@ using namespace eng;
 namespace {
 constexpr float kFrame = 1.f / 60;
 
-struct Level : ::testing::Test {
+struct LevelScene {
   World world;
   CaptureBackend& capture = world.service<AudioService>().install(std::make_unique<CaptureBackend>());
   LogCapture log;
@@ -44,7 +45,7 @@ struct Level : ::testing::Test {
   ManagerGame& manager = world.createObject("Manager").addComponent<ManagerGame>();
   Inventory& inventory = world.createObject("Inventory").addComponent<Inventory>();
 
-  Level() {
+  LevelScene() {
     for (int i = 0; i < 18; ++i) {
       auto clip = std::make_shared<AudioClip>();
       clip->name = "sfx" + std::to_string(i);
@@ -91,6 +92,7 @@ struct Level : ::testing::Test {
     return alphas;
   }
 };
+struct Level : ::testing::Test, LevelScene {};
 }  // namespace
 
 TEST_F(Level, StartsRunningAtFullHealth) {
@@ -119,6 +121,28 @@ TEST_F(Level, FourBlowsOf30) {
   EXPECT_GT(overlay.color.a, 0.7f) << "the killing blow still flashes, from the bright end";
 }
 
+TEST_F(Level, ABlowAfterDeathChangesNothing) {
+  for (bool withInventory : {true, false}) {
+    SCOPED_TRACE(withInventory);
+    LevelScene fresh;
+    if (!withInventory) fresh.manager.inventory = {};
+    fresh.manager.Damage(100);
+    fresh.world.advance(1);
+    const float flash = fresh.overlay.color.a;
+    // The developer build's damage key, or a late enemy that does not check.
+    fresh.manager.Damage(30);
+    fresh.manager.RestarVida(10);
+    EXPECT_EQ(fresh.manager.vida, 0);
+    EXPECT_EQ(fresh.overlay.color.a, flash) << "no new flash";
+    EXPECT_GT(fresh.secondsUntilRetry(), 0);
+    fresh.world.time().setTimeScale(1);
+    fresh.world.advance(10);
+    const std::vector<std::string> sounds = fresh.sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx16"), 1) << "one death sound";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx15"), 1) << "one sting";
+  }
+}
+
 TEST_F(Level, AHitFlashesFourTimesThenFadesOut) {
   manager.Damage(10);
   const std::vector<float> alphas = flashAlphas();
@@ -137,6 +161,15 @@ TEST_F(Level, AHitFlashesFourTimesThenFadesOut) {
   EXPECT_EQ(peaks, 4);
   for (size_t i = fadeOut; i < alphas.size(); ++i) EXPECT_LT(alphas[i], alphas[i - 1]) << i;
   EXPECT_EQ(overlay.color, Color(0.7f, 0.05f, 0.1f, 0)) << "only the alpha moves";
+}
+
+TEST_F(Level, TheFlashAdvancesInTheFrameOfTheHit) {
+  world.step(kFrame);  // a hit lands inside a frame, whose delta is known
+  manager.Damage(10);
+  // 0.8 at once, then the first step down in the same frame: 0.6 over 0.2 s, a frame's worth.
+  EXPECT_NEAR(overlay.color.a, 0.75f, 1e-5f);
+  world.step(kFrame);
+  EXPECT_NEAR(overlay.color.a, 0.70f, 1e-5f);
 }
 
 TEST_F(Level, ANewHitRestartsTheFlash) {

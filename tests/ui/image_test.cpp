@@ -127,3 +127,25 @@ TEST_F(Images, RawImageShowsItsUvRectAndRenderTexture) {
   expectNear(list.quads[0].uvMax, {1, 1});
   EXPECT_EQ(image.element(), nullptr);  // the element shows one graphic at a time
 }
+
+TEST_F(Images, AClippingParentCropsItsChildrenAndTheirTextureAndTheirHits) {
+  e.clipsChildren = true;
+  // A 100 x 100 highlight half past the bar's right end (x 1010..1110), one wholly past it.
+  UiElement& half = add(e, {100, 0}, {100, 100}, "half");
+  UiElement& outside = add(e, {300, 0}, {100, 100}, "outside");
+  UiImage halfImage, outsideImage;
+  halfImage.texture = outsideImage.texture = &texture;
+  half.setGraphic(&halfImage);
+  outside.setGraphic(&outsideImage);
+  UiDrawList list = draw();
+  ASSERT_EQ(list.quads.size(), 2u) << "the bar and the part of the highlight inside it";
+  const UiQuad& q = list.quads[1];
+  expectNear(q.corners[0], {1010, 1080 - 590});
+  expectNear(q.corners[2], {1060, 1080 - 490});
+  expectNear(q.uvMin, {0, 0});
+  expectNear(q.uvMax, {0.5f, 1});
+  EXPECT_EQ(ui.hitTest({1030, 540}), &half);
+  EXPECT_EQ(ui.hitTest({1080, 540}), nullptr) << "the cut-off part takes no finger";
+  e.clipsChildren = false;
+  EXPECT_EQ(draw().quads.size(), 3u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -119,4 +120,16 @@ TEST_F(PausePanel, TiltChancesAndRandomSides) {
     frames(31);
   }
   EXPECT_EQ(sides.size(), 4u) << "every opening and closing draws its own side";
+}
+
+// Shown or hidden inside a frame, each animation takes its first real-time step at once.
+TEST_F(PausePanel, BothAnimationsAdvanceInTheirFirstFrame) {
+  frames(1);
+  panel.setActive(true);
+  const float step = (1 / 60.f) / 0.5f;
+  EXPECT_NEAR(alpha(), 1 - std::pow(1 - step, 3.f), 1e-5f);
+  EXPECT_NEAR(scale().x, 2 * (1 - std::pow(1 - step, 3.f)), 1e-5f);
+  frames(40);
+  animator->PrepararDesactivacion();
+  EXPECT_NEAR(alpha(), 1 - std::pow(step, 3.f), 1e-5f);
 }

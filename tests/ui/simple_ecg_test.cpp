@@ -89,3 +89,40 @@ TEST_F(Monitor, DirectionChangeResetsAndPlacesAPulseAtTheNewEdge) {
   EXPECT_GT(spike, 25) << "the new pulse sits at the left edge";
   for (int c = 60; c < SimpleECG::texWidth; ++c) EXPECT_EQ(ecg.row(c), SimpleECG::baseline());
 }
+
+namespace {
+// The spikes (rows well above the baseline) between two columns, counted once each.
+int spikesBetween(const SimpleECG& ecg, int from, int to) {
+  int spikes = 0;
+  bool inSpike = false;
+  for (int c = from; c <= to; ++c) {
+    const bool high = ecg.row(c) > SimpleECG::baseline() + 20;
+    if (high && !inSpike) ++spikes;
+    inSpike = high;
+  }
+  return spikes;
+}
+}  // namespace
+
+TEST_F(Monitor, TheVisibleTraceShowsBeatsFromTheFirstFrame) {
+  world.step(1.f / 60);
+  EXPECT_GE(spikesBetween(ecg, 0, ecg.pointX()), 2) << "no flat line when the HUD first appears";
+}
+
+TEST(MonitorFromAScene, AHeartRateOfZeroStillBeats) {
+  World world;
+  world.beginBatch();  // as a scene sets its fields before the component is created
+  SimpleECG& ecg = world.createObject("ECG").addComponent<SimpleECG>();
+  ecg.heartRate = 0;
+  world.endBatch();
+  EXPECT_FLOAT_EQ(ecg.heartRate, 20);
+  int entered = 0;
+  bool high = false;
+  for (int f = 0; f < 7 * 60; ++f) {
+    world.step(1.f / 60);
+    const bool now = spikesBetween(ecg, SimpleECG::texWidth - 40, SimpleECG::texWidth - 1) > 0;
+    if (now && !high) ++entered;
+    high = now;
+  }
+  EXPECT_EQ(entered, 2) << "a beat every 3 s";
+}

@@ -34,6 +34,7 @@ ENG_COMPONENT(RectTransform) {
   t.field("pivot", inherited<RectTransform>(&UiElement::pivot));
   t.field("anchoredPosition", inherited<RectTransform>(&UiElement::anchoredPosition));
   t.field("sizeDelta", inherited<RectTransform>(&UiElement::sizeDelta));
+  t.field("clipsChildren", inherited<RectTransform>(&UiElement::clipsChildren));
 }
 
 }  // namespace eng

@@ -1,0 +1,320 @@
+#include "player/CrosshairWithHandIcon.h"
+
+#include <algorithm>
+
+#include "engine/anim/animation.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/components/image.h"
+#include "game/AudioPlayer.h"
+#include "player/TouchCameraRotation.h"
+#include "ui/UIBarraNegraAnimacion.h"
+#include "world/DoorController.h"
+#include "world/Inventory.h"
+#include "world/TriggerActivator.h"
+
+using namespace eng;
+
+ENG_COMPONENT(CrosshairWithHandIcon) {
+  t.field("normalCrosshair", &CrosshairWithHandIcon::normalCrosshair);
+  t.field("interactableCrosshair", &CrosshairWithHandIcon::interactableCrosshair);
+  t.field("handIcon", &CrosshairWithHandIcon::handIcon);
+  t.field("handIconImage", &CrosshairWithHandIcon::handIconImage);
+  t.field("maxDistance", &CrosshairWithHandIcon::maxDistance);
+  t.field("interactableTags", &CrosshairWithHandIcon::interactableTags);
+  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers);
+  t.field("drawRay", &CrosshairWithHandIcon::drawRay);
+  t.field("rayColor", &CrosshairWithHandIcon::rayColor);
+  t.field("uIBarraNegraAnimacion", &CrosshairWithHandIcon::uIBarraNegraAnimacion);
+  t.field("inventory", &CrosshairWithHandIcon::inventory);
+  t.field("itemsgirando", &CrosshairWithHandIcon::itemsgirando);
+  t.field("menuUI", &CrosshairWithHandIcon::menuUI);
+  t.field("touchtodesactivate", &CrosshairWithHandIcon::touchtodesactivate);
+  t.field("botonExitItemsGirando", &CrosshairWithHandIcon::botonExitItemsGirando);
+  t.field("fondoBotton", &CrosshairWithHandIcon::fondoBotton);
+  t.field("botonsettings", &CrosshairWithHandIcon::botonsettings);
+  t.field("escritorio", &CrosshairWithHandIcon::escritorio);
+  t.field("silla", &CrosshairWithHandIcon::silla);
+  t.field("manecilla1", &CrosshairWithHandIcon::manecilla1);
+  t.field("manecilla2", &CrosshairWithHandIcon::manecilla2);
+  t.field("manecilla3", &CrosshairWithHandIcon::manecilla3);
+  t.field("camaraSillaEvento", &CrosshairWithHandIcon::camaraSillaEvento);
+  t.field("LightButton", &CrosshairWithHandIcon::LightButton);
+  t.field("UVbutton", &CrosshairWithHandIcon::UVbutton);
+  t.field("MapButton", &CrosshairWithHandIcon::MapButton);
+  t.op("Interact", &CrosshairWithHandIcon::Interact);
+  t.op("Exit3Ditem", &CrosshairWithHandIcon::Exit3Ditem);
+}
+
+namespace {
+constexpr int kSoundRefused = 0, kSoundLocked = 5, kSoundPickup = 10, kSoundUnlocked = 13, kSoundMechanism = 14;
+
+using Flag = bool Inventory::*;
+using V = CrosshairWithHandIcon::Viewer;
+
+// What picking up each named item does: its message, its close-up, the flag it sets. The
+// button it reveals and the document count are handled by name below.
+struct PickUp {
+  const char* name;
+  const char* message;
+  int viewer;
+  Flag flag;
+};
+constexpr PickUp kPickUps[] = {
+    {"Botiquin", "You have obtained a first aid kit", V::kBotiquin, nullptr},
+    {"Documentos", "You found a classified document from Dr. Morvane", V::kDocumento, nullptr},
+    {"Palanca", "You found an old lever", V::kPalanca, &Inventory::Lever},
+    {"llave_antigua", "You found a Master Key", V::kLlaveMaestra, &Inventory::OldKey},
+    {"Linterna_I", "You found a flashlight", V::kLinterna, nullptr},
+    {"Linterna_UV", "You found a UV flashlight", V::kLinternaUV, nullptr},
+    {"llave_320", "You got the key to cell 320", V::kLlave, &Inventory::LLave320},
+    {"llave_325", "You got the key to cell 325", V::kLlave, &Inventory::LLave325},
+    {"llave_Reja_2", "You got the Sector B Key", V::kLlave, &Inventory::LLave1B},
+    {"llave_Reja_1", "You got the Sector A Key", V::kLlave, &Inventory::LLave1A},
+    {"llave_unknow", "You got an unknown key", V::kLlave, &Inventory::LLaveUnknow},
+    {"llave_Oficina", "You have obtained the office key", V::kLlave, &Inventory::LLaveOffice},
+    {"llave_Room_1", "You found the Room 1 key", V::kLlave, &Inventory::LLaveRoom1},
+    {"llave_Room_2", "You found the Room 2 key", V::kLlave, &Inventory::LLaveRoom2},
+    {"llave_Room_2_floor", "Second floor key acquired", V::kLlave, &Inventory::LLaveRoom2Floor},
+    {"llave_Room_3", "You found the Room 3 key", V::kLlave, &Inventory::LLaveRoom3},
+    {"llave_Room_4", "You found the Room 4 key", V::kLlave, &Inventory::LLaveRoom4},
+};
+
+// Which key each locked blocker asks for.
+struct Blocker {
+  const char* name;
+  Flag key;
+};
+constexpr Blocker kBlockers[] = {
+    {"BLQ_Cel_320", &Inventory::LLave320},     {"BLQ_Cel_325", &Inventory::LLave325},
+    {"BLQ_Cel_Unknow", &Inventory::LLaveUnknow}, {"BLQ_Oficina", &Inventory::LLaveOffice},
+    {"BLQ_Rejilla_1", &Inventory::LLave1A},    {"BLQ_Rejilla_2", &Inventory::LLave1B},
+    {"BLQ_Room_1", &Inventory::LLaveRoom1},    {"BLQ_Room_2", &Inventory::LLaveRoom2},
+    {"BLQ_Room_3", &Inventory::LLaveRoom3},    {"BLQ_Room_4", &Inventory::LLaveRoom4},
+    {"BLQ_Room_2_floor", &Inventory::LLaveRoom2Floor},
+};
+
+void setActive(const Ref<SceneObject>& o, bool active) {
+  if (o) o->setActive(active);
+}
+}  // namespace
+
+void CrosshairWithHandIcon::onStart() {
+  setActive(LightButton, false);
+  setActive(UVbutton, false);
+  setActive(MapButton, false);
+  if (escritorio) animEscritorio = escritorio->getComponent<Animation>();
+  if (silla) animSilla = silla->getComponent<Animation>();
+  setActive(botonExitItemsGirando, false);
+  setActive(fondoBotton, false);
+  if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
+
+  if (!normalCrosshair) return log::error("No se ha asignado un objeto UI para el crosshair normal.");
+  if (!interactableCrosshair) return log::error("No se ha asignado un objeto UI para el crosshair de interacción.");
+  if (!handIcon) return log::error("No se ha asignado una imagen para el ícono de mano.");
+  if (!handIconImage) handIconImage = handIcon->getComponent<Image>();
+  if (!handIconImage) return log::error("El handIcon no tiene un componente Image.");
+
+  layerMask_ = 0;
+  for (const std::string& name : interactableLayers)
+    if (const int i = layers::index(name); i >= 0) layerMask_ |= 1u << i;
+  if (interactableLayers.empty()) layerMask_ = Physics::defaultRaycastLayers();
+
+  normalCrosshair->setActive(true);
+  interactableCrosshair->setActive(false);
+  handColor_ = handIconImage->color;
+  handAlpha_ = handColor_.a;
+  showHand(false);
+  ready_ = true;
+}
+
+void CrosshairWithHandIcon::showHand(bool shown) {
+  handShown_ = shown;
+  Color c = handColor_;
+  c.a = shown ? handAlpha_ : 0;
+  handIconImage->color = c;
+  handIconImage->raycastTarget = shown;
+}
+
+void CrosshairWithHandIcon::onFrame() {
+  if (!ready_ || !handIconImage) return;
+  const Vec3 origin = transform().position();
+  const Vec3 direction = glm::normalize(transform().forward());
+
+  normalCrosshair->setActive(true);
+  interactableCrosshair->setActive(false);
+  showHand(false);
+
+  const auto hit = Physics::raycast(world(), origin, direction, maxDistance, layerMask_);
+  if (!hit) {
+    interactuableObject = nullptr;
+    return;
+  }
+  SceneObject& target = hit->collider->object();
+  if (std::find(interactableTags.begin(), interactableTags.end(), target.tag()) == interactableTags.end()) return;
+  normalCrosshair->setActive(false);
+  interactableCrosshair->setActive(true);
+  showHand(true);
+  interactuableObject = &target;
+  if (world().service<Input>().keyWentDown(Key::E)) {
+    log::info("Interactuando con: " + target.name() + " (Tag: " + target.tag() + ")");
+    Interact();
+  }
+}
+
+void CrosshairWithHandIcon::say(const std::string& message) {
+  if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(message);
+}
+
+void CrosshairWithHandIcon::play(int clip) {
+  if (audioplayer) audioplayer->PlayAudioByIndex(clip);
+}
+
+void CrosshairWithHandIcon::Interact() {
+  if (!interactuableObject) return;
+  // Each test looks at the same object, which an earlier one may have marked for destruction.
+  SceneObject& target = *interactuableObject;
+  const std::string& name = target.name();
+
+  if (target.compareTag("Item")) pickUp(target);
+
+  if (target.compareTag("Mapa")) {
+    play(kSoundPickup);
+    say("You found a Map");
+    showCloseUp(V::kMapa, true);
+    world().destroy(target);
+    setActive(MapButton, true);
+  }
+
+  if (target.compareTag("Boton_Rojo")) {
+    const bool solved = manecilla1 && manecilla2 && manecilla3 && manecilla1->isActivated && manecilla2->isActivated &&
+                        manecilla3->isActivated;
+    if (solved) {
+      log::info("MecanismoActivado");
+      if (animEscritorio) {
+        if (animSilla) animSilla->play("Silla_Move");
+        play(kSoundMechanism);
+        startRoutine(EventCamera(), "EventCamera");
+      }
+    } else {
+      say("\"Invisible to normal eyes, the time is, but revealed with special light\"");
+      play(kSoundRefused);
+    }
+  }
+
+  if (target.compareTag("Door"))
+    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(1);
+  if (target.compareTag("Doorbaths"))
+    if (auto* door = target.getComponent<DoorController>()) door->ToggleDoor(2);
+
+  if (target.compareTag("Cerrada")) {
+    play(kSoundLocked);
+    say("locked door");
+  }
+
+  if (target.compareTag("DoorBlocked")) {
+    const Blocker* blocker = nullptr;
+    for (const Blocker& b : kBlockers)
+      if (name == b.name) blocker = &b;
+    if (blocker) {
+      TryOpenDoor(inventory && inventory.get()->*blocker->key);
+    } else if (name == "BLQEscaleras") {
+      if (inventory && inventory->OldKey) startRoutine(OpenEscaleras(), "OpenEscaleras");
+      else say("A concealed mechanism. Requires a special key.");
+    } else {
+      log::info("Puerta bloqueada desconocida: " + name);
+    }
+  }
+
+  if (name == "BLQ_bano") {
+    if (inventory && inventory->Lever) {
+      world().destroy(target);
+      play(kSoundUnlocked);
+      say("You have used the lever.");
+    } else {
+      play(kSoundLocked);
+      say("Locked door, I might need some kind of lever.");
+    }
+  }
+}
+
+void CrosshairWithHandIcon::pickUp(SceneObject& target) {
+  if (inventory) {
+    inventory->itemPickedUp = &target;
+    inventory->ItemAdd();
+  }
+  play(kSoundPickup);
+  const std::string& name = target.name();
+  for (const PickUp& p : kPickUps) {
+    if (name != p.name) continue;
+    if (inventory && p.flag) inventory.get()->*p.flag = true;
+    if (inventory && p.viewer == V::kDocumento) ++inventory->Documents;
+    if (p.viewer == V::kLinterna) setActive(LightButton, true);
+    if (p.viewer == V::kLinternaUV) setActive(UVbutton, true);
+    say(p.message);
+    // The Sector A key leaves the settings button as it is.
+    showCloseUp(p.viewer, name != "llave_Reja_1");
+    return;
+  }
+}
+
+void CrosshairWithHandIcon::showCloseUp(int viewer, bool hideSettings) {
+  if (viewer >= 0 && viewer < static_cast<int>(itemsgirando.size())) setActive(itemsgirando[viewer], true);
+  world().time().setTimeScale(0);
+  if (touchtodesactivate)
+    if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = false;
+  setActive(menuUI, false);
+  setActive(botonExitItemsGirando, true);
+  if (hideSettings) setActive(botonsettings, false);
+  setActive(fondoBotton, true);
+}
+
+void CrosshairWithHandIcon::Exit3Ditem() {
+  for (auto& viewer : itemsgirando) setActive(viewer, false);
+  world().time().setTimeScale(1);
+  if (touchtodesactivate)
+    if (auto* look = touchtodesactivate->getComponent<TouchCameraRotation>()) look->girable = true;
+  setActive(menuUI, true);
+  setActive(botonsettings, true);
+  if (botonExitItemsGirando) {
+    botonExitItemsGirando->setActive(false);
+    setActive(fondoBotton, false);
+  }
+}
+
+void CrosshairWithHandIcon::TryOpenDoor(bool hasKey) {
+  if (hasKey) {
+    if (interactuableObject) world().destroy(*interactuableObject);
+    play(kSoundUnlocked);
+    say("Key used. Door unlocked.");
+  } else {
+    play(kSoundLocked);
+    say("locked door");
+  }
+}
+
+Routine CrosshairWithHandIcon::EventCamera() {
+  if (eventosilla) {
+    say("You have already unlocked this mechanism.");
+    co_return;
+  }
+  say("You have solved the puzzle of time, take your reward under the chair");
+  eventosilla = true;
+  setActive(camaraSillaEvento, true);
+  co_await RealSeconds(1);
+  setActive(camaraSillaEvento, false);
+}
+
+Routine CrosshairWithHandIcon::OpenEscaleras() {
+  if (interactuableObject) world().destroy(*interactuableObject);
+  play(kSoundUnlocked);
+  co_await RealSeconds(1);
+  play(kSoundMechanism);
+  say("You've uncovered a hidden path!");
+  if (animEscritorio) animEscritorio->play("Escritorio_Run");
+}

@@ -6,6 +6,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
+  std::string autoplayEscape;  // "normal" or "nightmare": the bot plays that level's escape
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

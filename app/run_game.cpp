@@ -25,12 +25,14 @@ int runHeadless(GameSession& session) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
   // machine can run them.
   eng::World& world = session.world;
-  while (world.time().realTime() < kAutoplayLimit) {
+  // The whole escape takes longer than the tour.
+  const double limit = session.bot && !session.bot->escape.empty() ? 3 * kAutoplayLimit : kAutoplayLimit;
+  while (world.time().realTime() < limit) {
     world.step(1.0 / 60.0);
     if (session.bot && session.bot->finished()) return session.bot->exitCode();
   }
   if (session.bot) {
-    fmt::print("autoplay failed: still playing after {} s\n", kAutoplayLimit);
+    fmt::print("autoplay failed: still playing after {} s\n", limit);
     return 1;
   }
   return 0;

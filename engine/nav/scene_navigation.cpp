@@ -1,5 +1,5 @@
 // A scene's navigation mesh is built with its file: from the level maps its LevelGeometry
-// components name, on the loader's worker when the scene loads in the background, and handed to
+// components name and the furniture its LevelMarkers place, on the loader's worker when the scene loads in the background, and handed to
 // the Navigation service once the scene's objects exist.
 #include <nlohmann/json.hpp>
 
@@ -28,12 +28,40 @@ Vec3 readVec3(const nlohmann::json& node, const char* key) {
   return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
-// Every LevelGeometry of the scene, with where its object stands (only positions move maps).
-void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int& maps) {
+// The solid boxes on a placed template's own object, the furniture that a level's markers put
+// down, at every marker of its name. What hangs below the template's object (a door's leaf) is
+// left out: it moves.
+void addPlacedFurniture(const nlohmann::json& markers, const nlohmann::json& templates, Vec3 at, NavGeometry& geometry) {
+  LevelMapError error;
+  const auto level = sharedLevelMap(markers["map"].get<std::string>(), error);
+  auto placements = markers.find("placements");
+  if (!level || placements == markers.end() || !placements->is_array() || !templates.is_object()) return;
+  for (const auto& p : *placements) {
+    if (!p.is_object() || !p.contains("prefab") || !p["prefab"].is_string() || !p.contains("marker") || !p["marker"].is_string()) continue;
+    auto prefab = templates.find(p["prefab"].get<std::string>());
+    if (prefab == templates.end() || !prefab->is_object()) continue;
+    auto comps = prefab->find("components");
+    if (comps == prefab->end() || !comps->is_array()) continue;
+    for (const auto& c : *comps) {
+      if (!c.is_object() || c.value("type", "") != "BoxCollider" || c.value("isTrigger", false)) continue;
+      const Vec3 center = readVec3(c, "center"), size = readVec3(c, "size");
+      for (const LevelMarker* m : level->markersNamed(p["marker"].get<std::string>())) {
+        const Quat turn = eulerToQuat({0, m->yaw, 0});
+        geometry.addBox(at + m->position + turn * (readVec3(p, "offset") + center), size, turn);
+      }
+    }
+  }
+}
+
+// Every LevelGeometry of the scene, with where its object stands (only positions move maps),
+// and what its LevelMarkers place.
+void collectMaps(const nlohmann::json& node, const nlohmann::json& templates, Vec3 at, NavGeometry& geometry, int& maps) {
   if (!node.is_object()) return;
   at += readVec3(node, "position");
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
     for (const auto& c : *comps) {
+      if (c.is_object() && c.value("type", "") == "LevelMarkers" && c.contains("map") && c["map"].is_string())
+        addPlacedFurniture(c, templates, at, geometry);
       if (!c.is_object() || c.value("type", "") != "LevelGeometry" || !c.contains("map") || !c["map"].is_string()) continue;
       LevelMapError error;
       const auto level = sharedLevelMap(c["map"].get<std::string>(), error);
@@ -42,15 +70,18 @@ void collectMaps(const nlohmann::json& node, Vec3 at, NavGeometry& geometry, int
       ++maps;
     }
   if (auto children = node.find("children"); children != node.end() && children->is_array())
-    for (const auto& child : *children) collectMaps(child, at, geometry, maps);
+    for (const auto& child : *children) collectMaps(child, templates, at, geometry, maps);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
   Scenes::addPreparer([](const SceneDocument& doc) -> SceneFinish {
     NavGeometry geometry;
     int maps = 0;
+    static const nlohmann::json kNoTemplates = nlohmann::json::object();
+    auto templates = doc.root.find("templates");
+    const nlohmann::json& placed = templates != doc.root.end() ? *templates : kNoTemplates;
     if (auto objects = doc.root.find("objects"); objects != doc.root.end() && objects->is_array())
-      for (const auto& o : *objects) collectMaps(o, Vec3(0), geometry, maps);
+      for (const auto& o : *objects) collectMaps(o, placed, Vec3(0), geometry, maps);
     if (maps == 0) return {};
     std::string error;
     std::shared_ptr<const NavMesh> mesh = NavMesh::build(geometry, levelSettings(), error);

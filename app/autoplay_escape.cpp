@@ -1,0 +1,365 @@
+// The bot's escape: the asylum's chain of locks and keys played as a person would, with the
+// walk keys, the look finger and the hand icon. The route is the level's own: it reads where
+// things stand and where one can walk (the navigation mesh), never what a component knows.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/colliders.h"
+#include "engine/render/components/camera.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
+#include "player/TouchCameraRotation.h"
+#include "world/DoorController.h"
+
+using namespace eng;
+
+namespace {
+
+// The walkthrough: each step uses the nearest thing of that name not used yet; "plate N" turns
+// the clock's hand N; "exit" walks out.
+constexpr const char* kEscape[] = {
+    // The ward of sector A: the nurse station, then cells 320 and 325.
+    "Linterna_I", "Mapa", "Botiquin", "llave_320", "BLQ_Cel_320", "Documentos", "llave_325", "BLQ_Cel_325",
+    "llave_Reja_1",
+    // The hall: rooms 1 and 2, the office and its clock.
+    "BLQ_Rejilla_1", "llave_Room_1", "BLQ_Room_1", "Documentos", "llave_Room_2", "BLQ_Room_2", "llave_Oficina",
+    "Botiquin", "BLQ_Oficina", "Linterna_UV", "plate 1", "plate 2", "plate 3", "Boton_Rojo", "llave_antigua",
+    // Up the hidden stair to the second floor.
+    "BLQEscaleras", "llave_Room_2_floor", "BLQ_Room_2_floor", "Documentos", "llave_Room_3",
+    // Rooms 3 and 4, the washroom and the unknown cell, then out through sector B.
+    "BLQ_Room_3", "Palanca", "llave_Room_4", "BLQ_Room_4", "Botiquin", "llave_unknow", "BLQ_bano", "Documentos",
+    "BLQ_Cel_Unknow", "llave_Reja_2", "BLQ_Rejilla_2", "exit"};
+
+constexpr float kEyeReach = 2.2f;  // well inside the crosshair's 3 units, from where the bot stands
+
+float flat(const Vec3& v) { return glm::length(Vec2(v.x, v.z)); }
+
+// Where the crosshair should rest on a thing: the middle of its collider, else its position.
+Vec3 aimPoint(SceneObject& o) {
+  if (auto* box = o.getComponent<BoxCollider>()) return o.transform().transformPoint(box->center);
+  if (auto* sphere = o.getComponent<SphereCollider>()) return o.transform().transformPoint(sphere->center);
+  return o.transform().position();
+}
+
+bool shown(World& world, const char* name) {
+  SceneObject* o = world.find(name);
+  return o && o->activeInHierarchy();
+}
+
+void collect(Transform& t, const std::string& name, std::vector<SceneObject*>& out) {
+  if (t.object().name() == name && t.object().activeInHierarchy()) out.push_back(&t.object());
+  for (Transform* c : t.children()) collect(*c, name, out);
+}
+
+// Every active object of that name, wherever it hangs.
+std::vector<SceneObject*> allNamed(World& world, const std::string& name) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* root : world.roots()) collect(root->transform(), name, out);
+  return out;
+}
+
+}  // namespace
+
+Routine Autoplay::playEscape() {
+  const bool nightmare = escape == "nightmare";
+  const std::string level = nightmare ? "Level_1_Pesadilla" : "Level_1";
+  co_await tap("PlayButton");
+  co_await tap(nightmare ? "NightmareLevelButton" : "NormalLevelButton");
+  co_await tap("ContinueButton");
+  if (finished_) co_return;
+  co_await waitFor("the level to load", 30, [&] { return world().sceneName() == level; });
+  co_await waitFor("control to be handed to the player", 60, [this] { return controlHandedOver_; });
+  for (const char* b : {"BLQ_Cel_320", "BLQ_Cel_325", "BLQ_Cel_Unknow", "BLQ_Oficina", "BLQ_Rejilla_1", "BLQ_Rejilla_2",
+                        "BLQ_Room_1", "BLQ_Room_2", "BLQ_Room_3", "BLQ_Room_4", "BLQ_Room_2_floor", "BLQEscaleras", "BLQ_bano"})
+    if (world().find(b)) blockersLeft_.push_back(b);
+  startRoutine(stayAlive(), "Autoplay.stayAlive");
+  for (const char* step : kEscape) {
+    if (finished_) co_return;
+    const std::string s = step;
+    if (s.rfind("plate ", 0) == 0) {
+      co_await turnClockHand(s.back() - '0');
+    } else if (s == "exit") {
+      SceneObject* exit = world().find("Exit");
+      if (!exit) {
+        fail("the level has no exit");
+        co_return;
+      }
+      co_await walkTo(exit->transform().position(), 0.3f, 0.3f);
+      co_await waitFor("the closing scene", 10, [this] { return world().sceneName() == "End"; });
+    } else {
+      co_await use(s);
+    }
+  }
+  if (finished_) co_return;
+  say("escaped: {} documents, enemies met: {}\n", documents_, enemiesMet_.empty() ? "none" : fmt::format("{}", fmt::join(enemiesMet_, ", ")));
+  finished_ = true;
+  say("autoplay done: escaped the asylum\n");
+}
+
+Routine Autoplay::aimAt(std::function<Vec3()> point) {
+  SceneObject* player = world().findWithTag("Player");
+  auto* look = world().findComponent<TouchCameraRotation>();
+  Camera* eye = Camera::main(world());
+  if (!player || !look || !eye) co_return;
+  const Ref<SceneObject> body(player);
+  const Ref<TouchCameraRotation> view(look);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto yawLeft = [&] {
+    const Vec3 d = point() - body->transform().position();
+    return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
+  };
+  auto pitchLeft = [&] {
+    const Vec3 from = Camera::main(world())->transform().position();
+    const Vec3 d = point() - from;
+    return -std::atan2(d.y, flat(d)) * kRadToDeg - view->verticalAngle();
+  };
+  const Vec2 screen = input.screenSize();
+  const Vec2 home(screen.x * 0.75f, screen.y * 0.5f);
+  Vec2 finger = home;
+  input.script().touchDown(next(), finger, 1);
+  co_await NextFrame();
+  co_await NextFrame();
+  for (int frames = 0; frames < 900 && body && view; ++frames) {
+    const float yaw = yawLeft(), pitch = pitchLeft();
+    if (std::abs(yaw) < 1.f && std::abs(pitch) < 1.5f) break;
+    const float dt = std::max(world().time().delta(), 1e-3f);
+    const Vec2 step(std::clamp(yaw / view->horizontalSensitivity / dt, -25.f, 25.f),
+                    std::clamp(-pitch / view->verticalSensitivity / dt, -25.f, 25.f));
+    finger += step * 0.7f;
+    // Lifted and put down again before it leaves its half, as a hand would.
+    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f || finger.y < screen.y * 0.08f ||
+        finger.y > screen.y * 0.92f) {
+      input.script().touchUp(next(), finger, 1);
+      co_await NextFrame();
+      finger = home;
+      input.script().touchDown(next(), finger, 1);
+      co_await NextFrame();
+      co_await NextFrame();
+      continue;
+    }
+    input.script().touchMove(next(), finger, 1);
+    co_await NextFrame();
+  }
+  input.script().touchUp(next(), finger, 1);
+  co_await NextFrame();
+}
+
+Routine Autoplay::walkStraight(Vec3 point, float within) {
+  SceneObject* player = world().findWithTag("Player");
+  auto* look = world().findComponent<TouchCameraRotation>();
+  if (!player || !look) co_return;
+  const Ref<SceneObject> body(player);
+  const Ref<TouchCameraRotation> view(look);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto left = [&] { return flat(point - body->transform().position()); };
+  auto yawLeft = [&] {
+    const Vec3 d = point - body->transform().position();
+    return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
+  };
+  if (left() <= within) co_return;
+  // Face it first, then walk with the finger down, steering as the way bends.
+  co_await turnToward([=] { return point; });
+  const Vec2 screen = input.screenSize();
+  Vec2 finger(screen.x * 0.75f, screen.y * 0.5f);
+  input.script().touchDown(next(), finger, 2);
+  input.script().keyDown(next(), Key::W);
+  keyW_ = true;
+  double lastProgress = world().time().realTime();
+  float best = left();
+  while (body && view && left() > within && !finished_) {
+    co_await NextFrame();
+    if (!body || !view) break;
+    if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
+    if (world().time().realTime() - lastProgress > 0.8) break;  // against something: the caller decides
+    // Past it (it fell behind): as near as it gets.
+    if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
+    const float dt = std::max(world().time().delta(), 1e-3f);
+    finger.x += std::clamp(yawLeft() / view->horizontalSensitivity / dt, -25.f, 25.f) * 0.5f;
+    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f) {
+      input.script().touchUp(next(), finger, 2);
+      co_await NextFrame();
+      finger.x = screen.x * 0.75f;
+      input.script().touchDown(next(), finger, 2);
+      co_await NextFrame();
+      continue;
+    }
+    input.script().touchMove(next(), finger, 2);
+  }
+  input.script().keyUp(next(), Key::W);
+  input.script().touchUp(next(), finger, 2);
+  keyW_ = false;
+  co_await NextFrame();
+}
+
+Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  const Ref<SceneObject> body(player);
+  auto& nav = world().service<Navigation>();
+  for (int attempt = 0; attempt < 6 && body && !finished_; ++attempt) {
+    const Vec3 from = body->transform().position();
+    if (flat(goal - from) <= within) co_return;
+    NavPath path;
+    const auto end = nav.samplePosition(goal, 2.5f);
+    if (!end || nav.calculatePath(from, *end, path) == NavPathStatus::Invalid || path.corners.empty()) {
+      fail(fmt::format("no way on the navigation mesh to ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
+      co_return;
+    }
+    for (std::size_t i = 1; i < path.corners.size() && body && !finished_; ++i) {
+      co_await openDoorsBetween(body->transform().position(), path.corners[i]);
+      const bool last = i + 1 == path.corners.size();
+      co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f);
+      if (flat(goal - body->transform().position()) <= within) co_return;
+    }
+    if (body && flat(goal - body->transform().position()) <= enough) co_return;
+    // Stopped short against something: a step back and aside, and a new path from there.
+    say("walk: stopped {:.1f} m short, trying again\n", flat(goal - body->transform().position()));
+    auto& input = world().service<Input>();
+    auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+    const Key aside = attempt % 2 ? Key::A : Key::D;
+    input.script().keyDown(next(), Key::S);
+    co_await Seconds(0.3);
+    input.script().keyUp(next(), Key::S);
+    input.script().keyDown(next(), aside);
+    co_await Seconds(0.35);
+    input.script().keyUp(next(), aside);
+    co_await NextFrame();
+  }
+  if (body && flat(goal - body->transform().position()) > enough)
+    fail(fmt::format("could not reach ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
+}
+
+Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
+  for (DoorController* door : world().findComponents<DoorController>()) {
+    if (finished_) co_return;
+    const Transform& frame = door->transform().parent() ? *door->transform().parent() : door->transform();
+    const Vec3 at = frame.position();
+    const Vec3 seg = to - from;
+    const float len2 = glm::dot(Vec2(seg.x, seg.z), Vec2(seg.x, seg.z));
+    const float t = len2 > 0 ? std::clamp(glm::dot(Vec2(at.x - from.x, at.z - from.z), Vec2(seg.x, seg.z)) / len2, 0.f, 1.f) : 0;
+    const Vec3 nearest = from + seg * t;
+    if (door->isOpen || flat(nearest - at) > 0.7f || std::abs(nearest.y - at.y) > 1.5f) continue;
+    // Up to the closed door, on this side of it, and open it with the hand.
+    const Ref<DoorController> target(door);
+    Vec3 through = frame.forward();
+    if (glm::dot(through, at - from) < 0) through = -through;
+    co_await walkStraight(at - through * 1.3f, 0.3f);
+    if (!target) continue;
+    const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
+    co_await actOn(Ref<SceneObject>(&target->object()), middle);
+    co_await waitFor("the door to open", 4, [&] { return !target || target->isOpen; });
+    co_await Seconds(1.3);
+    if (target) say("door opened: {}\n", target->object().name());
+  }
+}
+
+Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
+  if (!thing || finished_) co_return;
+  co_await aimAt([=] { return point; });
+  // The hand icon shows when the crosshair rests on something usable.
+  auto handUp = [this] {
+    SceneObject* hand = world().find("HandIcon");
+    auto* image = hand ? hand->getComponent<Image>() : nullptr;
+    return image && hand->activeInHierarchy() && image->color.a > 0.1f;
+  };
+  // (Named first: a temporary in a co_await's arguments is not safe with every compiler.)
+  const std::string what = "the hand icon over " + (thing ? thing->name() : std::string("it"));
+  co_await waitFor(what, 3, handUp);
+  if (finished_) co_return;
+  co_await tap("HandIcon", 3);
+  co_await RealSeconds(0.3);
+  // A pick-up shows the thing close up until its exit button is tapped.
+  if (shown(world(), "CloseUpExit")) {
+    co_await RealSeconds(0.8);
+    co_await tap("CloseUpExit", 3);
+    co_await RealSeconds(0.3);
+  }
+}
+
+Routine Autoplay::use(std::string name) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player || finished_) co_return;
+  // The nearest of that name not used yet.
+  SceneObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (SceneObject* o : allNamed(world(), name)) {
+    if (!o->activeInHierarchy() || std::find(used_.begin(), used_.end(), o) != used_.end()) continue;
+    NavPath path;
+    const auto end = world().service<Navigation>().samplePosition(o->transform().position(), 2.5f);
+    float d = glm::length(o->transform().position() - player->transform().position());
+    if (end && world().service<Navigation>().calculatePath(player->transform().position(), *end, path) != NavPathStatus::Invalid)
+      d = path.length();
+    if (d < bestDistance) bestDistance = d, best = o;
+  }
+  if (!best) {
+    fail("nothing named " + name + " is left to use");
+    co_return;
+  }
+  used_.push_back(best);
+  const Ref<SceneObject> thing(best);
+  const Vec3 point = aimPoint(*best);
+  co_await walkTo(point, 1.2f, kEyeReach);
+  if (!thing || finished_) co_return;
+  const std::string tag = best->tag();
+  co_await actOn(thing, point);
+  if (finished_) co_return;
+  co_await RealSeconds(0.4);
+  if (tag == "Item" || tag == "Mapa") {
+    if (name == "Documentos") say("document {} of 4 found\n", ++documents_);
+    else say("picked up: {}\n", name);
+  } else if (tag == "Boton_Rojo") {
+    say("clock: the red button pressed\n");
+  }
+  if (name == "BLQEscaleras") co_await Seconds(2.8);  // the desk slides out of the way
+}
+
+Routine Autoplay::turnClockHand(int hand) {
+  SceneObject* plate = world().find(fmt::format("Placa_{}", hand));
+  SceneObject* tip = world().find(fmt::format("Tip_{}", hand));
+  SceneObject* stop = world().find(fmt::format("Stop_{}", hand));
+  SceneObject* clock = world().find("Clock");
+  if (!plate || !tip || !stop || !clock) {
+    fail(fmt::format("the clock's hand {} has no plate, tip or stop", hand));
+    co_return;
+  }
+  const Ref<SceneObject> tipRef(tip);
+  const Vec3 centre = clock->transform().position();
+  // Angles as seen on the dial, from where the tip points to where the stop waits.
+  auto angleOf = [&](const Vec3& p) { return std::atan2(-(p.x - centre.x), p.y - centre.y) * kRadToDeg; };
+  const float target = angleOf(stop->transform().position());
+  auto left = [&] { return tipRef ? deltaAngle(angleOf(tipRef->transform().position()), target) : 0.f; };
+  say("clock: hand {} is {:.0f} degrees from its mark\n", hand, left());
+  co_await walkTo(plate->transform().position(), 0.2f, 0.35f);
+  const std::string what = fmt::format("hand {} to reach its mark", hand);
+  co_await waitFor(what, 60, [&] { return std::abs(left()) < 1.5f; });
+  if (finished_) co_return;
+  say("clock: hand {} at its mark\n", hand);
+  // Off the plate before it turns past.
+  const Vec3 off = plate->transform().position() + Vec3(0, 0, 1.2f);
+  co_await walkStraight(off, 0.3f);
+}
+
+Routine Autoplay::stayAlive() {
+  // Enemies are watched and reported by watchEscape each frame; the escape itself keeps moving.
+  while (!finished_) co_await NextFrame();
+}
+
+void Autoplay::watchEscape() {
+  for (auto it = blockersLeft_.begin(); it != blockersLeft_.end();) {
+    if (world().find(*it)) {
+      ++it;
+      continue;
+    }
+    say("door unlocked: {}\n", *it);
+    it = blockersLeft_.erase(it);
+  }
+}

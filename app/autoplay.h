@@ -42,7 +42,8 @@ class Autoplay : public eng::Component {
   // of it; a walk that stops against something ends where it stands when that is `enough`.
   eng::Routine walkTo(eng::Vec3 goal, float within, float enough);
   // Walks straight to a point of the path, steering with the look finger as it goes.
-  eng::Routine walkStraight(eng::Vec3 point, float within);
+  // It stops early once it is `near` of the `goal` (when `near` is above 0).
+  eng::Routine walkStraight(eng::Vec3 point, float within, eng::Vec3 goal = eng::Vec3(0), float near = 0);
   eng::Routine openDoorsBetween(eng::Vec3 from, eng::Vec3 to);
   // Goes up to the nearest unused object of that name, aims at it and taps the hand icon.
   eng::Routine use(std::string name);

@@ -119,7 +119,8 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
   auto pitchLeft = [&] {
     const Vec3 from = Camera::main(world())->transform().position();
     const Vec3 d = point() - from;
-    return -std::atan2(d.y, flat(d)) * kRadToDeg - view->verticalAngle();
+    const float wanted = std::clamp(-std::atan2(d.y, flat(d)) * kRadToDeg, view->minVerticalAngle + 1, view->maxVerticalAngle - 1);
+    return wanted - view->verticalAngle();
   };
   const Vec2 screen = input.screenSize();
   const Vec2 home(screen.x * 0.75f, screen.y * 0.5f);
@@ -152,7 +153,7 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
   co_await NextFrame();
 }
 
-Routine Autoplay::walkStraight(Vec3 point, float within) {
+Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) {
   SceneObject* player = world().findWithTag("Player");
   auto* look = world().findComponent<TouchCameraRotation>();
   if (!player || !look) co_return;
@@ -161,11 +162,12 @@ Routine Autoplay::walkStraight(Vec3 point, float within) {
   auto& input = world().service<Input>();
   auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
   auto left = [&] { return flat(point - body->transform().position()); };
+  auto arrived = [&] { return left() <= within || (near > 0 && flat(goal - body->transform().position()) <= near); };
   auto yawLeft = [&] {
     const Vec3 d = point - body->transform().position();
     return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
   };
-  if (left() <= within) co_return;
+  if (arrived()) co_return;
   // Face it first, then walk with the finger down, steering as the way bends.
   co_await turnToward([=] { return point; });
   const Vec2 screen = input.screenSize();
@@ -175,7 +177,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within) {
   keyW_ = true;
   double lastProgress = world().time().realTime();
   float best = left();
-  while (body && view && left() > within && !finished_) {
+  while (body && view && !arrived() && !finished_) {
     co_await NextFrame();
     if (!body || !view) break;
     if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
@@ -217,8 +219,8 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
     for (std::size_t i = 1; i < path.corners.size() && body && !finished_; ++i) {
       co_await openDoorsBetween(body->transform().position(), path.corners[i]);
       const bool last = i + 1 == path.corners.size();
-      co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f);
-      if (flat(goal - body->transform().position()) <= within) co_return;
+      co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f, goal, within);
+      if (!body || flat(goal - body->transform().position()) <= within) co_return;  // (gone: the level ended)
     }
     if (body && flat(goal - body->transform().position()) <= enough) co_return;
     // Stopped short against something: a step back and aside, and a new path from there.
@@ -253,7 +255,7 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
     Vec3 through = frame.forward();
     if (glm::dot(through, at - from) < 0) through = -through;
     co_await walkStraight(at - through * 1.3f, 0.3f);
-    if (!target) continue;
+    if (!target) co_return;
     const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
     co_await actOn(Ref<SceneObject>(&target->object()), middle);
     co_await waitFor("the door to open", 4, [&] { return !target || target->isOpen; });
@@ -343,9 +345,12 @@ Routine Autoplay::turnClockHand(int hand) {
   co_await waitFor(what, 60, [&] { return std::abs(left()) < 1.5f; });
   if (finished_) co_return;
   say("clock: hand {} at its mark\n", hand);
-  // Off the plate before it turns past.
-  const Vec3 off = plate->transform().position() + Vec3(0, 0, 1.2f);
-  co_await walkStraight(off, 0.3f);
+  // Straight back off the plate, before the hand turns past its stop.
+  auto& input = world().service<Input>();
+  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::S);
+  co_await Seconds(0.45);
+  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::S);
+  co_await NextFrame();
 }
 
 Routine Autoplay::stayAlive() {

@@ -114,7 +114,8 @@ Routine Autoplay::openTheNearestDoor() {
 
   // The crosshair on the door, and the hand icon tapped.
   if (!target) co_return;
-  co_await actOn(Ref<SceneObject>(&target->object()), doorMiddle);
+  const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
+  co_await actOn(leaf, doorMiddle);
   co_await waitFor("the door to open", 3, [&] { return target && target->isOpen; });
   if (finished_) co_return;
   say("door opened: {}\n", target->object().name());

@@ -250,6 +250,12 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
     const float t = len2 > 0 ? std::clamp(glm::dot(Vec2(at.x - from.x, at.z - from.z), Vec2(seg.x, seg.z)) / len2, 0.f, 1.f) : 0;
     const Vec3 nearest = from + seg * t;
     if (door->isOpen || flat(nearest - at) > 0.7f || std::abs(nearest.y - at.y) > 1.5f) continue;
+    // A door still planked shut is opened after its key: the plank is what the hand meets.
+    const bool planked = std::any_of(blockersLeft_.begin(), blockersLeft_.end(), [&](const std::string& b) {
+      SceneObject* o = world().find(b);
+      return o && glm::length(o->transform().position() - at) < 1.f;
+    });
+    if (planked) continue;
     // Up to the closed door, on this side of it, and open it with the hand.
     const Ref<DoorController> target(door);
     Vec3 through = frame.forward();
@@ -257,7 +263,8 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
     co_await walkStraight(at - through * 1.3f, 0.3f);
     if (!target) co_return;
     const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
-    co_await actOn(Ref<SceneObject>(&target->object()), middle);
+    const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
+    co_await actOn(leaf, middle);
     co_await waitFor("the door to open", 4, [&] { return !target || target->isOpen; });
     co_await Seconds(1.3);
     if (target) say("door opened: {}\n", target->object().name());

@@ -98,6 +98,10 @@ Routine Autoplay::playEscape() {
     }
   }
   if (finished_) co_return;
+  // The closing scene darkens, says its last words and offers the way home.
+  co_await tap("MenuButton", 30);
+  co_await waitFor("the title menu", 10, [this] { return world().sceneName() == "Intro"; });
+  if (finished_) co_return;
   say("escaped: {} documents, enemies met: {}\n", documents_, enemiesMet_.empty() ? "none" : fmt::format("{}", fmt::join(enemiesMet_, ", ")));
   finished_ = true;
   say("autoplay done: escaped the asylum\n");

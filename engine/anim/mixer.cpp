@@ -184,13 +184,18 @@ struct Blend {
 
 void AnimationMixer::blend(std::vector<PosedTrack>& pose) const {
   pose.clear();
-  std::vector<const AnimationState*> order;
+  // Scratch lists kept between calls (one per thread), so that posing allocates nothing once
+  // warm; blend never runs inside itself.
+  static thread_local std::vector<const AnimationState*> order;
+  static thread_local std::vector<Blend> blends;
+  order.clear();
+  blends.clear();
   for (auto& s : states_)
     if (s->playing_ && s->weight_ > 0) order.push_back(s.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const AnimationState* a, const AnimationState* b) { return a->layer > b->layer; });
+  // Highest layer first, equal layers in play order: an insertion sort over a few states.
+  for (std::size_t i = 1; i < order.size(); ++i)
+    for (std::size_t j = i; j > 0 && order[j - 1]->layer < order[j]->layer; --j) std::swap(order[j - 1], order[j]);
 
-  std::vector<Blend> blends;
   auto blendFor = [&](std::string_view path) -> Blend& {
     for (auto& b : blends)
       if (b.path == path) return b;

@@ -45,8 +45,9 @@ class Autoplay : public eng::Component {
   // It stops early once it is `near` of the `goal` (when `near` is above 0).
   eng::Routine walkStraight(eng::Vec3 point, float within, eng::Vec3 goal = eng::Vec3(0), float near = 0);
   eng::Routine openDoorsBetween(eng::Vec3 from, eng::Vec3 to);
-  // Goes up to the nearest unused object of that name, aims at it and taps the hand icon.
-  eng::Routine use(std::string name);
+  // Goes up to the nearest unused object of that name, aims at it and taps the hand icon; an
+  // `optional` one only when it is close by.
+  eng::Routine use(std::string name, bool optional = false);
   // Aims at the thing and taps the hand icon once it shows; leaves a close-up it opens.
   eng::Routine actOn(eng::Ref<eng::SceneObject> thing, eng::Vec3 point);
   // Stands on a plate of the clock until its hand's tip points at its stop.

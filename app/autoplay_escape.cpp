@@ -22,19 +22,19 @@ using namespace eng;
 
 namespace {
 
-// The walkthrough: each step uses the nearest thing of that name not used yet; "plate N" turns
-// the clock's hand N; "exit" walks out.
+// The walkthrough: each step uses the nearest thing of that name not used yet ("?": if there is
+// one close by); "plate N" turns the clock's hand N; "exit" walks out.
 constexpr const char* kEscape[] = {
     // The ward of sector A: the nurse station, then cells 320 and 325.
-    "Linterna_I", "Mapa", "Botiquin", "llave_320", "BLQ_Cel_320", "Documentos", "llave_325", "BLQ_Cel_325",
+    "Linterna_I", "Mapa", "?Botiquin", "llave_320", "BLQ_Cel_320", "Documentos", "llave_325", "BLQ_Cel_325",
     "llave_Reja_1",
     // The hall: rooms 1 and 2, the office and its clock.
     "BLQ_Rejilla_1", "llave_Room_1", "BLQ_Room_1", "Documentos", "llave_Room_2", "BLQ_Room_2", "llave_Oficina",
-    "Botiquin", "BLQ_Oficina", "Linterna_UV", "plate 1", "plate 2", "plate 3", "Boton_Rojo", "llave_antigua",
+    "?Botiquin", "BLQ_Oficina", "Linterna_UV", "plate 1", "plate 2", "plate 3", "Boton_Rojo", "llave_antigua",
     // Up the hidden stair to the second floor.
     "BLQEscaleras", "llave_Room_2_floor", "BLQ_Room_2_floor", "Documentos", "llave_Room_3",
     // Rooms 3 and 4, the washroom and the unknown cell, then out through sector B.
-    "BLQ_Room_3", "Palanca", "llave_Room_4", "BLQ_Room_4", "Botiquin", "llave_unknow", "BLQ_bano", "Documentos",
+    "BLQ_Room_3", "Palanca", "llave_Room_4", "BLQ_Room_4", "?Botiquin", "llave_unknow", "BLQ_bano", "Documentos",
     "BLQ_Cel_Unknow", "llave_Reja_2", "BLQ_Rejilla_2", "exit"};
 
 constexpr float kEyeReach = 2.2f;  // well inside the crosshair's 3 units, from where the bot stands
@@ -93,6 +93,8 @@ Routine Autoplay::playEscape() {
       }
       co_await walkTo(exit->transform().position(), 0.3f, 0.3f);
       co_await waitFor("the closing scene", 10, [this] { return world().sceneName() == "End"; });
+    } else if (s[0] == '?') {
+      co_await use(s.substr(1), true);
     } else {
       co_await use(s);
     }
@@ -298,7 +300,7 @@ Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
   }
 }
 
-Routine Autoplay::use(std::string name) {
+Routine Autoplay::use(std::string name, bool optional) {
   SceneObject* player = world().findWithTag("Player");
   if (!player || finished_) co_return;
   // The nearest of that name not used yet.
@@ -312,6 +314,11 @@ Routine Autoplay::use(std::string name) {
     if (end && world().service<Navigation>().calculatePath(player->transform().position(), *end, path) != NavPathStatus::Invalid)
       d = path.length();
     if (d < bestDistance) bestDistance = d, best = o;
+  }
+  constexpr float kCloseBy = 15;  // metres of walk, for a thing that is only picked up on the way
+  if (optional && (!best || bestDistance > kCloseBy)) {
+    say("no {} close by: going on\n", name);
+    co_return;
   }
   if (!best) {
     fail("nothing named " + name + " is left to use");

@@ -12,6 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/physics.h"
+#include "enemies/HumanFigure.h"
+#include "enemies/SpiderFigure.h"
 #include "engine/render/components/camera.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
@@ -377,6 +380,26 @@ Routine Autoplay::stayAlive() {
 }
 
 void Autoplay::watchEscape() {
+  // An enemy is met when he is near and in plain sight, as a player would first see him.
+  SceneObject* player = world().findWithTag("Player");
+  if (player && world().frame() % 10 == 0) {
+    const Vec3 eye = player->transform().position() + Vec3(0, 1.6f, 0);
+    auto sighted = [&](Component& figure) {
+      const std::string& name = figure.object().name();
+      if (!figure.isActiveAndEnabled() || std::find(enemiesMet_.begin(), enemiesMet_.end(), name) != enemiesMet_.end()) return;
+      const Vec3 at = figure.transform().position() + Vec3(0, 1.f, 0);
+      const float distance = glm::length(at - eye);
+      if (distance > 9 || distance < 0.01f) return;
+      const auto hit = Physics::raycast(world(), eye, (at - eye) / distance, distance);
+      if (hit && hit->distance < distance - 1.2f && !hit->collider->transform().isChildOf(figure.transform()) &&
+          &hit->collider->object() != &figure.object())
+        return;
+      enemiesMet_.push_back(name);
+      say("enemy met: {}, {:.1f} m away\n", name, distance);
+    };
+    for (HumanFigure* f : world().findComponents<HumanFigure>()) sighted(*f);
+    for (SpiderFigure* f : world().findComponents<SpiderFigure>()) sighted(*f);
+  }
   for (auto it = blockersLeft_.begin(); it != blockersLeft_.end();) {
     if (world().find(*it)) {
       ++it;

@@ -44,7 +44,8 @@ class Autoplay : public eng::Component {
   // Walks straight to a point of the path, steering with the look finger as it goes.
   // It stops early once it is `near` of the `goal` (when `near` is above 0).
   eng::Routine walkStraight(eng::Vec3 point, float within, eng::Vec3 goal = eng::Vec3(0), float near = 0);
-  eng::Routine openDoorsBetween(eng::Vec3 from, eng::Vec3 to);
+  // Opens the shut doors within `near` of the way from one point to the other.
+  eng::Routine openDoorsBetween(eng::Vec3 from, eng::Vec3 to, float near = 0.7f);
   // Goes up to the nearest unused object of that name, aims at it and taps the hand icon; an
   // `optional` one only when it is close by.
   eng::Routine use(std::string name, bool optional = false);
@@ -52,6 +53,10 @@ class Autoplay : public eng::Component {
   eng::Routine actOn(eng::Ref<eng::SceneObject> thing, eng::Vec3 point);
   // Stands on a plate of the clock until its hand's tip points at its stop.
   eng::Routine turnClockHand(int hand);
+  // Runs from a hunting enemy, doorway to doorway, until he is far or gone.
+  eng::Routine flee();
+  // Waits while a hunter is near the point (behind the door it is about to open).
+  eng::Routine waitOut(eng::Vec3 near);
   eng::Routine stayAlive();
   void watchEscape();
   // Walks forward on the keys until the point is that close.
@@ -61,6 +66,8 @@ class Autoplay : public eng::Component {
   // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.
   eng::Routine tap(std::string object, double limit = 20);
   // A finger down and up on a screen point, and a short pause.
+  // A house ad over the game is closed as a player closes it, by its button.
+  eng::Routine closeHouseAd();
   eng::Routine tapPoint(eng::Vec2 point, std::string what);
   eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
   // One line of the report, stamped with the real clock of the play.
@@ -90,4 +97,5 @@ class Autoplay : public eng::Component {
   std::vector<std::string> enemiesMet_;
   int documents_ = 0;
   bool keyW_ = false;
+  bool fleeing_ = false;
 };

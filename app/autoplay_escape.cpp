@@ -14,6 +14,8 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "enemies/HumanFigure.h"
+#include "enemies/IA_Celder.h"
+#include "enemies/IA_DRMorvane.h"
 #include "enemies/SpiderFigure.h"
 #include "engine/render/components/camera.h"
 #include "engine/ui/components/image.h"
@@ -68,7 +70,75 @@ std::vector<SceneObject*> allNamed(World& world, const std::string& name) {
   return out;
 }
 
+// The nearest enemy who hunts the player, awake and near enough to worry about, on his storey.
+SceneObject* hunterNear(World& world, const Vec3& at, float within) {
+  SceneObject* nearest = nullptr;
+  float best = within;
+  auto consider = [&](Component& c) {
+    if (!c.isActiveAndEnabled()) return;
+    const Vec3 d = c.transform().position() - at;
+    if (std::abs(d.y) > 2 || flat(d) > best) return;
+    best = flat(d);
+    nearest = &c.object();
+  };
+  for (IA_DRMorvane* c : world.findComponents<IA_DRMorvane>()) consider(*c);
+  for (IA_Celder* c : world.findComponents<IA_Celder>()) consider(*c);
+  return nearest;
+}
+
+constexpr float kThreat = 7;  // metres: closer than this, the bot stops what it does and runs
+
 }  // namespace
+
+Routine Autoplay::waitOut(Vec3 near) {
+  // Heard behind a door or a wall: a player keeps it shut and waits for him to go.
+  if (!hunterNear(world(), near, 2 * kThreat)) co_return;
+  say("waiting for {} to go\n", hunterNear(world(), near, 2 * kThreat)->name());
+  co_await waitFor("the hunter to go", 60, [&] { return !hunterNear(world(), near, 2 * kThreat); });
+  if (!finished_) say("he is gone\n");
+}
+
+Routine Autoplay::flee() {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  const Ref<SceneObject> body(player);
+  auto& nav = world().service<Navigation>();
+  fleeing_ = true;
+  const double until = world().time().realTime() + 60;
+  while (body && !finished_ && world().time().realTime() < until) {
+    SceneObject* hunter = hunterNear(world(), body->transform().position(), 2 * kThreat);
+    if (!hunter) break;
+    const Ref<SceneObject> enemy(hunter);
+    say("running from {}\n", hunter->name());
+    // The refuge that puts the most way between him and the bot: every doorway and open door
+    // of the level is a candidate, the near ones first of all.
+    const Vec3 me = body->transform().position(), him = enemy->transform().position();
+    Vec3 refuge = me;
+    float bestGain = -1e9f;
+    for (DoorController* door : world().findComponents<DoorController>()) {
+      const Vec3 at = (door->transform().parent() ? *door->transform().parent() : door->transform()).position();
+      if (std::abs(at.y - me.y) > 2 || !door->isOpen) continue;
+      NavPath mine, his;
+      if (nav.calculatePath(me, at, mine) != NavPathStatus::Complete) continue;
+      const float hisWay = nav.calculatePath(him, at, his) == NavPathStatus::Complete ? his.length() : 1e3f;
+      // Away from him, and not through him: the way there must not start toward him.
+      if (mine.corners.size() > 1 && glm::dot(glm::normalize(mine.corners[1] - me), glm::normalize(him - me)) > 0.5f) continue;
+      const float gain = hisWay - mine.length();
+      if (mine.length() > 4 && gain > bestGain) bestGain = gain, refuge = at;
+    }
+    if (refuge == me) {
+      co_await Seconds(0.3);
+      continue;
+    }
+    NavPath path;
+    nav.calculatePath(me, refuge, path);
+    for (std::size_t i = 1; i < path.corners.size() && body && enemy && enemy->activeInHierarchy(); ++i)
+      co_await walkStraight(path.corners[i], 0.4f);
+    if (!enemy || !enemy->activeInHierarchy()) break;
+  }
+  fleeing_ = false;
+  if (body) say("safe again\n");
+}
 
 Routine Autoplay::playEscape() {
   const bool nightmare = escape == "nightmare";
@@ -191,6 +261,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     if (!body || !view) break;
     if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
     if (world().time().realTime() - lastProgress > 0.8) break;  // against something: the caller decides
+    if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) break;
     // Past it (it fell behind): as near as it gets.
     if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
     const float dt = std::max(world().time().delta(), 1e-3f);
@@ -217,6 +288,11 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
   const Ref<SceneObject> body(player);
   auto& nav = world().service<Navigation>();
   for (int attempt = 0; attempt < 6 && body && !finished_; ++attempt) {
+    if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) {
+      co_await flee();
+      --attempt;
+      continue;
+    }
     const Vec3 from = body->transform().position();
     if (flat(goal - from) <= within) co_return;
     NavPath path;
@@ -225,11 +301,49 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
       fail(fmt::format("no way on the navigation mesh to ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
       co_return;
     }
+    // A shut door closes the mesh's way through its doorway: the path ends before it. Walk up
+    // to it, open it, and plan again from there.
+    const bool throughShutDoor = path.status != NavPathStatus::Complete && flat(path.corners.back() - goal) > within;
+    bool threatened = false;
     for (std::size_t i = 1; i < path.corners.size() && body && !finished_; ++i) {
+      if ((threatened = !fleeing_ && hunterNear(world(), body->transform().position(), kThreat))) break;
       co_await openDoorsBetween(body->transform().position(), path.corners[i]);
       const bool last = i + 1 == path.corners.size();
       co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f, goal, within);
       if (!body || flat(goal - body->transform().position()) <= within) co_return;  // (gone: the level ended)
+    }
+    if (threatened) {
+      --attempt;
+      continue;
+    }
+    if (throughShutDoor && body) {
+      // The shut door in the way: of those not planked, the one nearest to where it goes.
+      Vec3 door = goal;
+      float nearest = 1e9f;
+      DoorController* doorway = nullptr;
+      for (DoorController* d : world().findComponents<DoorController>()) {
+        const Vec3 at = (d->transform().parent() ? *d->transform().parent() : d->transform()).position();
+        const bool planked = std::any_of(blockersLeft_.begin(), blockersLeft_.end(), [&](const std::string& b) {
+          SceneObject* o = world().find(b);
+          return o && glm::length(o->transform().position() - at) < 1.f;
+        });
+        if (d->isOpen || planked || std::abs(at.y - goal.y) > 2.5f) continue;
+        if (glm::length(at - goal) < nearest) nearest = glm::length(at - goal), door = at, doorway = d;
+      }
+      if (!doorway) {
+        // A door just opened takes a moment to open the way as well.
+        co_await Seconds(0.5);
+        continue;
+      }
+      // Round to its near side first, by the mesh's way.
+      const Transform& frame = doorway->transform().parent() ? *doorway->transform().parent() : doorway->transform();
+      Vec3 side = door + frame.forward() * 1.2f;
+      NavPath there;
+      if (nav.calculatePath(body->transform().position(), side, there) != NavPathStatus::Complete) side = door - frame.forward() * 1.2f;
+      co_await walkTo(side, 0.35f, 0.8f);
+      if (!body || finished_) co_return;
+      co_await openDoorsBetween(body->transform().position(), door, 0.7f);
+      continue;
     }
     if (body && flat(goal - body->transform().position()) <= enough) co_return;
     // Stopped short against something: a step back and aside, and a new path from there.
@@ -249,7 +363,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
     fail(fmt::format("could not reach ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
 }
 
-Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
+Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to, float near) {
   for (DoorController* door : world().findComponents<DoorController>()) {
     if (finished_) co_return;
     const Transform& frame = door->transform().parent() ? *door->transform().parent() : door->transform();
@@ -258,7 +372,7 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
     const float len2 = glm::dot(Vec2(seg.x, seg.z), Vec2(seg.x, seg.z));
     const float t = len2 > 0 ? std::clamp(glm::dot(Vec2(at.x - from.x, at.z - from.z), Vec2(seg.x, seg.z)) / len2, 0.f, 1.f) : 0;
     const Vec3 nearest = from + seg * t;
-    if (door->isOpen || flat(nearest - at) > 0.7f || std::abs(nearest.y - at.y) > 1.5f) continue;
+    if (door->isOpen || flat(nearest - at) > near || std::abs(nearest.y - at.y) > 1.5f) continue;
     // A door still planked shut is opened after its key: the plank is what the hand meets.
     const bool planked = std::any_of(blockersLeft_.begin(), blockersLeft_.end(), [&](const std::string& b) {
       SceneObject* o = world().find(b);
@@ -271,6 +385,8 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to) {
     if (glm::dot(through, at - from) < 0) through = -through;
     co_await walkStraight(at - through * 1.3f, 0.3f);
     if (!target) co_return;
+    co_await waitOut(at);
+    if (!target || finished_) co_return;
     const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
     const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
     co_await actOn(leaf, middle);
@@ -332,6 +448,11 @@ Routine Autoplay::use(std::string name, bool optional) {
   const Vec3 point = aimPoint(*best);
   co_await walkTo(point, 1.2f, kEyeReach);
   if (!thing || finished_) co_return;
+  if (hunterNear(world(), player->transform().position(), kThreat)) {
+    co_await flee();
+    co_await walkTo(point, 1.2f, kEyeReach);
+    if (!thing || finished_) co_return;
+  }
   const std::string tag = best->tag();
   co_await actOn(thing, point);
   if (finished_) co_return;
@@ -380,6 +501,7 @@ Routine Autoplay::stayAlive() {
 }
 
 void Autoplay::watchEscape() {
+  if (gameOver_) fail("the player died");
   // An enemy is met when he is near and in plain sight, as a player would first see him.
   SceneObject* player = world().findWithTag("Player");
   if (player && world().frame() % 10 == 0) {

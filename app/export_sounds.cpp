@@ -13,6 +13,7 @@ int exportSoundsCommand(const std::string& dir) {
     fmt::print(stderr, "export-sounds: {}\n", error);
     return 1;
   }
+  if (!error.empty()) fmt::print(stderr, "export-sounds: {}\n", error);
   fmt::print("export-sounds: wrote {} sounds to {}\n", written, dir);
-  return bank.errors().empty() ? 0 : 1;
+  return bank.errors().empty() && error.empty() ? 0 : 1;
 }

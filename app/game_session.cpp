@@ -27,8 +27,9 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
   world.service<eng::RenderService>();
   world.service<eng::Taps>();
   world.service<eng::Advertising>().install(std::make_unique<HouseAds>(world));
-  std::string error;
-  auto doc = eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error);
+  std::string error = eng::Scenes::nameProblem(options.scene);
+  auto doc = error.empty() ? eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error) : nullptr;
+  if (!doc && error.find(options.scene) == std::string::npos) error = "scene \"" + options.scene + "\": " + error;
   if (!doc) {
     fmt::print(stderr, "asylum: {}\n", error);
     return false;

@@ -10,6 +10,7 @@
 #include "engine/audio/synthesizer.h"
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -66,6 +67,13 @@ void SoundBank::loadText(std::string_view text, const std::string& file) {
     doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     problem(fmt::format("Sounds: {}: not valid JSON (byte {}): {}", file, e.byte, e.what()));
+    return;
+  } catch (const nlohmann::json::exception& e) {  // a number out of range
+    problem(fmt::format("Sounds: {}: not valid JSON: {}", file, e.what()));
+    return;
+  }
+  if (nestedDeeperThan(doc)) {
+    problem(fmt::format("Sounds: {}: nested more than {} deep", file, kMaxJsonDepth));
     return;
   }
   if (!doc.is_object()) {

@@ -181,6 +181,16 @@ LayerSpec layer(const Json& j, const std::string& where, float clipLength) {
 
 }  // namespace
 
+double recipeWork(const SoundRecipe& r) {
+  double work = 0;
+  for (const LayerSpec& l : r.layers) {
+    const double seconds = l.length > 0 ? std::min(l.length, r.length) : r.length;
+    const double voices = 1.0 + l.partials.size() + l.formants.size() + l.filters.size();
+    work += seconds * std::max(1, l.repeat.count) * voices;
+  }
+  return work;
+}
+
 std::string parseRecipe(const Json& j, const std::string& name, SoundRecipe& out) {
   try {
     onlyKeys(j, name, {"length", "rate", "seed", "loop", "peak", "reverb", "layers", "about"});
@@ -209,6 +219,10 @@ std::string parseRecipe(const Json& j, const std::string& name, SoundRecipe& out
       fail(name, "needs a list of \"layers\"");
     for (size_t i = 0; i < j["layers"].size(); ++i)
       r.layers.push_back(layer(j["layers"][i], name + ".layers[" + std::to_string(i) + "]", r.length));
+    if (const double work = recipeWork(r); work > kMaxRecipeWork)
+      fail(name, fmt::format("would take {:.0f} seconds of sound to make, more than the {:.0f} a clip may take "
+                             "(fewer layers, repeats, partials or a shorter length)",
+                             work, kMaxRecipeWork));
     out = std::move(r);
     return {};
   } catch (const RecipeError& e) {

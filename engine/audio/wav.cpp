@@ -1,7 +1,9 @@
 #include "engine/audio/wav.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +45,12 @@ bool writeWav(const std::string& path, const AudioClip& clip, std::string& error
   put32(out, dataBytes);
   for (float s : clip.samples) put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f))));
 
+  errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  if (file) file.close();
   if (!file) {
-    error = "cannot write " + path;
+    error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
     return false;
   }
   return true;
@@ -67,17 +71,20 @@ int exportBank(SoundBank& bank, const std::string& dir, std::string& error) {
     error = "cannot make the folder " + dir + ": " + ec.message();
     return -1;
   }
+  // One clip that cannot be written does not stop the others.
   int written = 0;
+  auto failed = [&](const std::string& why) { error += (error.empty() ? "" : "\n") + why; };
   for (const std::string& name : bank.names()) {
     // Bank names are checked when they are read, so they cannot climb out of `dir`.
     const fs::path path = fs::path(dir) / (name + ".wav");
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
-      error = "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
-      return -1;
+      failed("cannot make the folder " + path.parent_path().string() + ": " + ec.message());
+      continue;
     }
-    if (!writeWav(path.string(), *bank.clip(name), error)) return -1;
-    ++written;
+    std::string why;
+    if (writeWav(path.string(), *bank.clip(name), why)) ++written;
+    else failed(why);
   }
   return written;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -29,9 +31,13 @@ std::unique_ptr<Settings>& globalStore() {
 
 std::string lastError() { return std::strerror(errno); }
 
-// Writes all of `text` to a new file and makes sure it reached the disk before returning.
+// Settings are a few hundred bytes; a file far larger is not the game's.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+// Writes all of `text` to a new file of its own and makes sure it reached the disk before
+// returning.
 bool writeDurably(const fs::path& path, const std::string& text, std::string& error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = lastError();
     return false;
@@ -117,6 +123,10 @@ void Settings::setInt(const std::string& key, int value) {
   unsaved_ = true;
 }
 void Settings::setFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    log::warning(fmt::format("Settings: \"{}\" cannot hold {}; it keeps its value", key, value));
+    return;
+  }
   values_[key] = value;
   unsaved_ = true;
 }
@@ -135,6 +145,10 @@ void Settings::deleteAll() {
 }
 
 bool Settings::save() {
+  if (!usable_) {
+    log::error(fmt::format("Settings: {} is not a regular file; the settings are not saved over it", file_.string()));
+    return false;
+  }
   json ints = json::object(), floats = json::object(), strings = json::object();
   for (const auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value)) ints[key] = *i;
@@ -151,8 +165,9 @@ bool Settings::save() {
     return false;
   }
   // The temporary sits next to the file so that the rename never crosses file systems.
+  // Two games saving at once each write a temporary of their own.
   fs::path temporary = file_;
-  temporary += ".tmp";
+  temporary += fmt::format(".tmp.{}", getpid());
   std::string error;
   if (!writeDurably(temporary, doc.dump(2) + "\n", error)) {
     log::error(fmt::format("Settings: cannot write {}: {}", temporary.string(), error));
@@ -174,7 +189,14 @@ void Settings::load() {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;  // first run
 
-  if (!fs::is_regular_file(file_, ec)) return setAside("it is not a regular file");
+  if (!fs::is_regular_file(file_, ec)) {
+    // A device or a folder is never moved nor written over: the game runs with empty settings.
+    usable_ = false;
+    log::warning(fmt::format("Settings: {} is not a regular file; starting with empty settings, which are not saved",
+                             file_.string()));
+    return;
+  }
+  if (fs::file_size(file_, ec) > kMaxFileBytes) return setAside("it is larger than a settings file can be");
   std::ifstream in(file_, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -182,6 +204,7 @@ void Settings::load() {
 
   json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return setAside("it is not valid JSON");
+  if (nestedDeeperThan(doc)) return setAside(fmt::format("it is nested more than {} deep", kMaxJsonDepth));
   if (!doc.is_object()) return setAside("it is not a JSON object");
 
   auto section = [&](const char* name) -> const json* {
@@ -199,16 +222,18 @@ void Settings::load() {
 
   if (const json* ints = section("ints")) {
     for (const auto& [key, v] : ints->items()) {
-      if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+      if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
           v.get<int64_t>() <= std::numeric_limits<int>::max())
         values_[key] = static_cast<int>(v.get<int64_t>());
+      else if (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        values_[key] = static_cast<int>(v.get<uint64_t>());
       else
         skip(key, "an int");
     }
   }
   if (const json* floats = section("floats")) {
     for (const auto& [key, v] : floats->items()) {
-      if (v.is_number()) values_[key] = v.get<float>();
+      if (v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max()) values_[key] = v.get<float>();
       else skip(key, "a float");
     }
   }
@@ -220,13 +245,23 @@ void Settings::load() {
   }
 }
 
+// An earlier copy set aside, or anything else by that name, is never overwritten: the next free
+// name is taken.
 void Settings::setAside(const std::string& reason) {
   values_.clear();
-  fs::path aside = file_;
-  aside += ".corrupt";
   std::error_code ec;
-  fs::remove_all(aside, ec);
-  fs::rename(file_, aside, ec);
+  fs::path aside;
+  for (int n = 0; n < 100; ++n) {
+    aside = file_;
+    aside += n == 0 ? std::string(".corrupt") : fmt::format(".corrupt.{}", n);
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(aside, missing))) break;
+    aside.clear();
+  }
+  if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
+  else if (::link(file_.c_str(), aside.c_str()) == 0) ::unlink(file_.c_str());  // link refuses to replace
+  else if (errno == EPERM || errno == EOPNOTSUPP) fs::rename(file_, aside, ec);  // no hard links here
+  else ec = std::error_code(errno, std::generic_category());
   if (ec)
     log::warning(fmt::format("Settings: {} is unusable because {}, and it could not be moved aside ({}); "
                              "starting with empty settings",

@@ -8,8 +8,9 @@ namespace eng {
 
 // The player's persisted settings: ints, floats and strings by key. Changes stay in memory
 // until save(), which replaces the file atomically so that a crash mid-save leaves the previous
-// settings intact. A file that cannot be read is moved aside to "<name>.corrupt" and the store
-// starts empty.
+// settings intact. A file that cannot be read is moved aside to "<name>.corrupt" (or the next
+// free "<name>.corrupt.N") and the store starts empty; a path that is no regular file is left
+// alone and never written.
 class Settings {
  public:
   explicit Settings(std::filesystem::path file);
@@ -53,6 +54,7 @@ class Settings {
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   bool unsaved_ = false;
+  bool usable_ = true;  // false when the path is a device or a folder: never written
 };
 
 }  // namespace eng

@@ -219,9 +219,9 @@ std::vector<TileInput> sortIntoTiles(const NavGeometry& g, const NavMeshSettings
   return tiles;
 }
 
-int bitsFor(int n) {
+int bitsFor(int64_t n) {
   int bits = 0;
-  while ((1 << bits) < n) ++bits;
+  while (bits < 62 && (int64_t(1) << bits) < n) ++bits;
   return bits;
 }
 
@@ -237,13 +237,19 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
 
   float bmin[3], bmax[3];
   rcCalcBounds(&geometry.vertices[0].x, static_cast<int>(geometry.vertices.size()), bmin, bmax);
+  // The grid's size in cells is an int: a level far larger than any walk is refused first.
+  constexpr double kMaxCellsPerSide = 1 << 20;
+  if ((bmax[0] - bmin[0]) / settings.cellSize > kMaxCellsPerSide || (bmax[2] - bmin[2]) / settings.cellSize > kMaxCellsPerSide) {
+    error = "navigation mesh: the level is too large to navigate at this cell size";
+    return nullptr;
+  }
   int cellsX = 0, cellsZ = 0;
   rcCalcGridSize(bmin, bmax, settings.cellSize, &cellsX, &cellsZ);
   const int tilesX = (cellsX + settings.tileSize - 1) / settings.tileSize;
   const int tilesZ = (cellsZ + settings.tileSize - 1) / settings.tileSize;
   // Poly refs are 32 bits: tile bits + polygon bits leave 10 for the salt that tells a reused
   // slot from the old one.
-  const int tileBits = bitsFor(tilesX * tilesZ);
+  const int tileBits = bitsFor(int64_t(tilesX) * tilesZ);
   if (tileBits > 14) {
     error = "navigation mesh: the level needs more tiles than a mesh can hold; use larger tiles";
     return nullptr;

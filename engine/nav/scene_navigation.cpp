@@ -3,6 +3,8 @@
 // the Navigation service once the scene's objects exist.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_geometry_source.h"
@@ -22,10 +24,32 @@ NavMeshSettings levelSettings() {
   return s;
 }
 
+// The scene's own loader reports a position it cannot read; here such a value counts as none,
+// whatever it holds.
 Vec3 readVec3(const nlohmann::json& node, const char* key) {
   auto it = node.find(key);
   if (it == node.end() || !it->is_array() || it->size() != 3) return Vec3(0);
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  Vec3 v;
+  for (int i = 0; i < 3; ++i) {
+    const auto& n = (*it)[i];
+    if (!n.is_number() || !std::isfinite(n.get<double>()) || std::abs(n.get<double>()) > 1e6) return Vec3(0);
+    v[i] = n.get<float>();
+  }
+  return v;
+}
+
+// A component of that type that names a map.
+bool isComponent(const nlohmann::json& c, const char* wanted) {
+  if (!c.is_object()) return false;
+  auto type = c.find("type");
+  auto map = c.find("map");
+  return type != c.end() && type->is_string() && *type == wanted && map != c.end() && map->is_string();
+}
+bool isLevelGeometry(const nlohmann::json& c) { return isComponent(c, "LevelGeometry"); }
+
+bool isString(const nlohmann::json& o, const char* key) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_string();
 }
 
 // The solid boxes on a placed template's own object, the furniture that a level's markers put
@@ -37,13 +61,14 @@ void addPlacedFurniture(const nlohmann::json& markers, const nlohmann::json& tem
   auto placements = markers.find("placements");
   if (!level || placements == markers.end() || !placements->is_array() || !templates.is_object()) return;
   for (const auto& p : *placements) {
-    if (!p.is_object() || !p.contains("prefab") || !p["prefab"].is_string() || !p.contains("marker") || !p["marker"].is_string()) continue;
+    if (!p.is_object() || !isString(p, "prefab") || !isString(p, "marker")) continue;
     auto prefab = templates.find(p["prefab"].get<std::string>());
     if (prefab == templates.end() || !prefab->is_object()) continue;
     auto comps = prefab->find("components");
     if (comps == prefab->end() || !comps->is_array()) continue;
     for (const auto& c : *comps) {
-      if (!c.is_object() || c.value("type", "") != "BoxCollider" || c.value("isTrigger", false)) continue;
+      if (!c.is_object() || !isString(c, "type") || c["type"] != "BoxCollider") continue;
+      if (auto trigger = c.find("isTrigger"); trigger != c.end() && (!trigger->is_boolean() || trigger->get<bool>())) continue;
       const Vec3 center = readVec3(c, "center"), size = readVec3(c, "size");
       for (const LevelMarker* m : level->markersNamed(p["marker"].get<std::string>())) {
         const Quat turn = eulerToQuat({0, m->yaw, 0});
@@ -60,9 +85,8 @@ void collectMaps(const nlohmann::json& node, const nlohmann::json& templates, Ve
   at += readVec3(node, "position");
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
     for (const auto& c : *comps) {
-      if (c.is_object() && c.value("type", "") == "LevelMarkers" && c.contains("map") && c["map"].is_string())
-        addPlacedFurniture(c, templates, at, geometry);
-      if (!c.is_object() || c.value("type", "") != "LevelGeometry" || !c.contains("map") || !c["map"].is_string()) continue;
+      if (isComponent(c, "LevelMarkers")) addPlacedFurniture(c, templates, at, geometry);
+      if (!isLevelGeometry(c)) continue;
       LevelMapError error;
       const auto level = sharedLevelMap(c["map"].get<std::string>(), error);
       if (!level) continue;  // the collider reports it when the scene is built

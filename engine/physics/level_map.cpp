@@ -58,6 +58,8 @@ bool isDoorway(const Grid& grid, char c) { return c == 'D' || (c > 0 && grid.mar
 
 namespace {
 
+constexpr float kMaxCellSize = 10;
+constexpr float kMaxHeight = 1000;
 constexpr int kMaxCells = 1000;  // per side: far beyond a level, well short of running out of memory
 
 struct Token {
@@ -177,6 +179,10 @@ class Reader {
       if (auto e = extra(words, 2)) return e;
       if ((key == "cell" || key == "door") && !(v > 0))
         return fail(words[1].column, fmt::format("'{}' must be above 0", key));
+      // A level is built in metres on the scale of a building.
+      if (key == "cell" && v > kMaxCellSize)
+        return fail(words[1].column, fmt::format("'cell' is at most {} metres", kMaxCellSize));
+      if (std::abs(v) > kMaxHeight) return fail(words[1].column, fmt::format("'{}' is at most {} metres", key, kMaxHeight));
       if (key == "cell") grid.cellSize = v;
       if (key == "wall") grid.wallHeight = v, grid.wallLine = line_;
       if (key == "door") grid.doorHeight = v;
@@ -195,6 +201,8 @@ class Reader {
       level::Region& region = grid.regions[words[1].text[0] - '0'];
       if (region.declared) return fail(words[1].column, fmt::format("region {} is declared twice", words[1].text));
       if (auto e = number(words, 2, region.height)) return e;
+      if (std::abs(region.height) > kMaxHeight)
+        return fail(words[2].column, fmt::format("a region is at most {} metres high", kMaxHeight));
       if (words.size() > 3 && words[3].text == "step") {
         region.step = true;
         if (auto e = extra(words, 4)) return e;
@@ -306,6 +314,12 @@ LevelMapResult loadLevelMap(std::string_view name) {
   std::ostringstream text;
   text << in.rdbuf();
   return parseLevelMap(text.str(), shown);
+}
+
+std::string levelMapProblem(const std::string& name) {
+  if (name.empty()) return {};
+  LevelMapError error;
+  return sharedLevelMap(name, error) ? std::string() : error.text();
 }
 
 std::shared_ptr<const LevelMap> sharedLevelMap(std::string_view name, LevelMapError& error) {

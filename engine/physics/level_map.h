@@ -94,5 +94,8 @@ LevelMapResult loadLevelMap(std::string_view name);
 // The same map read once and shared by everyone who builds from it (the colliders, the meshes,
 // the markers, the navigation), from any thread; null with `error` set when it cannot be read.
 std::shared_ptr<const LevelMap> sharedLevelMap(std::string_view name, LevelMapError& error);
+// For a field that names a map: the map's fault ("file:line:column: message"), or nothing, so
+// that the scene check reads every map the game will read.
+std::string levelMapProblem(const std::string& name);
 
 }  // namespace eng

@@ -22,6 +22,7 @@ class LoadContext {
   World& world;
   std::shared_ptr<const SceneDocument> document;
   std::vector<SceneObject*> created;  // in creation order, parents first
+  std::vector<std::string> templatesNamed;  // every template a field names, for the check
 };
 
 }  // namespace eng

@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -150,27 +152,40 @@ std::string readValue(const Json& j, bool& out, LoadContext&) {
 }
 
 std::string readValue(const Json& j, int& out, LoadContext&) {
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    out = j.get<int>();
-    return {};
-  }
-  if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>()))) {
-    out = static_cast<int>(j.get<double>());
-    return {};
-  }
-  return "expected an integer, found " + detail::describe(j);
+  double v;
+  if (j.is_number_unsigned()) v = static_cast<double>(j.get<uint64_t>());
+  else if (j.is_number_integer()) v = static_cast<double>(j.get<int64_t>());
+  else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::trunc(j.get<double>())) v = j.get<double>();
+  else return "expected an integer, found " + detail::describe(j);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return "expected an integer, found " + j.dump() + ", which is out of range";
+  out = static_cast<int>(v);
+  return {};
 }
 
-std::string readValue(const Json& j, float& out, LoadContext&) {
+namespace {
+// Numbers are read as doubles; a value past what the field holds (1e300 in a float) is refused,
+// so no infinity reaches a component.
+std::string readFinite(const Json& j, double limit, double& v) {
   if (!j.is_number()) return "expected a number, found " + detail::describe(j);
-  out = j.get<float>();
+  v = j.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > limit) return "expected a number, found " + j.dump() + ", which is out of range";
   return {};
+}
+}  // namespace
+
+std::string readValue(const Json& j, float& out, LoadContext&) {
+  double v;
+  std::string e = readFinite(j, std::numeric_limits<float>::max(), v);
+  if (e.empty()) out = static_cast<float>(v);
+  return e;
 }
 
 std::string readValue(const Json& j, double& out, LoadContext&) {
-  if (!j.is_number()) return "expected a number, found " + detail::describe(j);
-  out = j.get<double>();
-  return {};
+  double v;
+  std::string e = readFinite(j, std::numeric_limits<double>::max(), v);
+  if (e.empty()) out = v;
+  return e;
 }
 
 std::string readValue(const Json& j, std::string& out, LoadContext&) {
@@ -187,7 +202,13 @@ namespace {
 std::string readFloats(const Json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n || !std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); }))
     return fmt::format("expected a list of {} numbers, found {}", n, detail::describe(j));
-  for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+  float values[4];
+  for (size_t i = 0; i < n; ++i) {
+    double v;
+    if (std::string e = readFinite(j[i], std::numeric_limits<float>::max(), v); !e.empty()) return fmt::format("item {}: {}", i, e);
+    values[i] = static_cast<float>(v);
+  }
+  std::copy(values, values + n, out);
   return {};
 }
 }  // namespace
@@ -247,6 +268,7 @@ std::string readValue(const Json& j, SceneTemplate& out, LoadContext& ctx) {
   if (!j.is_string()) return "expected the name of a template, found " + detail::describe(j);
   SceneTemplate t = findTemplate(ctx.document, j.get<std::string>());
   if (!t) return "no template named \"" + j.get<std::string>() + "\" in this scene";
+  ctx.templatesNamed.push_back(t.name);
   out = std::move(t);
   return {};
 }

@@ -1,12 +1,16 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/registry.h"
+#include "engine/scene/scene_variant.h"
 
 namespace eng {
 
@@ -177,7 +181,16 @@ class Builder {
     pending_.push_back({&attached, &node, location});
   }
 
-  void fail(std::string message) { report_.errors.push_back(doc_.file + ": " + std::move(message)); }
+  // Names and keys come from the file: a control character in them is shown, not sent to the
+  // terminal.
+  void fail(std::string message) {
+    std::string shown;
+    for (char c : message) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+      else shown += c;
+    }
+    report_.errors.push_back(doc_.file + ": " + std::move(shown));
+  }
 
   LoadContext ctx_;
   const SceneDocument& doc_;
@@ -218,18 +231,29 @@ std::shared_ptr<SceneDocument> parseSceneText(std::string_view text, std::string
   } catch (const json::parse_error& e) {
     error = fmt::format("{}: malformed JSON at {}: {}", file, where(text, e.byte > 0 ? e.byte - 1 : 0), e.what());
     return nullptr;
+  } catch (const json::exception& e) {  // a number out of range
+    error = fmt::format("{}: malformed JSON: {}", file, e.what());
+    return nullptr;
+  }
+  if (nestedDeeperThan(doc->root)) {
+    error = fmt::format("{}: nested more than {} deep", file, kMaxJsonDepth);
+    return nullptr;
   }
   if (!doc->root.is_object()) {
     error = file + ": a scene file holds one object with \"objects\" (and optionally \"templates\")";
     return nullptr;
   }
+  const bool variant = doc->root.contains("base");
   for (auto it = doc->root.begin(); it != doc->root.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "objects" && k != "templates" && k != "name") {
-      error = fmt::format("{}: unknown key \"{}\" at the top of the scene", file, k);
+    const bool variantKey = k == "base" || k == "remove" || k == "change" || k == "changeTemplates";
+    if (k != "objects" && k != "templates" && k != "name" && !(variant && variantKey)) {
+      error = fmt::format("{}: unknown key \"{}\" at the top of the scene{}", file, k,
+                          variantKey ? " (only a scene with a \"base\" has it)" : "");
       return nullptr;
     }
   }
+  if (!mergeVariant(doc->root, file, error)) return nullptr;
   if (!doc->root.contains("objects") || !doc->root["objects"].is_array()) {
     error = file + ": \"objects\" must be a list";
     return nullptr;
@@ -269,13 +293,35 @@ SceneBuildReport buildScene(World& world, const std::shared_ptr<const SceneDocum
 
 SceneBuildReport checkTemplates(const std::shared_ptr<const SceneDocument>& doc) {
   SceneBuildReport report;
+  std::map<std::string, std::vector<std::string>> names;  // template -> the templates its fields name
   for (const auto& [name, node] : doc->templates) {
     World scratch;
     Builder builder(scratch, doc, report);
     scratch.beginBatch();
     builder.createTree(*node, nullptr, "template " + name);
     builder.readFields();
+    names[name] = builder.context().templatesNamed;
   }
+  // A template that places itself, directly or through others, would place copies for ever.
+  std::map<std::string, int> state;  // 1 on the path being walked, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> walk = [&](const std::string& t) {
+    state[t] = 1;
+    path.push_back(t);
+    for (const std::string& next : names[t]) {
+      if (state[next] == 1) {
+        std::string loop;
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) loop += "\"" + *it + "\" -> ";
+        report.errors.push_back(fmt::format("{}: template \"{}\" places a copy of itself: {}\"{}\"", doc->file, next, loop, next));
+      } else if (state[next] == 0) {
+        walk(next);
+      }
+    }
+    path.pop_back();
+    state[t] = 2;
+  };
+  for (const auto& [name, node] : doc->templates)
+    if (state[name] == 0) walk(name);
   return report;
 }
 
@@ -295,6 +341,17 @@ SceneObject* instantiate(World& world, const SceneTemplate& t, Transform* parent
     log::error(fmt::format("{}: no template named \"{}\"", t.document->file, t.name));
     return nullptr;
   }
+  // Cloning wakes the clone, which may clone further templates at once (markers placing their
+  // pieces): a template met again on the way would place copies for ever.
+  thread_local std::vector<const json*> cloning;
+  if (std::find(cloning.begin(), cloning.end(), it->second) != cloning.end() || cloning.size() >= 16) {
+    log::error(fmt::format("{}: template \"{}\" places a copy of itself; that copy is not placed", t.document->file, t.name));
+    return nullptr;
+  }
+  cloning.push_back(it->second);
+  struct Leave {
+    ~Leave() { cloning.pop_back(); }
+  } leave;
   SceneBuildReport report;
   Builder builder(world, t.document, report);
   world.beginBatch();

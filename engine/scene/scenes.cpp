@@ -1,5 +1,7 @@
 #include "engine/scene/scenes.h"
 
+#include <cctype>
+
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 
@@ -15,10 +17,18 @@ std::vector<ScenePreparer>& preparers() {
   return list;
 }
 
+// A preparer that fails leaves the scene without what it prepares, never the game stuck.
 std::vector<SceneFinish> prepareScene(const SceneDocument& doc) {
   std::vector<SceneFinish> finishes;
-  for (const ScenePreparer& p : preparers())
-    if (SceneFinish f = p(doc)) finishes.push_back(std::move(f));
+  for (const ScenePreparer& p : preparers()) {
+    try {
+      if (SceneFinish f = p(doc)) finishes.push_back(std::move(f));
+    } catch (const std::exception& e) {
+      finishes.push_back([file = doc.file, what = std::string(e.what())](World&) {
+        log::error(fmt::format("{}: preparing the scene failed: {}", file, what));
+      });
+    }
+  }
   return finishes;
 }
 }  // namespace
@@ -32,11 +42,20 @@ Scenes::~Scenes() {
     if (op->worker_.joinable()) op->worker_.join();
 }
 
+std::string Scenes::nameProblem(std::string_view name) {
+  if (name.empty()) return "a scene needs a name";
+  if (name.size() > 100) return "a scene name is at most 100 characters";
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
+      return "a scene is named by letters, digits, '_', '-' and spaces, not a path";
+  return {};
+}
+
 std::string Scenes::pathOf(std::string_view name) { return contentPath("scenes/" + std::string(name) + ".json"); }
 
 void Scenes::load(const std::string& name) {
-  std::string error;
-  auto doc = parseSceneFile(pathOf(name), error);
+  std::string error = nameProblem(name);
+  auto doc = error.empty() ? parseSceneFile(pathOf(name), error) : nullptr;
   if (!doc) {
     log::error(fmt::format("Scene \"{}\" cannot be loaded: {}", name, error));
     return;
@@ -50,8 +69,8 @@ std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
   op->name_ = name;
   auto prepare = [op = op.get(), path = pathOf(name)] {
     op->progress_ = 0.1f;
-    std::string error;
-    auto doc = parseSceneFile(path, error);
+    std::string error = nameProblem(op->name_);
+    auto doc = error.empty() ? parseSceneFile(path, error) : nullptr;
     op->progress_ = 0.5f;
     std::vector<SceneFinish> finishes;
     if (doc) finishes = prepareScene(*doc);

@@ -55,6 +55,9 @@ class Scenes : public Service {
   int order() const override { return -100; }
 
   static std::string pathOf(std::string_view name);
+  // A scene is named by a plain name (letters, digits, '_', '-', ' '), never a path: what is
+  // wrong with `name`, or nothing.
+  static std::string nameProblem(std::string_view name);
 
   // Replaces the current scene at the end of this frame. A scene that cannot be read is
   // reported and the current one stays.

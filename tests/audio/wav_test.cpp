@@ -59,3 +59,11 @@ TEST_F(ExportTest, AFileInTheWayIsReported) {
   EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
   EXPECT_EQ(exportBank(bank, "", error), -1);
 }
+
+TEST_F(ExportTest, AClipThatCannotBeWrittenIsReportedWithItsReasonAndTheOthersAreStillWritten) {
+  fs::create_directories(dir / "out" / "sfx" / "beep.wav");  // a folder where the file should go
+  std::string error;
+  EXPECT_EQ(exportBank(bank, (dir / "out").string(), error), 1);
+  EXPECT_NE(error.find("cannot write " + (dir / "out" / "sfx" / "beep.wav").string() + ": Is a directory"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(dir / "out" / "ambience" / "hum.wav"));
+}

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <vector>
 #include <optional>
 
 #include <unistd.h>
@@ -93,7 +95,7 @@ TEST_F(SettingsTest, FailedSaveKeepsThePreviousFile) {
   std::string before = read(file);
 
   // A directory where the temporary must go makes the write fail before anything is replaced.
-  fs::create_directories(fs::path(file) += ".tmp");
+  fs::create_directories(fs::path(file) += ".tmp." + std::to_string(getpid()));
   s.setInt("FPSLimit", 60);
   LogCapture log;
   EXPECT_FALSE(s.save());
@@ -102,27 +104,82 @@ TEST_F(SettingsTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(Settings(file).getInt("FPSLimit"), 30);
 }
 
+// Each unusable file is kept under a name of its own: a second corruption never overwrites the
+// first copy, nor anything else that already has that name.
 TEST_F(SettingsTest, UnusableFileIsMovedAsideWithAWarning) {
-  for (std::string text : {"{\"ints\": {\"FPSLimit\": 3", "", "[1, 2]"}) {
-    write(text);
+  const std::vector<std::string> texts = {"{\"ints\": {\"FPSLimit\": 3", "", "[1, 2]"};
+  const std::vector<std::string> asides = {".corrupt", ".corrupt.1", ".corrupt.2"};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    write(texts[i]);
     LogCapture log;
     Settings s(file);
     EXPECT_FALSE(s.hasKey("FPSLimit"));
-    ASSERT_EQ(log.lines().size(), 1u) << text;
+    ASSERT_EQ(log.lines().size(), 1u) << texts[i];
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(log.contains("settings.json.corrupt"));
+    EXPECT_TRUE(log.contains("settings.json" + asides[i]));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(read(fs::path(file) += ".corrupt"), text);
+    for (size_t k = 0; k <= i; ++k) EXPECT_EQ(read(fs::path(file) += asides[k]), texts[k]);
     s.setInt("FPSLimit", 60);
     EXPECT_TRUE(s.save());
   }
-  fs::remove(file);
-  fs::create_directories(file / "inner");  // not a file at all
+}
+
+TEST_F(SettingsTest, WhatIsInTheWayIsNeverDeletedMovedOrWrittenOver) {
+  // A folder by the aside name, with the player's things in it.
+  write("{broken");
+  fs::create_directories(fs::path(file) += ".corrupt");
+  std::ofstream(fs::path(file) += ".corrupt/keep.txt") << "mine";
+  {
+    LogCapture log;
+    Settings s(file);
+  }
+  EXPECT_EQ(read(fs::path(file) += ".corrupt/keep.txt"), "mine");
+  EXPECT_EQ(read(fs::path(file) += ".corrupt.1"), "{broken");
+
+  // A settings path that is no regular file stays where it is and is never saved over.
+  fs::remove_all(file.parent_path());
+  fs::create_directories(file / "inner");
   LogCapture log;
   Settings s(file);
-  EXPECT_TRUE(log.contains(LogLevel::Warning, "settings.json.corrupt"));
-  EXPECT_TRUE(fs::is_directory(fs::path(file) += ".corrupt"));
-  EXPECT_TRUE(s.save());
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "is not a regular file"));
+  EXPECT_TRUE(fs::is_directory(file / "inner"));
+  EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt"));
+  s.setInt("FPSLimit", 60);
+  EXPECT_FALSE(s.save());
+  EXPECT_TRUE(fs::is_directory(file / "inner"));
+}
+
+TEST_F(SettingsTest, ValuesTheGameCannotHoldAreSkippedNotBent) {
+  write(R"({"ints": {"FPSLimit": 18446744073709551615, "Quality": 2}, "floats": {"MouseSensitivity": 1e39, "Scaled": 0.5}})");
+  LogCapture log;
+  Settings s(file);
+  EXPECT_FALSE(s.hasKey("FPSLimit")) << "not -1";
+  EXPECT_FALSE(s.hasKey("MouseSensitivity")) << "not infinity";
+  EXPECT_EQ(s.getInt("Quality"), 2);
+  EXPECT_EQ(s.getFloat("Scaled"), 0.5f);
+  s.setFloat("Scaled", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(s.getFloat("Scaled"), 0.5f) << "never saved as null";
+}
+
+TEST_F(SettingsTest, AHugeFileIsSetAsideUnread) {
+  write(R"({"ints": {"FPSLimit": 30}, "strings": {"Pad": ")" + std::string(2 << 20, 'x') + "\"}}");
+  LogCapture log;
+  Settings s(file);
+  EXPECT_FALSE(s.hasKey("FPSLimit"));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "larger than a settings file can be"));
+  EXPECT_TRUE(fs::exists(fs::path(file) += ".corrupt"));
+}
+
+TEST_F(SettingsTest, TwoWritersNeverShareATemporary) {
+  write(R"({"ints": {"FPSLimit": 30}})");
+  std::ofstream(fs::path(file) += ".tmp") << "another writer's half-written file";
+  Settings a(file), b(file);
+  a.setInt("FPSLimit", 60);
+  b.setInt("FPSLimit", 90);
+  EXPECT_TRUE(a.save());
+  EXPECT_TRUE(b.save());
+  EXPECT_EQ(Settings(file).getInt("FPSLimit"), 90);
+  EXPECT_EQ(read(fs::path(file) += ".tmp"), "another writer's half-written file");
 }
 
 TEST_F(SettingsTest, BadEntriesAreSkippedAndTheRestKept) {

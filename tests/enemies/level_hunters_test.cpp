@@ -5,6 +5,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/capture_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/scene/scenes.h"
 #include "game/ManagerGame.h"
@@ -23,6 +24,8 @@ struct Level1 : ::testing::Test {
   ManagerGame* manager = nullptr;
 
   void SetUp() override {
+    // The hunters roll dice (naps, wandering, teleports): the same throws every run.
+    Random::global().seed(20261224);
     world.service<AudioService>().install(std::make_unique<CaptureBackend>());
     world.service<Scenes>().load("Level_1");
     world.step(1.0 / 60);

@@ -166,3 +166,18 @@ TEST(NavMeshBuild, WorkerThreadsBuildTheSameMesh) {
 }
 
 }  // namespace
+
+// A floor the size of a country would need more cells than an int counts: refused at once,
+// rather than counting tile bits for ever.
+TEST(NavMeshLimits, ALevelTooLargeToNavigateIsRefused) {
+  using namespace eng;
+  for (float side : {8000.f * 1000, 1e8f, 1e30f}) {
+    NavGeometry g;
+    g.addBox({0, -0.1f, 0}, {side, 0.2f, side});
+    NavMeshSettings s;
+    s.cellSize = 0.1f;
+    std::string error;
+    EXPECT_FALSE(NavMesh::build(g, s, error)) << side;
+    EXPECT_NE(error.find("navigation mesh: the level"), std::string::npos) << error;
+  }
+}

@@ -93,6 +93,12 @@ TEST(LevelMap, ErrorsNameTheFileLineAndColumn) {
       // A stair whose top has no floor above it, and one whose well the storey above covers.
       {"map\n# #\n#^#\n#.#\nstorey\n###\n# #\n###\n", "maps/broken.map:3:2: ", "a ramp needs floor just before"},
       {"map\n# #\n#^#\n#.#\nstorey\n#.#\n#.#\n###\n", "maps/broken.map:7:2: ", "must leave the cells over a stair empty"},
+      // Sizes past a building's, which would make the navigation build loop or overflow.
+      {"cell 8000\nmap\n#.#\n", "maps/broken.map:1:6: ", "'cell' is at most 10 metres"},
+      {"cell 100000\nmap\n#.#\n", "maps/broken.map:1:6: ", "'cell' is at most 10 metres"},
+      {"cell 1e30\nmap\n#.#\n", "maps/broken.map:1:6: ", "'cell' is at most 10 metres"},
+      {"wall 1e30\nmap\n#.#\n", "maps/broken.map:1:6: ", "'wall' is at most 1000 metres"},
+      {"region 1 1e30\nmap\n#1#\n", "maps/broken.map:1:10: ", "a region is at most 1000 metres high"},
   };
   for (const BrokenCase& c : cases) {
     const LevelMapResult r = parseLevelMap(c.text, "maps/broken.map");

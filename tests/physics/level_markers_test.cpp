@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/level_markers.h"
 #include "engine/scene/scene_loader.h"
 
@@ -33,4 +34,29 @@ TEST(LevelMarkers, PutsATemplateAtEveryMarkerTurnedWithIt) {
       EXPECT_NEAR(c->position().z, 3.5f - 0.5f, 1e-4) << "offset turned with the doorway";
     }
   EXPECT_TRUE(turned);
+}
+
+// A template whose markers place that same template would place copies until the stack runs
+// out: the check refuses it and the game places no copy inside a copy of itself.
+TEST(LevelMarkers, ATemplateThatPlacesItselfIsRefusedAndNeverRecurses) {
+  const char* text = R"({
+    "objects": [{"name": "Wing", "components": [{"type": "LevelMarkers", "map": "test_level",
+       "placements": [{"marker": "lamp", "prefab": "Room"}]}]}],
+    "templates": {"Room": {"name": "Room", "components": [{"type": "LevelMarkers", "map": "test_level",
+       "placements": [{"marker": "lamp", "prefab": "Hall"}]}]},
+                  "Hall": {"name": "Hall", "components": [{"type": "LevelMarkers", "map": "test_level",
+       "placements": [{"marker": "lamp", "prefab": "Room"}]}]}}
+  })";
+  std::string error;
+  auto doc = parseSceneText(text, "loop.json", error);
+  ASSERT_TRUE(doc) << error;
+  const auto check = checkTemplates(doc);
+  ASSERT_FALSE(check.ok());
+  EXPECT_NE(check.errors[0].find(R"(loop.json: template "Hall" places a copy of itself: "Hall" -> "Room" -> "Hall")"), std::string::npos)
+      << check.errors[0];
+  LogCapture log;
+  World world;
+  buildScene(world, doc);
+  EXPECT_TRUE(log.contains(LogLevel::Error, "template \"Room\" places a copy of itself; that copy is not placed"));
+  EXPECT_TRUE(world.find("Room"));
 }

@@ -78,3 +78,16 @@ TEST(FieldRules, AnUnknownLayerIsAnErrorNotANewLayer) {
   World fine;
   EXPECT_TRUE(load(fine, R"({"name": "D", "layer": "Doors"})").ok());
 }
+
+// The check reads the maps a scene names, as the game will.
+TEST(FieldRules, AMissingOrBrokenMapIsReportedByTheCheck) {
+  World world;
+  auto report = load(world, R"({"name": "L", "components": [{"type": "LevelGeometry", "map": "no_such_map"},
+      {"type": "LevelMarkers", "map": "../escape"}]})");
+  ASSERT_EQ(report.errors.size(), 2u);
+  EXPECT_NE(report.errors[0].find(R"(field "map" (string): content/maps/no_such_map.map: no such map)"), std::string::npos)
+      << report.errors[0];
+  EXPECT_NE(report.errors[1].find("a map name is letters, digits"), std::string::npos) << report.errors[1];
+  World fine;
+  EXPECT_TRUE(load(fine, R"({"name": "L", "components": [{"type": "LevelGeometry", "map": "test_level"}]})").ok());
+}

@@ -112,6 +112,13 @@ TEST(SceneLoading, BadFilesGiveOneClearMessageNamingFileObjectAndField) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Door"}, {"type": "Keeper", "onUse": [{"object": "A", "component": "Door", "operation": "Open"}]}]}]})",
        "operation \"Open\" does not exist on Door"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\", \"colour\": unknown key"},
+      // Numbers past what the game can hold.
+      {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "malformed JSON: [json.exception.out_of_range.406] number overflow"},
+      {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})", "object \"A\", \"position\": item 0: expected a number, found 1e+300, which is out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "count": 18446744073709551615}]}]})",
+       "field \"count\" (int): expected an integer, found 18446744073709551615, which is out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "count": 1e300}]}]})", "which is out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "speed": -1e39}]}]})", "field \"speed\" (float): expected a number, found -1e+39, which is out of range"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -98,4 +98,5 @@ class Autoplay : public eng::Component {
   int documents_ = 0;
   bool keyW_ = false;
   bool fleeing_ = false;
+  bool detouring_ = false;
 };

@@ -88,6 +88,15 @@ SceneObject* hunterNear(World& world, const Vec3& at, float within) {
 
 constexpr float kThreat = 7;  // metres: closer than this, the bot stops what it does and runs
 
+// The walkable point nearest to a thing on its own storey: a thing on a bed upstairs must not
+// be looked for on the floor below.
+std::optional<Vec3> groundBy(World& world, const Vec3& thing) {
+  auto& nav = world.service<Navigation>();
+  for (float r : {0.8f, 1.5f, 2.5f})
+    if (auto p = nav.samplePosition(thing, r); p && std::abs(p->y - thing.y) < 1.8f) return p;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Routine Autoplay::waitOut(Vec3 near) {
@@ -134,6 +143,7 @@ Routine Autoplay::flee() {
     nav.calculatePath(me, refuge, path);
     for (std::size_t i = 1; i < path.corners.size() && body && enemy && enemy->activeInHierarchy(); ++i)
       co_await walkStraight(path.corners[i], 0.4f);
+    co_await NextFrame();  // never round again within one frame
     if (!enemy || !enemy->activeInHierarchy()) break;
   }
   fleeing_ = false;
@@ -287,7 +297,11 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
   if (!player) co_return;
   const Ref<SceneObject> body(player);
   auto& nav = world().service<Navigation>();
-  for (int attempt = 0; attempt < 6 && body && !finished_; ++attempt) {
+  // Each round waits a frame at least; runs from hunters do not count as attempts, but the
+  // rounds are bounded all the same.
+  for (int attempt = 0, round = 0; attempt < 6 && round < 200 && body && !finished_; ++attempt, ++round) {
+    co_await NextFrame();
+    if (!body || finished_) co_return;
     if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) {
       co_await flee();
       --attempt;
@@ -296,14 +310,15 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
     const Vec3 from = body->transform().position();
     if (flat(goal - from) <= within) co_return;
     NavPath path;
-    const auto end = nav.samplePosition(goal, 2.5f);
+    const auto end = groundBy(world(), goal);
     if (!end || nav.calculatePath(from, *end, path) == NavPathStatus::Invalid || path.corners.empty()) {
       fail(fmt::format("no way on the navigation mesh to ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
       co_return;
     }
     // A shut door closes the mesh's way through its doorway: the path ends before it. Walk up
     // to it, open it, and plan again from there.
-    const bool throughShutDoor = path.status != NavPathStatus::Complete && flat(path.corners.back() - goal) > within;
+    const bool throughShutDoor =
+        !detouring_ && path.status != NavPathStatus::Complete && glm::length(path.corners.back() - *end) > within;
     bool threatened = false;
     for (std::size_t i = 1; i < path.corners.size() && body && !finished_; ++i) {
       if ((threatened = !fleeing_ && hunterNear(world(), body->transform().position(), kThreat))) break;
@@ -314,6 +329,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
     }
     if (threatened) {
       --attempt;
+      co_await NextFrame();
       continue;
     }
     if (throughShutDoor && body) {
@@ -327,7 +343,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
           SceneObject* o = world().find(b);
           return o && glm::length(o->transform().position() - at) < 1.f;
         });
-        if (d->isOpen || planked || std::abs(at.y - goal.y) > 2.5f) continue;
+        if (d->isOpen || planked || std::abs(at.y - goal.y) > 1.5f) continue;
         if (glm::length(at - goal) < nearest) nearest = glm::length(at - goal), door = at, doorway = d;
       }
       if (!doorway) {
@@ -340,7 +356,9 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
       Vec3 side = door + frame.forward() * 1.2f;
       NavPath there;
       if (nav.calculatePath(body->transform().position(), side, there) != NavPathStatus::Complete) side = door - frame.forward() * 1.2f;
+      detouring_ = true;  // the way round to a door is walked as it comes, without a door of its own
       co_await walkTo(side, 0.35f, 0.8f);
+      detouring_ = false;
       if (!body || finished_) co_return;
       co_await openDoorsBetween(body->transform().position(), door, 0.7f);
       continue;
@@ -428,10 +446,13 @@ Routine Autoplay::use(std::string name, bool optional) {
   for (SceneObject* o : allNamed(world(), name)) {
     if (!o->activeInHierarchy() || std::find(used_.begin(), used_.end(), o) != used_.end()) continue;
     NavPath path;
-    const auto end = world().service<Navigation>().samplePosition(o->transform().position(), 2.5f);
+    const auto end = groundBy(world(), o->transform().position());
     float d = glm::length(o->transform().position() - player->transform().position());
-    if (end && world().service<Navigation>().calculatePath(player->transform().position(), *end, path) != NavPathStatus::Invalid)
-      d = path.length();
+    const NavPathStatus status =
+        end ? world().service<Navigation>().calculatePath(player->transform().position(), *end, path) : NavPathStatus::Invalid;
+    if (status != NavPathStatus::Invalid) d = path.length();
+    // Something only picked up on the way must be in reach now, not behind a locked door.
+    if (optional && status != NavPathStatus::Complete) continue;
     if (d < bestDistance) bestDistance = d, best = o;
   }
   constexpr float kCloseBy = 15;  // metres of walk, for a thing that is only picked up on the way

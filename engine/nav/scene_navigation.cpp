@@ -52,6 +52,8 @@ bool isString(const nlohmann::json& o, const char* key) {
   return it != o.end() && it->is_string();
 }
 
+constexpr float kFurnitureTop = 2.2f;  // metres above the floor
+
 // The solid boxes on a placed template's own object, the furniture that a level's markers put
 // down, at every marker of its name. What hangs below the template's object (a door's leaf) is
 // left out: it moves.
@@ -69,7 +71,13 @@ void addPlacedFurniture(const nlohmann::json& markers, const nlohmann::json& tem
     for (const auto& c : *comps) {
       if (!c.is_object() || !isString(c, "type") || c["type"] != "BoxCollider") continue;
       if (auto trigger = c.find("isTrigger"); trigger != c.end() && (!trigger->is_boolean() || trigger->get<bool>())) continue;
-      const Vec3 center = readVec3(c, "center"), size = readVec3(c, "size");
+      // Raised to a head's height above the floor, so that the top of a bed or a desk is no
+      // walkable island for an agent (nor for anyone asking for the walkable point nearest to
+      // something lying on it).
+      Vec3 center = readVec3(c, "center"), size = readVec3(c, "size");
+      const float bottom = center.y - size.y / 2, top = std::max(center.y + size.y / 2, kFurnitureTop);
+      center.y = (bottom + top) / 2;
+      size.y = top - bottom;
       for (const LevelMarker* m : level->markersNamed(p["marker"].get<std::string>())) {
         const Quat turn = eulerToQuat({0, m->yaw, 0});
         geometry.addBox(at + m->position + turn * (readVec3(p, "offset") + center), size, turn);

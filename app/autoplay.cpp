@@ -16,13 +16,12 @@
 
 using namespace eng;
 
-template <class... Args>
-void Autoplay::say(fmt::format_string<Args...> text, Args&&... args) {
-  fmt::print("[{:6.2f} s] {}", world().time().realTime(), fmt::format(text, std::forward<Args>(args)...));
+void Autoplay::sayLine(const std::string& line) {
+  fmt::print("[{:6.2f} s] {}", world().time().realTime(), line);
   std::fflush(stdout);
 }
 
-void Autoplay::onStart() { startRoutine(play(), "Autoplay"); }
+void Autoplay::onStart() { startRoutine(escape.empty() ? play() : playEscape(), "Autoplay"); }
 
 Routine Autoplay::play() {
   // The title menu: play, the normal night, and on from the story panel.
@@ -113,14 +112,10 @@ Routine Autoplay::openTheNearestDoor() {
   co_await turnToward([=] { return doorMiddle; });
   co_await walkUntilNear([=] { return doorMiddle; }, 1.4f);
 
-  // Tap the door where it is seen.
-  Camera* eye = Camera::main(world());
-  if (!eye || !target) {
-    fail("no camera to see the door with");
-    co_return;
-  }
-  const Vec3 onScreen = eye->worldToScreenPoint(doorMiddle);
-  co_await tapPoint({onScreen.x, onScreen.y}, target->object().name());
+  // The crosshair on the door, and the hand icon tapped.
+  if (!target) co_return;
+  const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
+  co_await actOn(leaf, doorMiddle);
   co_await waitFor("the door to open", 3, [&] { return target && target->isOpen; });
   if (finished_) co_return;
   say("door opened: {}\n", target->object().name());
@@ -216,7 +211,10 @@ Routine Autoplay::waitFor(std::string what, double limit, std::function<bool()> 
   }
 }
 
-void Autoplay::onFrame() { report(); }
+void Autoplay::onFrame() {
+  report();
+  if (!escape.empty()) watchEscape();
+}
 
 void Autoplay::report() {
   if (world().sceneLoads() != sceneLoads_) {

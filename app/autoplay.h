@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -12,6 +13,10 @@
 // across scene loads.
 class Autoplay : public eng::Component {
  public:
+  // Empty: the short tour (into the level, a door, a death and a retry). "normal" or
+  // "nightmare": the whole escape of that level, from the title menu to the closing scene.
+  std::string escape;
+
   bool finished() const { return finished_; }
   int exitCode() const { return failure_.empty() ? 0 : 1; }
   const std::string& failure() const { return failure_; }
@@ -27,6 +32,33 @@ class Autoplay : public eng::Component {
   eng::Routine openTheNearestDoor();
   // Turns the view with a finger on the right half until it faces the point.
   eng::Routine turnToward(std::function<eng::Vec3()> point);
+  // The same, up and down too, until the crosshair rests on the point.
+  eng::Routine aimAt(std::function<eng::Vec3()> point);
+
+  // The escape (autoplay_escape.cpp): the level's chain of locks and keys, walked on the
+  // navigation mesh, every thing used through the crosshair's hand icon.
+  eng::Routine playEscape();
+  // Walks the mesh's path to the point, opening the doors on the way, until it is `within`
+  // of it; a walk that stops against something ends where it stands when that is `enough`.
+  eng::Routine walkTo(eng::Vec3 goal, float within, float enough);
+  // Walks straight to a point of the path, steering with the look finger as it goes.
+  // It stops early once it is `near` of the `goal` (when `near` is above 0).
+  eng::Routine walkStraight(eng::Vec3 point, float within, eng::Vec3 goal = eng::Vec3(0), float near = 0);
+  // Opens the shut doors within `near` of the way from one point to the other.
+  eng::Routine openDoorsBetween(eng::Vec3 from, eng::Vec3 to, float near = 0.7f);
+  // Goes up to the nearest unused object of that name, aims at it and taps the hand icon; an
+  // `optional` one only when it is close by.
+  eng::Routine use(std::string name, bool optional = false);
+  // Aims at the thing and taps the hand icon once it shows; leaves a close-up it opens.
+  eng::Routine actOn(eng::Ref<eng::SceneObject> thing, eng::Vec3 point);
+  // Stands on a plate of the clock until its hand's tip points at its stop.
+  eng::Routine turnClockHand(int hand);
+  // Runs from a hunting enemy, doorway to doorway, until he is far or gone.
+  eng::Routine flee();
+  // Waits while a hunter is near the point (behind the door it is about to open).
+  eng::Routine waitOut(eng::Vec3 near);
+  eng::Routine stayAlive();
+  void watchEscape();
   // Walks forward on the keys until the point is that close.
   eng::Routine walkUntilNear(std::function<eng::Vec3()> point, float within);
   // Takes blows (standing in for the asylum's residents) until the player dies, then retries.
@@ -40,7 +72,10 @@ class Autoplay : public eng::Component {
   eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
   // One line of the report, stamped with the real clock of the play.
   template <class... Args>
-  void say(fmt::format_string<Args...> text, Args&&... args);
+  void say(fmt::format_string<Args...> text, Args&&... args) {
+    sayLine(fmt::format(text, std::forward<Args>(args)...));
+  }
+  void sayLine(const std::string& line);
   void fail(std::string reason);
   void succeed();
   void report();
@@ -56,4 +91,12 @@ class Autoplay : public eng::Component {
   bool gameOver_ = false;
   int sceneLoads_ = 0;
   int reloads_ = 0;
+  // The escape's record: what has been used, and what was seen happen.
+  std::vector<eng::SceneObject*> used_;
+  std::vector<std::string> blockersLeft_;
+  std::vector<std::string> enemiesMet_;
+  int documents_ = 0;
+  bool keyW_ = false;
+  bool fleeing_ = false;
+  bool detouring_ = false;
 };

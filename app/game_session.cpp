@@ -39,6 +39,7 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
     eng::SceneObject& o = world.createObject("Autoplay");
     o.setPersistent();
     bot = &o.addComponent<Autoplay>();
+    bot->escape = options.autoplayEscape;
     // The bot reports; the game's own chatter would drown it. Warnings and errors still show.
     eng::log::setSink([](const eng::LogLine& line) {
       if (line.level != eng::LogLevel::Info)

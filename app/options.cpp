@@ -11,7 +11,7 @@ constexpr double kMaxAt = 3600;
 }  // namespace
 
 std::string usage() {
-  return "usage: asylum [--headless] [--autoplay] [--fullscreen] [--gles] [--size WxH] [--scene NAME]\n"
+  return "usage: asylum [--headless] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--scene NAME]\n"
          "       asylum --check-scene FILE\n"
          "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH] [--gles]\n"
          "       asylum --export-sounds DIR\n";
@@ -34,6 +34,11 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--autoplay-escape") {
+      o.autoplay = true;
+      o.autoplayEscape = value("normal or nightmare");
+      if (o.autoplayEscape != "normal" && o.autoplayEscape != "nightmare")
+        error = "--autoplay-escape is normal or nightmare, not \"" + o.autoplayEscape + "\"";
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--gles") {

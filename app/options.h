@@ -6,6 +6,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
+  std::string autoplayEscape;  // "normal" or "nightmare": the bot plays that level's escape
   bool fullscreen = false;
   bool gles = false;  // an OpenGL ES 3.0 context, as phones have
   int width = 1280;

@@ -26,7 +26,9 @@ int runHeadless(GameSession& session) {
   // machine can run them.
   eng::World& world = session.world;
   watchStopSignals();
-  while (world.time().realTime() < kAutoplayLimit) {
+  // The whole escape takes longer than the tour.
+  const double limit = session.bot && !session.bot->escape.empty() ? 3 * kAutoplayLimit : kAutoplayLimit;
+  while (world.time().realTime() < limit) {
     if (const int signal = stopSignal()) {
       fmt::print(stderr, "asylum: stopped by signal {}\n", signal);
       return 128 + signal;
@@ -35,7 +37,7 @@ int runHeadless(GameSession& session) {
     if (session.bot && session.bot->finished()) return session.bot->exitCode();
   }
   if (session.bot) {
-    fmt::print("autoplay failed: still playing after {} s\n", kAutoplayLimit);
+    fmt::print("autoplay failed: still playing after {} s\n", limit);
     return 1;
   }
   return 0;

@@ -49,7 +49,7 @@ void UiService::removeCanvas(Canvas& canvas) {
 
 void UiService::sync() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<UiCanvas*> canvases;
+  synced_.clear();
   for (const Ref<Canvas>& c : canvases_) {
     Canvas& canvas = *c;
     UiElement& root = canvas.root();
@@ -58,9 +58,9 @@ void UiService::sync() {
     root.setControl(firstEnabled<UiControl>(o));
     root.setGroup(firstEnabled<UiCanvasGroup>(o));
     syncChildren(o, root);
-    canvases.push_back(&canvas);
+    synced_.push_back(&canvas);
   }
-  system_.setCanvases(canvases);
+  system_.setCanvases(synced_);
   system_.setScreen(screen());
 }
 

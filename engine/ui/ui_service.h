@@ -53,6 +53,7 @@ class UiService : public Service {
 
   UiSystem system_;
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<UiCanvas*> synced_;  // kept between frames, so that a sync allocates nothing
   std::optional<UiRect> safeArea_;
   UiDrawList drawList_;
 };

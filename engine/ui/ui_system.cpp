@@ -17,12 +17,14 @@ void UiSystem::layout() {
   for (UiCanvas* c : canvases_) c->layout(screen_);
 }
 
-std::vector<UiCanvas*> UiSystem::topFirst() const {
-  std::vector<UiCanvas*> order = canvases_;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
-  std::reverse(order.begin(), order.end());
-  return order;
+const std::vector<UiCanvas*>& UiSystem::topFirst() const {
+  order_ = canvases_;
+  // Later canvases of equal order draw over earlier ones. A handful of canvases: an insertion
+  // sort keeps that order and needs no buffer, so a frame allocates nothing here.
+  std::reverse(order_.begin(), order_.end());
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && order_[j - 1]->sortOrder < order_[j]->sortOrder; --j) std::swap(order_[j - 1], order_[j]);
+  return order_;
 }
 
 void UiSystem::handleInput(const InputState& input, float unscaledDt) {
@@ -35,7 +37,7 @@ void UiSystem::draw(UiDrawList& list) {
   list.clear();
   list.screenWidth = static_cast<int>(screen_.size.x);
   list.screenHeight = static_cast<int>(screen_.size.y);
-  std::vector<UiCanvas*> order = topFirst();
+  const std::vector<UiCanvas*>& order = topFirst();
   for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->draw(list);
 }
 

@@ -33,9 +33,11 @@ class UiSystem {
   UiPointerDispatch& pointers() { return pointers_; }
 
  private:
-  std::vector<UiCanvas*> topFirst() const;
+  // The canvases by sort order, the top one first, in a list kept between frames.
+  const std::vector<UiCanvas*>& topFirst() const;
 
   std::vector<UiCanvas*> canvases_;
+  mutable std::vector<UiCanvas*> order_;
   UiScreen screen_;
   UiPointerDispatch pointers_;
 };

@@ -51,38 +51,42 @@ struct Level1 : ::testing::Test {
   }
 };
 
-// The player walks past room 3: the patient inside wakes, finds the door between them shut,
-// opens it, comes after the player down the hall and beats him to death.
-TEST_F(Level1, TheHammerPatientWokenByHisZoneComesThroughHisDoorAndKillsThePlayer) {
+// Taking the office key in room 2 wakes the hammer patient far off in the exit corridor: he
+// comes up the hall after the player and strikes, and his zone lets him go after its time.
+TEST_F(Level1, TheHammerPatientWokenInRoom2ComesAfterThePlayerForHisZonesTime) {
   SceneObject* celder = world.findIncludingInactive("Celder");
   ASSERT_TRUE(celder);
-  EXPECT_FALSE(celder->activeInHierarchy()) << "asleep in his room until the player comes by";
-  DoorController* door = doorAt({26.5f, 0, 13.5f});
-  ASSERT_TRUE(door);
-  ASSERT_FALSE(door->isOpen);
+  EXPECT_FALSE(celder->activeInHierarchy()) << "away until the player takes the key";
 
-  walkTo({26.5f, 0, 10.5f});
+  walkTo({34, 0, 4});
   ASSERT_GT(until([&] { return celder->activeInHierarchy(); }, 1), 0) << "his zone woke him";
-  walkTo({20.5f, 0, 10.5f});
-  EXPECT_GT(until([&] { return door->isOpen; }, 15), 4.5) << "he opened his own door, after a while without a way";
-  EXPECT_GT(until([&] { return manager->vida < 100; }, 15), 0) << "and came through it after the player";
-  EXPECT_EQ(world.find("DeathCamera"), nullptr);
-  EXPECT_GT(until([&] { return manager->vida <= 0; }, 10), 0);
-  EXPECT_TRUE(world.find("Inventory")->getComponent<Inventory>()->dead);
-  // Death by health: the death camera, then the retry button and stopped time 6.3 s on.
-  EXPECT_NEAR(until([&] { return world.time().timeScale() == 0; }, 8), 6.3, 0.1);
-  EXPECT_TRUE(world.find("DeathCamera"));
+  EXPECT_LT(glm::distance(celder->transform().position(), Vec3(55.5f, 0, 20.5f)), 0.5f);
+  walkTo({32.5f, 0, 10.5f});  // out in the hall, standing still
+  EXPECT_GT(until([&] { return manager->vida < 100; }, 10), 0) << "he came after the player";
+  EXPECT_GT(until([&] { return !celder->activeInHierarchy(); }, 10), 0) << "his 10 s are over";
+  EXPECT_GT(manager->vida, 0);
   EXPECT_EQ(log.count("Enemigo 'Habitacion 3' activado"), 1);
 }
 
-// The doctor stands at the office door once the player is inside, and kills him there.
-TEST_F(Level1, TheDoctorAppearsAtTheOfficeDoorBehindThePlayer) {
+// Coming to the office door with its key wakes the doctor inside: behind the shut door he
+// cannot reach the player, who waits for him to go; whoever goes in while he is there dies.
+TEST_F(Level1, TheDoctorWaitsBehindTheOfficeDoor) {
   SceneObject* doctor = world.findIncludingInactive("DrMorvane");
   ASSERT_TRUE(doctor);
-  walkTo({4.5f, 0, 16.5f});
+  walkTo({42.5f, 0, 10.5f});
   ASSERT_GT(until([&] { return doctor->activeInHierarchy(); }, 1), 0);
-  EXPECT_LT(glm::distance(doctor->transform().position(), Vec3(5.5f, 0, 13.6f)), 0.5f);
-  walkTo(doctor->transform().position() + Vec3(0, 0, 1.2f));
+  EXPECT_LT(glm::distance(doctor->transform().position(), Vec3(42.5f, 0, 6.6f)), 0.5f);
+  EXPECT_GT(until([&] { return !doctor->activeInHierarchy(); }, 21), 19) << "gone after his 20 s";
+  EXPECT_FALSE(doctor->getComponent<IA_DRMorvane>()->playerKilled());
+  EXPECT_EQ(manager->vida, 100);
+}
+
+TEST_F(Level1, TheDoctorKillsWhoeverGoesInWhileHeIsThere) {
+  SceneObject* doctor = world.findIncludingInactive("DrMorvane");
+  ASSERT_TRUE(doctor);
+  walkTo({42.5f, 0, 10.5f});
+  ASSERT_GT(until([&] { return doctor->activeInHierarchy(); }, 1), 0);
+  walkTo(doctor->transform().position() + Vec3(0, 0, -1.2f));
   EXPECT_GT(until([&] { return doctor->getComponent<IA_DRMorvane>()->playerKilled(); }, 6), 3);
   EXPECT_GT(until([&] { return world.time().timeScale() == 0; }, 8), 5.5) << "the doctor's own game over: 3 s and 3 s";
 }

@@ -17,10 +17,12 @@ TEST(SceneNavigation, ALevelLoadedInTheBackgroundArrivesWithItsMesh) {
   const fs::path content = fs::temp_directory_path() / ("asylum_nav_scene_" + std::to_string(getpid()));
   fs::create_directories(content / "scenes");
   fs::create_directories(content / "maps");
-  fs::copy_file(fs::path(ASYLUM_CONTENT_DIR) / "maps" / "test_level.map", content / "maps" / "test_level.map",
+  fs::copy_file(fs::path(ASYLUM_CONTENT_DIR) / "maps" / "level_1.map", content / "maps" / "level_1.map",
                 fs::copy_options::overwrite_existing);
   std::ofstream(content / "scenes" / "Ward.json")
-      << R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "test_level"}]}]})";
+      << R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "level_1"},
+            {"type": "LevelMarkers", "map": "level_1", "placements": [{"marker": "bed", "prefab": "Bed"}]}]}],
+          "templates": {"Bed": {"name": "Bed", "components": [{"type": "BoxCollider", "center": [0, 0.375, 0], "size": [0.95, 0.75, 2]}]}}})";
   setenv("ASYLUM_CONTENT", content.c_str(), 1);
 
   World world;
@@ -32,9 +34,16 @@ TEST(SceneNavigation, ALevelLoadedInTheBackgroundArrivesWithItsMesh) {
   ASSERT_TRUE(op->isDone());
   Navigation& nav = world.service<Navigation>();
   ASSERT_TRUE(nav.mesh());
-  // From the ward where the player wakes, through its doorway and down the corridor, to the way out.
+  // From the cell where the player wakes, through its doorway and down the corridors, to the way
+  // out; and from the office up the hidden stair to the second floor.
   NavPath path;
-  EXPECT_EQ(nav.calculatePath({1.5f, 0, 1.5f}, {16.5f, 0, 12.5f}, path), NavPathStatus::Complete);
+  EXPECT_EQ(nav.calculatePath({3.5f, 0, 6.5f}, {51.5f, 0, 23.5f}, path), NavPathStatus::Complete);
+  EXPECT_EQ(nav.calculatePath({45.5f, 0, 5.5f}, {53.5f, 3.6f, 14.5f}, path), NavPathStatus::Complete);
+  ASSERT_FALSE(path.corners.empty());
+  EXPECT_NEAR(path.corners.back().y, 3.6f, 0.3f);
+  // The beds the markers place are in the way: no floor under the one in the player's cell.
+  EXPECT_TRUE(nav.samplePosition({3.5f, 0, 6.5f}, 0.2f));
+  EXPECT_FALSE(nav.samplePosition({2.5f, 0, 3.5f}, 0.2f));
 
   world.service<Scenes>().load("Ward");
   world.step(1.0 / 60);

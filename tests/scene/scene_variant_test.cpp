@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -105,8 +106,9 @@ TEST_F(Variants, FaultsNameTheVariantAndWhatItCouldNotFind) {
   }
 }
 
-// The nightmare is the normal level with its own look and words: whatever the level gains, the
-// nightmare has too.
+// The nightmare is the normal level with its own look and words, things lying elsewhere and
+// fewer first-aid kits: whatever the level gains, the nightmare has too, every key, blocker and
+// document included.
 TEST(ShippedVariants, TheNightmareIsLevelOneWithItsOwnLookAndTexts) {
   std::string error;
   auto level = parseSceneFile(contentPath("scenes/Level_1.json"), error);
@@ -116,12 +118,27 @@ TEST(ShippedVariants, TheNightmareIsLevelOneWithItsOwnLookAndTexts) {
   EXPECT_EQ(nightmare->name, "Level_1_Pesadilla");
   json a = level->root["objects"], b = nightmare->root["objects"];
   ASSERT_EQ(a.size(), b.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(a[i]["name"], b[i]["name"]);
-    if (a[i] != b[i]) ++differing;
-  }
-  EXPECT_EQ(differing, 2u) << "the post-processing and the opening texts";
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i]["name"], b[i]["name"]);
+  // Every object of a name, wherever it hangs.
+  auto count = [](const json& objects, const std::string& name) {
+    std::function<int(const json&)> in = [&](const json& list) {
+      int n = 0;
+      for (const json& o : list) {
+        if (o.value("name", "") == name) ++n;
+        if (o.contains("children")) n += in(o["children"]);
+      }
+      return n;
+    };
+    return in(objects);
+  };
+  EXPECT_EQ(count(b, "Documentos"), 4);
+  EXPECT_LT(count(b, "Botiquin"), count(a, "Botiquin"));
+  EXPECT_GT(count(b, "Botiquin"), 0);
+  for (const char* name : {"llave_320", "llave_325", "llave_Reja_1", "llave_Reja_2", "llave_unknow", "llave_Oficina",
+                           "llave_Room_1", "llave_Room_2", "llave_Room_2_floor", "llave_Room_3", "llave_Room_4",
+                           "llave_antigua", "Palanca", "BLQ_Oficina", "BLQEscaleras", "BLQ_bano", "Exit"})
+    EXPECT_EQ(count(b, name), 1) << name;
+  EXPECT_NE(a, b);
   World world;
   const auto report = buildScene(world, nightmare, false);
   EXPECT_TRUE(report.ok()) << report.errors.front();

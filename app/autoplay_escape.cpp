@@ -1,0 +1,554 @@
+// The bot's escape: the asylum's chain of locks and keys played as a person would, with the
+// walk keys, the look finger and the hand icon. The route is the level's own: it reads where
+// things stand and where one can walk (the navigation mesh), never what a component knows.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics.h"
+#include "enemies/HumanFigure.h"
+#include "enemies/IA_Celder.h"
+#include "enemies/IA_DRMorvane.h"
+#include "enemies/SpiderFigure.h"
+#include "engine/render/components/camera.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
+#include "player/TouchCameraRotation.h"
+#include "world/DoorController.h"
+
+using namespace eng;
+
+namespace {
+
+// The walkthrough: each step uses the nearest thing of that name not used yet ("?": if there is
+// one close by); "plate N" turns the clock's hand N; "exit" walks out.
+constexpr const char* kEscape[] = {
+    // The ward of sector A: the nurse station, then cells 320 and 325.
+    "Linterna_I", "Mapa", "?Botiquin", "llave_320", "BLQ_Cel_320", "Documentos", "llave_325", "BLQ_Cel_325",
+    "llave_Reja_1",
+    // The hall: rooms 1 and 2, the office and its clock.
+    "BLQ_Rejilla_1", "llave_Room_1", "BLQ_Room_1", "Documentos", "llave_Room_2", "BLQ_Room_2", "llave_Oficina",
+    "?Botiquin", "BLQ_Oficina", "Linterna_UV", "plate 1", "plate 2", "plate 3", "Boton_Rojo", "llave_antigua",
+    // Up the hidden stair to the second floor.
+    "BLQEscaleras", "llave_Room_2_floor", "BLQ_Room_2_floor", "Documentos", "llave_Room_3",
+    // Rooms 3 and 4, the washroom and the unknown cell, then out through sector B.
+    "BLQ_Room_3", "Palanca", "llave_Room_4", "BLQ_Room_4", "?Botiquin", "llave_unknow", "BLQ_bano", "Documentos",
+    "BLQ_Cel_Unknow", "llave_Reja_2", "BLQ_Rejilla_2", "exit"};
+
+constexpr float kEyeReach = 2.2f;  // well inside the crosshair's 3 units, from where the bot stands
+
+float flat(const Vec3& v) { return glm::length(Vec2(v.x, v.z)); }
+
+// Where the crosshair should rest on a thing: the middle of its collider, else its position.
+Vec3 aimPoint(SceneObject& o) {
+  if (auto* box = o.getComponent<BoxCollider>()) return o.transform().transformPoint(box->center);
+  if (auto* sphere = o.getComponent<SphereCollider>()) return o.transform().transformPoint(sphere->center);
+  return o.transform().position();
+}
+
+bool shown(World& world, const char* name) {
+  SceneObject* o = world.find(name);
+  return o && o->activeInHierarchy();
+}
+
+void collect(Transform& t, const std::string& name, std::vector<SceneObject*>& out) {
+  if (t.object().name() == name && t.object().activeInHierarchy()) out.push_back(&t.object());
+  for (Transform* c : t.children()) collect(*c, name, out);
+}
+
+// Every active object of that name, wherever it hangs.
+std::vector<SceneObject*> allNamed(World& world, const std::string& name) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* root : world.roots()) collect(root->transform(), name, out);
+  return out;
+}
+
+// The nearest enemy who hunts the player, awake and near enough to worry about, on his storey.
+SceneObject* hunterNear(World& world, const Vec3& at, float within) {
+  SceneObject* nearest = nullptr;
+  float best = within;
+  auto consider = [&](Component& c) {
+    if (!c.isActiveAndEnabled()) return;
+    const Vec3 d = c.transform().position() - at;
+    if (std::abs(d.y) > 2 || flat(d) > best) return;
+    best = flat(d);
+    nearest = &c.object();
+  };
+  for (IA_DRMorvane* c : world.findComponents<IA_DRMorvane>()) consider(*c);
+  for (IA_Celder* c : world.findComponents<IA_Celder>()) consider(*c);
+  return nearest;
+}
+
+constexpr float kThreat = 7;  // metres: closer than this, the bot stops what it does and runs
+
+// The walkable point nearest to a thing on its own storey: a thing on a bed upstairs must not
+// be looked for on the floor below.
+std::optional<Vec3> groundBy(World& world, const Vec3& thing) {
+  auto& nav = world.service<Navigation>();
+  for (float r : {0.8f, 1.5f, 2.5f})
+    if (auto p = nav.samplePosition(thing, r); p && std::abs(p->y - thing.y) < 1.8f) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Routine Autoplay::waitOut(Vec3 near) {
+  // Heard behind a door or a wall: a player keeps it shut and waits for him to go.
+  if (!hunterNear(world(), near, 2 * kThreat)) co_return;
+  say("waiting for {} to go\n", hunterNear(world(), near, 2 * kThreat)->name());
+  co_await waitFor("the hunter to go", 60, [&] { return !hunterNear(world(), near, 2 * kThreat); });
+  if (!finished_) say("he is gone\n");
+}
+
+Routine Autoplay::flee() {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  const Ref<SceneObject> body(player);
+  auto& nav = world().service<Navigation>();
+  fleeing_ = true;
+  const double until = world().time().realTime() + 60;
+  while (body && !finished_ && world().time().realTime() < until) {
+    SceneObject* hunter = hunterNear(world(), body->transform().position(), 2 * kThreat);
+    if (!hunter) break;
+    const Ref<SceneObject> enemy(hunter);
+    say("running from {}\n", hunter->name());
+    // The refuge that puts the most way between him and the bot: every doorway and open door
+    // of the level is a candidate, the near ones first of all.
+    const Vec3 me = body->transform().position(), him = enemy->transform().position();
+    Vec3 refuge = me;
+    float bestGain = -1e9f;
+    for (DoorController* door : world().findComponents<DoorController>()) {
+      const Vec3 at = (door->transform().parent() ? *door->transform().parent() : door->transform()).position();
+      if (std::abs(at.y - me.y) > 2 || !door->isOpen) continue;
+      NavPath mine, his;
+      if (nav.calculatePath(me, at, mine) != NavPathStatus::Complete) continue;
+      const float hisWay = nav.calculatePath(him, at, his) == NavPathStatus::Complete ? his.length() : 1e3f;
+      // Away from him, and not through him: the way there must not start toward him.
+      if (mine.corners.size() > 1 && glm::dot(glm::normalize(mine.corners[1] - me), glm::normalize(him - me)) > 0.5f) continue;
+      const float gain = hisWay - mine.length();
+      if (mine.length() > 4 && gain > bestGain) bestGain = gain, refuge = at;
+    }
+    if (refuge == me) {
+      co_await Seconds(0.3);
+      continue;
+    }
+    NavPath path;
+    nav.calculatePath(me, refuge, path);
+    for (std::size_t i = 1; i < path.corners.size() && body && enemy && enemy->activeInHierarchy(); ++i)
+      co_await walkStraight(path.corners[i], 0.4f);
+    co_await NextFrame();  // never round again within one frame
+    if (!enemy || !enemy->activeInHierarchy()) break;
+  }
+  fleeing_ = false;
+  if (body) say("safe again\n");
+}
+
+Routine Autoplay::playEscape() {
+  const bool nightmare = escape == "nightmare";
+  const std::string level = nightmare ? "Level_1_Pesadilla" : "Level_1";
+  co_await tap("PlayButton");
+  co_await tap(nightmare ? "NightmareLevelButton" : "NormalLevelButton");
+  co_await tap("ContinueButton");
+  if (finished_) co_return;
+  co_await waitFor("the level to load", 30, [&] { return world().sceneName() == level; });
+  co_await waitFor("control to be handed to the player", 60, [this] { return controlHandedOver_; });
+  for (const char* b : {"BLQ_Cel_320", "BLQ_Cel_325", "BLQ_Cel_Unknow", "BLQ_Oficina", "BLQ_Rejilla_1", "BLQ_Rejilla_2",
+                        "BLQ_Room_1", "BLQ_Room_2", "BLQ_Room_3", "BLQ_Room_4", "BLQ_Room_2_floor", "BLQEscaleras", "BLQ_bano"})
+    if (world().find(b)) blockersLeft_.push_back(b);
+  startRoutine(stayAlive(), "Autoplay.stayAlive");
+  for (const char* step : kEscape) {
+    if (finished_) co_return;
+    const std::string s = step;
+    if (s.rfind("plate ", 0) == 0) {
+      co_await turnClockHand(s.back() - '0');
+    } else if (s == "exit") {
+      SceneObject* exit = world().find("Exit");
+      if (!exit) {
+        fail("the level has no exit");
+        co_return;
+      }
+      co_await walkTo(exit->transform().position(), 0.3f, 0.3f);
+      co_await waitFor("the closing scene", 10, [this] { return world().sceneName() == "End"; });
+    } else if (s[0] == '?') {
+      co_await use(s.substr(1), true);
+    } else {
+      co_await use(s);
+    }
+  }
+  if (finished_) co_return;
+  // The closing scene darkens, says its last words and offers the way home.
+  co_await tap("MenuButton", 30);
+  co_await waitFor("the title menu", 10, [this] { return world().sceneName() == "Intro"; });
+  if (finished_) co_return;
+  say("escaped: {} documents, enemies met: {}\n", documents_, enemiesMet_.empty() ? "none" : fmt::format("{}", fmt::join(enemiesMet_, ", ")));
+  finished_ = true;
+  say("autoplay done: escaped the asylum\n");
+}
+
+Routine Autoplay::aimAt(std::function<Vec3()> point) {
+  SceneObject* player = world().findWithTag("Player");
+  auto* look = world().findComponent<TouchCameraRotation>();
+  Camera* eye = Camera::main(world());
+  if (!player || !look || !eye) co_return;
+  const Ref<SceneObject> body(player);
+  const Ref<TouchCameraRotation> view(look);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto yawLeft = [&] {
+    const Vec3 d = point() - body->transform().position();
+    return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
+  };
+  auto pitchLeft = [&] {
+    const Vec3 from = Camera::main(world())->transform().position();
+    const Vec3 d = point() - from;
+    const float wanted = std::clamp(-std::atan2(d.y, flat(d)) * kRadToDeg, view->minVerticalAngle + 1, view->maxVerticalAngle - 1);
+    return wanted - view->verticalAngle();
+  };
+  const Vec2 screen = input.screenSize();
+  const Vec2 home(screen.x * 0.75f, screen.y * 0.5f);
+  Vec2 finger = home;
+  input.script().touchDown(next(), finger, 1);
+  co_await NextFrame();
+  co_await NextFrame();
+  for (int frames = 0; frames < 900 && body && view; ++frames) {
+    const float yaw = yawLeft(), pitch = pitchLeft();
+    if (std::abs(yaw) < 1.f && std::abs(pitch) < 1.5f) break;
+    const float dt = std::max(world().time().delta(), 1e-3f);
+    const Vec2 step(std::clamp(yaw / view->horizontalSensitivity / dt, -25.f, 25.f),
+                    std::clamp(-pitch / view->verticalSensitivity / dt, -25.f, 25.f));
+    finger += step * 0.7f;
+    // Lifted and put down again before it leaves its half, as a hand would.
+    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f || finger.y < screen.y * 0.08f ||
+        finger.y > screen.y * 0.92f) {
+      input.script().touchUp(next(), finger, 1);
+      co_await NextFrame();
+      finger = home;
+      input.script().touchDown(next(), finger, 1);
+      co_await NextFrame();
+      co_await NextFrame();
+      continue;
+    }
+    input.script().touchMove(next(), finger, 1);
+    co_await NextFrame();
+  }
+  input.script().touchUp(next(), finger, 1);
+  co_await NextFrame();
+}
+
+Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) {
+  SceneObject* player = world().findWithTag("Player");
+  auto* look = world().findComponent<TouchCameraRotation>();
+  if (!player || !look) co_return;
+  const Ref<SceneObject> body(player);
+  const Ref<TouchCameraRotation> view(look);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto left = [&] { return flat(point - body->transform().position()); };
+  auto arrived = [&] { return left() <= within || (near > 0 && flat(goal - body->transform().position()) <= near); };
+  auto yawLeft = [&] {
+    const Vec3 d = point - body->transform().position();
+    return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
+  };
+  if (arrived()) co_return;
+  // Face it first, then walk with the finger down, steering as the way bends.
+  co_await turnToward([=] { return point; });
+  const Vec2 screen = input.screenSize();
+  Vec2 finger(screen.x * 0.75f, screen.y * 0.5f);
+  input.script().touchDown(next(), finger, 2);
+  input.script().keyDown(next(), Key::W);
+  keyW_ = true;
+  double lastProgress = world().time().realTime();
+  float best = left();
+  while (body && view && !arrived() && !finished_) {
+    co_await NextFrame();
+    if (!body || !view) break;
+    if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
+    if (world().time().realTime() - lastProgress > 0.8) break;  // against something: the caller decides
+    if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) break;
+    // Past it (it fell behind): as near as it gets.
+    if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
+    const float dt = std::max(world().time().delta(), 1e-3f);
+    finger.x += std::clamp(yawLeft() / view->horizontalSensitivity / dt, -25.f, 25.f) * 0.5f;
+    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f) {
+      input.script().touchUp(next(), finger, 2);
+      co_await NextFrame();
+      finger.x = screen.x * 0.75f;
+      input.script().touchDown(next(), finger, 2);
+      co_await NextFrame();
+      continue;
+    }
+    input.script().touchMove(next(), finger, 2);
+  }
+  input.script().keyUp(next(), Key::W);
+  input.script().touchUp(next(), finger, 2);
+  keyW_ = false;
+  co_await NextFrame();
+}
+
+Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  const Ref<SceneObject> body(player);
+  auto& nav = world().service<Navigation>();
+  // Each round waits a frame at least; runs from hunters do not count as attempts, but the
+  // rounds are bounded all the same.
+  for (int attempt = 0, round = 0; attempt < 6 && round < 200 && body && !finished_; ++attempt, ++round) {
+    co_await NextFrame();
+    if (!body || finished_) co_return;
+    if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) {
+      co_await flee();
+      --attempt;
+      continue;
+    }
+    const Vec3 from = body->transform().position();
+    if (flat(goal - from) <= within) co_return;
+    NavPath path;
+    const auto end = groundBy(world(), goal);
+    if (!end || nav.calculatePath(from, *end, path) == NavPathStatus::Invalid || path.corners.empty()) {
+      fail(fmt::format("no way on the navigation mesh to ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
+      co_return;
+    }
+    // A shut door closes the mesh's way through its doorway: the path ends before it. Walk up
+    // to it, open it, and plan again from there.
+    const bool throughShutDoor =
+        !detouring_ && path.status != NavPathStatus::Complete && glm::length(path.corners.back() - *end) > within;
+    bool threatened = false;
+    for (std::size_t i = 1; i < path.corners.size() && body && !finished_; ++i) {
+      if ((threatened = !fleeing_ && hunterNear(world(), body->transform().position(), kThreat))) break;
+      co_await openDoorsBetween(body->transform().position(), path.corners[i]);
+      const bool last = i + 1 == path.corners.size();
+      co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f, goal, within);
+      if (!body || flat(goal - body->transform().position()) <= within) co_return;  // (gone: the level ended)
+    }
+    if (threatened) {
+      --attempt;
+      co_await NextFrame();
+      continue;
+    }
+    if (throughShutDoor && body) {
+      // The shut door in the way: of those not planked, the one nearest to where it goes.
+      Vec3 door = goal;
+      float nearest = 1e9f;
+      DoorController* doorway = nullptr;
+      for (DoorController* d : world().findComponents<DoorController>()) {
+        const Vec3 at = (d->transform().parent() ? *d->transform().parent() : d->transform()).position();
+        const bool planked = std::any_of(blockersLeft_.begin(), blockersLeft_.end(), [&](const std::string& b) {
+          SceneObject* o = world().find(b);
+          return o && glm::length(o->transform().position() - at) < 1.f;
+        });
+        if (d->isOpen || planked || std::abs(at.y - goal.y) > 1.5f) continue;
+        if (glm::length(at - goal) < nearest) nearest = glm::length(at - goal), door = at, doorway = d;
+      }
+      if (!doorway) {
+        // A door just opened takes a moment to open the way as well.
+        co_await Seconds(0.5);
+        continue;
+      }
+      // Round to its near side first, by the mesh's way.
+      const Transform& frame = doorway->transform().parent() ? *doorway->transform().parent() : doorway->transform();
+      Vec3 side = door + frame.forward() * 1.2f;
+      NavPath there;
+      if (nav.calculatePath(body->transform().position(), side, there) != NavPathStatus::Complete) side = door - frame.forward() * 1.2f;
+      detouring_ = true;  // the way round to a door is walked as it comes, without a door of its own
+      co_await walkTo(side, 0.35f, 0.8f);
+      detouring_ = false;
+      if (!body || finished_) co_return;
+      co_await openDoorsBetween(body->transform().position(), door, 0.7f);
+      continue;
+    }
+    if (body && flat(goal - body->transform().position()) <= enough) co_return;
+    // Stopped short against something: a step back and aside, and a new path from there.
+    say("walk: stopped {:.1f} m short, trying again\n", flat(goal - body->transform().position()));
+    auto& input = world().service<Input>();
+    auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+    const Key aside = attempt % 2 ? Key::A : Key::D;
+    input.script().keyDown(next(), Key::S);
+    co_await Seconds(0.3);
+    input.script().keyUp(next(), Key::S);
+    input.script().keyDown(next(), aside);
+    co_await Seconds(0.35);
+    input.script().keyUp(next(), aside);
+    co_await NextFrame();
+  }
+  if (body && flat(goal - body->transform().position()) > enough)
+    fail(fmt::format("could not reach ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
+}
+
+Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to, float near) {
+  for (DoorController* door : world().findComponents<DoorController>()) {
+    if (finished_) co_return;
+    const Transform& frame = door->transform().parent() ? *door->transform().parent() : door->transform();
+    const Vec3 at = frame.position();
+    const Vec3 seg = to - from;
+    const float len2 = glm::dot(Vec2(seg.x, seg.z), Vec2(seg.x, seg.z));
+    const float t = len2 > 0 ? std::clamp(glm::dot(Vec2(at.x - from.x, at.z - from.z), Vec2(seg.x, seg.z)) / len2, 0.f, 1.f) : 0;
+    const Vec3 nearest = from + seg * t;
+    if (door->isOpen || flat(nearest - at) > near || std::abs(nearest.y - at.y) > 1.5f) continue;
+    // A door still planked shut is opened after its key: the plank is what the hand meets.
+    const bool planked = std::any_of(blockersLeft_.begin(), blockersLeft_.end(), [&](const std::string& b) {
+      SceneObject* o = world().find(b);
+      return o && glm::length(o->transform().position() - at) < 1.f;
+    });
+    if (planked) continue;
+    // Up to the closed door, on this side of it, and open it with the hand.
+    const Ref<DoorController> target(door);
+    Vec3 through = frame.forward();
+    if (glm::dot(through, at - from) < 0) through = -through;
+    co_await walkStraight(at - through * 1.3f, 0.3f);
+    if (!target) co_return;
+    co_await waitOut(at);
+    if (!target || finished_) co_return;
+    const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
+    const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
+    co_await actOn(leaf, middle);
+    co_await waitFor("the door to open", 4, [&] { return !target || target->isOpen; });
+    co_await Seconds(1.3);
+    if (target) say("door opened: {}\n", target->object().name());
+  }
+}
+
+Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
+  if (!thing || finished_) co_return;
+  co_await aimAt([=] { return point; });
+  // The hand icon shows when the crosshair rests on something usable.
+  auto handUp = [this] {
+    SceneObject* hand = world().find("HandIcon");
+    auto* image = hand ? hand->getComponent<Image>() : nullptr;
+    return image && hand->activeInHierarchy() && image->color.a > 0.1f;
+  };
+  // (Named first: a temporary in a co_await's arguments is not safe with every compiler.)
+  const std::string what = "the hand icon over " + (thing ? thing->name() : std::string("it"));
+  co_await waitFor(what, 3, handUp);
+  if (finished_) co_return;
+  co_await tap("HandIcon", 3);
+  co_await RealSeconds(0.3);
+  // A pick-up shows the thing close up until its exit button is tapped.
+  if (shown(world(), "CloseUpExit")) {
+    co_await RealSeconds(0.8);
+    co_await tap("CloseUpExit", 3);
+    co_await RealSeconds(0.3);
+  }
+}
+
+Routine Autoplay::use(std::string name, bool optional) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player || finished_) co_return;
+  // The nearest of that name not used yet.
+  SceneObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (SceneObject* o : allNamed(world(), name)) {
+    if (!o->activeInHierarchy() || std::find(used_.begin(), used_.end(), o) != used_.end()) continue;
+    NavPath path;
+    const auto end = groundBy(world(), o->transform().position());
+    float d = glm::length(o->transform().position() - player->transform().position());
+    const NavPathStatus status =
+        end ? world().service<Navigation>().calculatePath(player->transform().position(), *end, path) : NavPathStatus::Invalid;
+    if (status != NavPathStatus::Invalid) d = path.length();
+    // Something only picked up on the way must be in reach now, not behind a locked door.
+    if (optional && status != NavPathStatus::Complete) continue;
+    if (d < bestDistance) bestDistance = d, best = o;
+  }
+  constexpr float kCloseBy = 15;  // metres of walk, for a thing that is only picked up on the way
+  if (optional && (!best || bestDistance > kCloseBy)) {
+    say("no {} close by: going on\n", name);
+    co_return;
+  }
+  if (!best) {
+    fail("nothing named " + name + " is left to use");
+    co_return;
+  }
+  used_.push_back(best);
+  const Ref<SceneObject> thing(best);
+  const Vec3 point = aimPoint(*best);
+  co_await walkTo(point, 1.2f, kEyeReach);
+  if (!thing || finished_) co_return;
+  if (hunterNear(world(), player->transform().position(), kThreat)) {
+    co_await flee();
+    co_await walkTo(point, 1.2f, kEyeReach);
+    if (!thing || finished_) co_return;
+  }
+  const std::string tag = best->tag();
+  co_await actOn(thing, point);
+  if (finished_) co_return;
+  co_await RealSeconds(0.4);
+  if (tag == "Item" || tag == "Mapa") {
+    if (name == "Documentos") say("document {} of 4 found\n", ++documents_);
+    else say("picked up: {}\n", name);
+  } else if (tag == "Boton_Rojo") {
+    say("clock: the red button pressed\n");
+  }
+  if (name == "BLQEscaleras") co_await Seconds(2.8);  // the desk slides out of the way
+}
+
+Routine Autoplay::turnClockHand(int hand) {
+  SceneObject* plate = world().find(fmt::format("Placa_{}", hand));
+  SceneObject* tip = world().find(fmt::format("Tip_{}", hand));
+  SceneObject* stop = world().find(fmt::format("Stop_{}", hand));
+  SceneObject* clock = world().find("Clock");
+  if (!plate || !tip || !stop || !clock) {
+    fail(fmt::format("the clock's hand {} has no plate, tip or stop", hand));
+    co_return;
+  }
+  const Ref<SceneObject> tipRef(tip);
+  const Vec3 centre = clock->transform().position();
+  // Angles as seen on the dial, from where the tip points to where the stop waits.
+  auto angleOf = [&](const Vec3& p) { return std::atan2(-(p.x - centre.x), p.y - centre.y) * kRadToDeg; };
+  const float target = angleOf(stop->transform().position());
+  auto left = [&] { return tipRef ? deltaAngle(angleOf(tipRef->transform().position()), target) : 0.f; };
+  say("clock: hand {} is {:.0f} degrees from its mark\n", hand, left());
+  co_await walkTo(plate->transform().position(), 0.2f, 0.35f);
+  const std::string what = fmt::format("hand {} to reach its mark", hand);
+  co_await waitFor(what, 60, [&] { return std::abs(left()) < 1.5f; });
+  if (finished_) co_return;
+  say("clock: hand {} at its mark\n", hand);
+  // Straight back off the plate, before the hand turns past its stop.
+  auto& input = world().service<Input>();
+  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::S);
+  co_await Seconds(0.45);
+  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::S);
+  co_await NextFrame();
+}
+
+Routine Autoplay::stayAlive() {
+  // Enemies are watched and reported by watchEscape each frame; the escape itself keeps moving.
+  while (!finished_) co_await NextFrame();
+}
+
+void Autoplay::watchEscape() {
+  if (gameOver_) fail("the player died");
+  // An enemy is met when he is near and in plain sight, as a player would first see him.
+  SceneObject* player = world().findWithTag("Player");
+  if (player && world().frame() % 10 == 0) {
+    const Vec3 eye = player->transform().position() + Vec3(0, 1.6f, 0);
+    auto sighted = [&](Component& figure) {
+      const std::string& name = figure.object().name();
+      if (!figure.isActiveAndEnabled() || std::find(enemiesMet_.begin(), enemiesMet_.end(), name) != enemiesMet_.end()) return;
+      const Vec3 at = figure.transform().position() + Vec3(0, 1.f, 0);
+      const float distance = glm::length(at - eye);
+      if (distance > 9 || distance < 0.01f) return;
+      const auto hit = Physics::raycast(world(), eye, (at - eye) / distance, distance);
+      if (hit && hit->distance < distance - 1.2f && !hit->collider->transform().isChildOf(figure.transform()) &&
+          &hit->collider->object() != &figure.object())
+        return;
+      enemiesMet_.push_back(name);
+      say("enemy met: {}, {:.1f} m away\n", name, distance);
+    };
+    for (HumanFigure* f : world().findComponents<HumanFigure>()) sighted(*f);
+    for (SpiderFigure* f : world().findComponents<SpiderFigure>()) sighted(*f);
+  }
+  for (auto it = blockersLeft_.begin(); it != blockersLeft_.end();) {
+    if (world().find(*it)) {
+      ++it;
+      continue;
+    }
+    say("door unlocked: {}\n", *it);
+    it = blockersLeft_.erase(it);
+  }
+}

@@ -31,11 +31,7 @@ void DynamicFlashlightIntensity::onStart() {
     return;
   }
   i0_ = target_ = light_->intensity;
-  if (!layersToDetect.empty()) {
-    mask_ = 0;
-    for (const std::string& name : layersToDetect)
-      if (const int i = layers::index(name); i >= 0) mask_ |= 1u << i;
-  }
+  if (!layersToDetect.empty()) mask_ = layers::mask(layersToDetect);
 }
 
 // The nearest hit of the five rays; none: a negative distance.

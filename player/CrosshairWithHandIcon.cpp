@@ -120,10 +120,7 @@ void CrosshairWithHandIcon::onStart() {
   if (!handIconImage) handIconImage = handIcon->getComponent<Image>();
   if (!handIconImage) return log::error("El handIcon no tiene un componente Image.");
 
-  layerMask_ = 0;
-  for (const std::string& name : interactableLayers)
-    if (const int i = layers::index(name); i >= 0) layerMask_ |= 1u << i;
-  if (interactableLayers.empty()) layerMask_ = Physics::defaultRaycastLayers();
+  layerMask_ = interactableLayers.empty() ? Physics::defaultRaycastLayers() : layers::mask(interactableLayers);
 
   normalCrosshair->setActive(true);
   interactableCrosshair->setActive(false);
@@ -161,7 +158,9 @@ void CrosshairWithHandIcon::onFrame() {
   interactableCrosshair->setActive(true);
   showHand(true);
   interactuableObject = &target;
-  if (world().service<Input>().keyWentDown(Key::E)) {
+  // Only while the hand can be seen: E under a close-up or the pause panel would reach things
+  // the player is not looking at.
+  if (world().service<Input>().keyWentDown(Key::E) && handIcon->activeInHierarchy()) {
     log::info("Interactuando con: " + target.name() + " (Tag: " + target.tag() + ")");
     Interact();
   }

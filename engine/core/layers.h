@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ inline constexpr int kCount = 32;
 int index(std::string_view name);   // -1 (and an error) once all 32 are taken
 std::string name(int index);
 uint32_t mask(std::initializer_list<std::string_view> names);
+// The same for a list a scene gives.
+uint32_t mask(const std::vector<std::string>& names);
 }  // namespace layers
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 std::string usage() {
   return "usage: asylum [--headless] [--autoplay] [--fullscreen] [--size WxH] [--scene NAME]\n"
          "       asylum --check-scene FILE\n"
-         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH]\n"
+         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH] [--input STEPS]\n"
          "       asylum --export-sounds DIR\n";
 }
 
@@ -34,6 +34,8 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
       o.checkScene = value("a file");
     } else if (a == "--screenshot") {
       o.screenshot = value("a file");
+    } else if (a == "--input") {
+      o.inputScript = value("a file");
     } else if (a == "--export-sounds") {
       o.exportSounds = value("a directory");
     } else if (a == "--at") {

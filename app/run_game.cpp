@@ -48,6 +48,7 @@ int runWindowed(GameSession& session, eng::Window& window) {
   auto& audio = world.service<eng::AudioService>();
   eng::FramePacer pacer;
   eng::AppHold hold;
+  std::chrono::steady_clock::time_point heldSince;
   eng::InputEvents events;
   for (;;) {
     events.clear();
@@ -66,9 +67,11 @@ int runWindowed(GameSession& session, eng::Window& window) {
         world.step(0);
         audio.hold(true);
         keepSettings();
+        heldSince = std::chrono::steady_clock::now();
         continue;
       }
       audio.hold(false);
+      world.passRealTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - heldSince).count());
       pacer.restart();
     }
     if (hold.held()) {

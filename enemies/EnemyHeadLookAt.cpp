@@ -1,5 +1,6 @@
 #include "enemies/EnemyHeadLookAt.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 
@@ -7,6 +8,7 @@ using namespace eng;
 
 ENG_COMPONENT(EnemyHeadLookAt) {
   t.field("headBone", &EnemyHeadLookAt::headBone);
+  t.field("headPath", &EnemyHeadLookAt::headPath);
   t.field("playerTarget", &EnemyHeadLookAt::playerTarget);
   t.field("rotationSpeed", &EnemyHeadLookAt::rotationSpeed);
   t.field("maxLookAngle", &EnemyHeadLookAt::maxLookAngle);
@@ -18,6 +20,10 @@ ENG_COMPONENT(EnemyHeadLookAt) {
 void EnemyHeadLookAt::onStart() {
   if (!playerTarget)
     if (SceneObject* p = world().findWithTag("Player")) playerTarget = p;
+  if (!headBone && !headPath.empty()) {
+    if (Transform* found = transform().find(headPath)) headBone = &found->object();
+    else log::warning("EnemyHeadLookAt en " + object().path() + ": no hay cabeza en \"" + headPath + "\"; gira el objeto entero.");
+  }
   if (!headBone) headBone = &object();
   if (Transform* parent = headBone->transform().parent()) headParent = &parent->object();
   initialRotation = headBone->transform().localRotation();

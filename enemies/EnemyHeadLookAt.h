@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -9,6 +11,9 @@ class EnemyHeadLookAt : public eng::Component {
  public:
   // Tunable.
   eng::Ref<eng::SceneObject> headBone;      // its own object when unset
+  // A head built at run time (a figure's joint) is named by its path under this object
+  // instead, "Hips/Spine/Neck/Head"; it is looked up before the first frame.
+  std::string headPath;
   eng::Ref<eng::SceneObject> playerTarget;  // found by the tag "Player" when unset
   float rotationSpeed = 2;
   float maxLookAngle = 60;

@@ -1,7 +1,5 @@
 #include "enemies/ManagerDrmorvane.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -9,24 +7,14 @@
 
 using namespace eng;
 
-std::string readValue(const nlohmann::json& j, TriggerInfo& out, LoadContext& ctx) {
-  if (!j.is_object()) return "expected an object with the fields of an activation zone, found " + detail::describe(j);
-  TriggerInfo info;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    std::string e;
-    if (key == "nombre") e = it->is_null() ? std::string() : readValue(*it, info.nombre, ctx);
-    else if (key == "trigger") e = readValue(*it, info.trigger, ctx);
-    else if (key == "enemigo") e = readValue(*it, info.enemigo, ctx);
-    else if (key == "posicionAparicion") e = readValue(*it, info.posicionAparicion, ctx);
-    else if (key == "tiempoActivo") e = readValue(*it, info.tiempoActivo, ctx);
-    else if (key == "desactivarTriggerDespuesDeUso") e = readValue(*it, info.desactivarTriggerDespuesDeUso, ctx);
-    else if (key == "activacionInfinita") e = readValue(*it, info.activacionInfinita, ctx);
-    else e = "not a field of an activation zone";
-    if (!e.empty()) return key + ": " + e;
-  }
-  out = std::move(info);
-  return {};
+void TriggerInfo::describe(RecordBuilder<TriggerInfo>& r) {
+  r.field("nombre", &TriggerInfo::nombre);
+  r.field("trigger", &TriggerInfo::trigger);
+  r.field("enemigo", &TriggerInfo::enemigo);
+  r.field("posicionAparicion", &TriggerInfo::posicionAparicion);
+  r.field("tiempoActivo", &TriggerInfo::tiempoActivo);
+  r.field("desactivarTriggerDespuesDeUso", &TriggerInfo::desactivarTriggerDespuesDeUso);
+  r.field("activacionInfinita", &TriggerInfo::activacionInfinita);
 }
 
 ENG_COMPONENT(ManagerDrmorvane) {

@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/component.h"
 #include "engine/core/routine_scope.h"
 
 namespace eng {
 class Collider;
-class LoadContext;
+template <class R>
+class RecordBuilder;
 }  // namespace eng
 
 class ManagerDrmorvane;
@@ -24,9 +23,8 @@ struct TriggerInfo {
   float tiempoActivo = 10;                       // seconds of game time; 0 or less: the manager's default
   bool desactivarTriggerDespuesDeUso = true;
   bool activacionInfinita = false;
+  static void describe(eng::RecordBuilder<TriggerInfo>& r);
 };
-// In a scene file: an object with any of the fields above by name.
-std::string readValue(const nlohmann::json& j, TriggerInfo& out, eng::LoadContext& ctx);
 
 // Put on each zone's trigger volume by the manager: the player walking in fires its entry.
 class TriggerListener : public eng::Component {

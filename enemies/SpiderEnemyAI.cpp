@@ -54,7 +54,7 @@ ENG_COMPONENT(SpiderEnemyAI) {
   t.field("obstacleDetectionDistance", &SpiderEnemyAI::obstacleDetectionDistance);
   t.field("maxJumpableHeight", &SpiderEnemyAI::maxJumpableHeight);
   t.field("raycastHeight", &SpiderEnemyAI::raycastHeight);
-  t.field("obstacleLayer", &SpiderEnemyAI::obstacleLayer);
+  t.field("obstacleLayer", &SpiderEnemyAI::obstacleLayer).check(layers::unknownNames);
   t.field("startOnCeiling", &SpiderEnemyAI::startOnCeiling);
   t.field("isModelUpsideDown", &SpiderEnemyAI::isModelUpsideDown);
   t.field("dropDetectionDistance", &SpiderEnemyAI::dropDetectionDistance);

@@ -32,11 +32,11 @@ ENG_COMPONENT(ManagerGame) {
   t.field("espectra", &ManagerGame::espectra);
   t.field("botontry", &ManagerGame::botontry);
   t.field("damageEffect", &ManagerGame::damageEffect);
-  t.field("fadeSpeed", &ManagerGame::fadeSpeed);
-  t.field("numFlashes", &ManagerGame::numFlashes);
-  t.field("flashSpeed", &ManagerGame::flashSpeed);
-  t.field("maxAlpha", &ManagerGame::maxAlpha);
-  t.field("minAlpha", &ManagerGame::minAlpha);
+  t.field("fadeSpeed", &ManagerGame::fadeSpeed).above(0);
+  t.field("numFlashes", &ManagerGame::numFlashes).atLeast(1).atMost(10);
+  t.field("flashSpeed", &ManagerGame::flashSpeed).atLeast(0.05f).atMost(0.5f);
+  t.field("maxAlpha", &ManagerGame::maxAlpha).atLeast(0.2f).atMost(1);
+  t.field("minAlpha", &ManagerGame::minAlpha).atLeast(0).atMost(0.5f);
   t.field("camaraPlayer", &ManagerGame::camaraPlayer);
   t.field("camaraDead", &ManagerGame::camaraDead);
   t.op("Damage", &ManagerGame::Damage);

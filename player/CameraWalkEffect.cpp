@@ -15,10 +15,10 @@ ENG_COMPONENT(CameraWalkEffect) {
   t.field("characterController", &CameraWalkEffect::characterController);
   t.field("walkingBounceMagnitude", &CameraWalkEffect::walkingBounceMagnitude);
   t.field("walkingSidewaySway", &CameraWalkEffect::walkingSidewaySway);
-  t.field("smoothDampTime", &CameraWalkEffect::smoothDampTime);
-  t.field("speedThreshold", &CameraWalkEffect::speedThreshold);
+  t.field("smoothDampTime", &CameraWalkEffect::smoothDampTime).atLeast(0);
+  t.field("speedThreshold", &CameraWalkEffect::speedThreshold).atLeast(0);
   t.field("stepFrequencyMultiplier", &CameraWalkEffect::stepFrequencyMultiplier);
-  t.field("maxWalkSpeed", &CameraWalkEffect::maxWalkSpeed);
+  t.field("maxWalkSpeed", &CameraWalkEffect::maxWalkSpeed).above(0);
   t.field("minBobFrequency", &CameraWalkEffect::minBobFrequency);
   t.field("bobIntensityCurve", &CameraWalkEffect::bobIntensityCurve);
   t.op("SetStepFrequency", &CameraWalkEffect::SetStepFrequency);

@@ -138,7 +138,9 @@ void CrosshairWithHandIcon::showHand(bool shown) {
   handIconImage->raycastTarget = shown;
 }
 
-void CrosshairWithHandIcon::onFrame() {
+void CrosshairWithHandIcon::onFrame() { UpdateAim(); }
+
+void CrosshairWithHandIcon::UpdateAim() {
   if (!ready_ || !handIconImage) return;
   const Vec3 origin = transform().position();
   const Vec3 direction = glm::normalize(transform().forward());

@@ -13,7 +13,7 @@ ENG_COMPONENT(JoystickPlayerController) {
   t.field("joystick", &JoystickPlayerController::joystick);
   t.field("characterController", &JoystickPlayerController::characterController);
   t.field("moveSpeed", &JoystickPlayerController::moveSpeed);
-  t.field("gravity", &JoystickPlayerController::gravity);
+  t.field("gravity", &JoystickPlayerController::gravity).atLeast(0);  // downward
 }
 
 namespace {

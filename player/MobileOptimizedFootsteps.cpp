@@ -1,7 +1,5 @@
 #include "player/MobileOptimizedFootsteps.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
@@ -10,32 +8,25 @@
 
 using namespace eng;
 
-std::string readValue(const nlohmann::json& j, SurfaceSound& out, LoadContext& ctx) {
-  if (!j.is_object()) return "expected {\"surfaceTag\": ..., \"footstepsLoop\": ...}, found " + detail::describe(j);
-  SurfaceSound s;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    std::string e;
-    if (it.key() == "surfaceTag") e = readValue(*it, s.surfaceTag, ctx);
-    else if (it.key() == "footstepsLoop") e = readValue(*it, s.footstepsLoop, ctx);
-    else e = "not a field of a surface sound";
-    if (!e.empty()) return it.key() + ": " + e;
-  }
-  out = std::move(s);
-  return {};
+void SurfaceSound::describe(RecordBuilder<SurfaceSound>& r) {
+  r.field("surfaceTag", &SurfaceSound::surfaceTag);
+  r.field("footstepsLoop", &SurfaceSound::footstepsLoop);
 }
 
 ENG_COMPONENT(MobileOptimizedFootsteps) {
   t.field("defaultFootstepsLoop", &MobileOptimizedFootsteps::defaultFootstepsLoop);
   t.field("surfaceSounds", &MobileOptimizedFootsteps::surfaceSounds);
-  t.field("volume", &MobileOptimizedFootsteps::volume);
+  t.field("volume", &MobileOptimizedFootsteps::volume).atLeast(0).atMost(1);
   t.field("minSpeedToPlay", &MobileOptimizedFootsteps::minSpeedToPlay);
-  t.field("fadeInTime", &MobileOptimizedFootsteps::fadeInTime);
-  t.field("fadeOutTime", &MobileOptimizedFootsteps::fadeOutTime);
+  t.field("fadeInTime", &MobileOptimizedFootsteps::fadeInTime).atLeast(0);
+  t.field("fadeOutTime", &MobileOptimizedFootsteps::fadeOutTime).atLeast(0);
   t.field("minSpeed", &MobileOptimizedFootsteps::minSpeed);
   t.field("maxSpeed", &MobileOptimizedFootsteps::maxSpeed);
+  t.ordered("minSpeed", "maxSpeed");
   t.field("minPitch", &MobileOptimizedFootsteps::minPitch);
   t.field("maxPitch", &MobileOptimizedFootsteps::maxPitch);
-  t.field("surfaceCheckInterval", &MobileOptimizedFootsteps::surfaceCheckInterval);
+  t.ordered("minPitch", "maxPitch");
+  t.field("surfaceCheckInterval", &MobileOptimizedFootsteps::surfaceCheckInterval).atLeast(0);
 }
 
 // 3

@@ -3,25 +3,24 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace eng {
 class AudioSource;
 class CharacterController;
-class LoadContext;
 struct AudioClip;
+template <class R>
+class RecordBuilder;
 }  // namespace eng
 
 // A footsteps loop for the ground objects of one tag.
 struct SurfaceSound {
   std::string surfaceTag;
   std::shared_ptr<eng::AudioClip> footstepsLoop;
+  // In a scene file: {"surfaceTag": "Wood", "footstepsLoop": "footsteps/wood"}.
+  static void describe(eng::RecordBuilder<SurfaceSound>& r);
 };
-// In a scene file: {"surfaceTag": "Wood", "footstepsLoop": "footsteps/wood"}.
-std::string readValue(const nlohmann::json& j, SurfaceSound& out, eng::LoadContext& ctx);
 
 // On the player: one looping footsteps sound, faded in and out with walking, pitched up with
 // speed, its clip following the tag of the ground underfoot. One modulated loop instead of a

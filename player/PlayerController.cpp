@@ -15,8 +15,8 @@ ENG_COMPONENT(PlayerController) {
   t.field("controller", &PlayerController::controller);
   t.field("moveSpeed", &PlayerController::moveSpeed);
   t.field("mouseSensitivity", &PlayerController::mouseSensitivity);
-  t.field("gravity", &PlayerController::gravity);
-  t.field("jumpHeight", &PlayerController::jumpHeight);
+  t.field("gravity", &PlayerController::gravity).atMost(0);  // signed: negative is down
+  t.field("jumpHeight", &PlayerController::jumpHeight).atLeast(0);
   t.field("cameraHolder", &PlayerController::cameraHolder);
 }
 

@@ -1,5 +1,7 @@
 #include "player/RaycastPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/ui_service.h"
 #include "game/AudioPlayer.h"
 #include "ui/UIBarraNegraAnimacion.h"
 #include "world/DoorController.h"
@@ -39,12 +42,15 @@ void RaycastPlayer::ShowMessage(const char* text) {
 
 // 2. Every frame.
 void RaycastPlayer::onFrame() {
-  // 2.1 Only the first touch, only in the frame it touches down, and not while paused.
+  // 2.1 Only a quick tap on the world, and not while paused. A finger that went down to walk or
+  // to look is held or dragged, so it is no tap and acts on nothing.
   const Input& input = world().service<Input>();
-  if (input.touches().empty()) return;
-  const Touch& touch = input.touches().front();
-  if (touch.phase != TouchPhase::Began || onPausedGame) return;
-  if (!camera_) return;
+  if (onPausedGame || !camera_) return;
+  const UiService* ui = world().findService<UiService>();
+  auto tap = std::find_if(input.touches().begin(), input.touches().end(),
+                          [&](const Touch& t) { return input.isTap(t) && !(ui && ui->onInterface(t)); });
+  if (tap == input.touches().end()) return;
+  const Touch& touch = *tap;
 
   // 2.2 A ray from the main camera through the touched point.
   const CameraRay ray = camera_->screenPointToRay(touch.position);

@@ -14,7 +14,7 @@ namespace eng {
 class Camera;
 }
 
-// Acts on whatever a finger touches down on: picks items up, swings doors, reports locked
+// Acts on whatever a finger taps (down and up, quickly and in place): picks items up, swings doors, reports locked
 // ones. It sits on the main camera's object.
 class RaycastPlayer : public eng::Component {
  public:

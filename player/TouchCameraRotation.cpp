@@ -17,6 +17,7 @@ ENG_COMPONENT(TouchCameraRotation) {
   t.field("verticalSensitivity", &TouchCameraRotation::verticalSensitivity);
   t.field("minVerticalAngle", &TouchCameraRotation::minVerticalAngle);
   t.field("maxVerticalAngle", &TouchCameraRotation::maxVerticalAngle);
+  t.ordered("minVerticalAngle", "maxVerticalAngle");
   t.field("minSensitivity", &TouchCameraRotation::minSensitivity);
   t.field("touchThreshold", &TouchCameraRotation::touchThreshold);
   t.field("girable", &TouchCameraRotation::girable);
@@ -134,15 +135,21 @@ void TouchCameraRotation::HandleTouchRotation() {
 
 void TouchCameraRotation::applyDrag(const Touch& touch) {
   if (!playerTransform || !cameraTransform) return;
-  const Vec2 d = touch.position - previousTouchPosition;
-  const float dt = world().time().delta();
+  const InputState& input = world().service<Input>();
+  // The turn follows the finger, whatever the frame rate: scaling a frame's drag by the frame's
+  // time would turn a drag 300 degrees at 10 frames a second and 12.5 at 240.
+  const Vec2 d(input.referencePixels(touch.position.x - previousTouchPosition.x),
+               input.referencePixels(touch.position.y - previousTouchPosition.y));
+  previousTouchPosition = touch.position;
+  // No look while the game is paused; the drag made meanwhile is dropped, not saved up.
+  if (world().time().timeScale() <= 0) return;
   Transform& player = playerTransform->transform();
   Transform& camera = cameraTransform->transform();
-  const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * dt;
+  const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * kDegreesPerPixel;
   player.setRotation(angleAxis(yaw, kUp));
-  currentVerticalAngle = std::clamp(currentVerticalAngle - d.y * verticalSensitivity * dt, minVerticalAngle, maxVerticalAngle);
+  currentVerticalAngle = std::clamp(currentVerticalAngle - d.y * verticalSensitivity * kDegreesPerPixel,
+                                    minVerticalAngle, maxVerticalAngle);
   camera.setLocalRotation(angleAxis(currentVerticalAngle, kRight));
-  previousTouchPosition = touch.position;
 }
 
 void TouchCameraRotation::ResetCameraPosition() {

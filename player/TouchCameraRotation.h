@@ -14,7 +14,9 @@ class TouchCameraRotation : public eng::Component {
   // Tunable. Without a player the component's own object turns; without a camera the main one tilts.
   eng::Ref<eng::SceneObject> playerTransform;
   eng::Ref<eng::SceneObject> cameraTransform;
-  float horizontalSensitivity = 2;  // degrees per pixel of drag per second of game time
+  // Degrees per reference pixel of drag, times kDegreesPerPixel: the default 10 turns a 300-pixel
+  // drag on a 1920 x 1080 screen by 50 degrees.
+  float horizontalSensitivity = 2;
   float verticalSensitivity = 2;
   float minVerticalAngle = -60;  // looking up is negative
   float maxVerticalAngle = 60;
@@ -37,6 +39,7 @@ class TouchCameraRotation : public eng::Component {
   void onFrame() override;
 
  private:
+  static constexpr float kDegreesPerPixel = 1.f / 60;
   void LoadSavedSensitivity();
   void HandleTouchRotation();
   void applyDrag(const eng::Touch& touch);

@@ -4,6 +4,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
@@ -52,6 +53,13 @@ void DoorController::onStart() {
   if (!validClipPosition(openAnimationIndex) || !validClipPosition(closeAnimationIndex))
     log::error("Índices de animación inválidos. La puerta tiene " + std::to_string(animationNames.size()) +
                " animaciones.");
+  BlockWayWhileShut();
+}
+
+// Walkers find their way through the doorway only while the door is open: the doorway's
+// navigation obstacle (on the door or its frame) follows the door.
+void DoorController::BlockWayWhileShut() {
+  if (auto* gate = object().getComponentInParent<NavMeshObstacle>()) gate->setEnabled(!isOpen);
 }
 
 bool DoorController::validClipPosition(int position) const {
@@ -70,6 +78,7 @@ void DoorController::ToggleDoor(int valor) {
   // 3.
   isOpen = !isOpen;
   isAnimating = true;
+  BlockWayWhileShut();
   // 4.
   if (doorCollider) doorCollider->isTrigger = true;
   // 6.

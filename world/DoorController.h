@@ -35,6 +35,7 @@ class DoorController : public eng::Component {
 
  private:
   void CheckAndFixLayer();
+  void BlockWayWhileShut();
   bool validClipPosition(int position) const;
 
   std::vector<std::string> animationNames;

@@ -110,12 +110,13 @@ void AudioSource::onDestroy() {
 ENG_COMPONENT(AudioSource) {
   t.field("clip", &AudioSource::clip);
   t.field("loop", &AudioSource::loop);
-  t.field("volume", &AudioSource::volume);
+  t.field("volume", &AudioSource::volume).atLeast(0).atMost(1);
   t.field("pitch", &AudioSource::pitch);
-  t.field("spatialBlend", &AudioSource::spatialBlend);
+  t.field("spatialBlend", &AudioSource::spatialBlend).atLeast(0).atMost(1);
   t.field("rolloffMode", &AudioSource::rolloffMode);
-  t.field("minDistance", &AudioSource::minDistance);
-  t.field("maxDistance", &AudioSource::maxDistance);
+  t.field("minDistance", &AudioSource::minDistance).atLeast(0);
+  t.field("maxDistance", &AudioSource::maxDistance).atLeast(0);
+  t.ordered("minDistance", "maxDistance");
   t.field("priority", &AudioSource::priority);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.op("Play", &AudioSource::Play);

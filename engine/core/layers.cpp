@@ -8,7 +8,7 @@ namespace eng::layers {
 namespace {
 std::array<std::string, kCount>& table() {
   static std::array<std::string, kCount> t = {"Default", "TransparentFX", "Ignore Raycast", "Player", "Water", "UI",
-                                              "Doors",   "Enemy",         "Items"};
+                                              "Doors",   "Enemy",         "Items", "Obstacles"};
   return t;
 }
 }  // namespace
@@ -33,6 +33,19 @@ uint32_t mask(const std::vector<std::string>& names) {
     if (i >= 0) m |= 1u << i;
   }
   return m;
+}
+
+int find(std::string_view n) {
+  auto& t = table();
+  for (int i = 0; i < kCount; ++i)
+    if (!t[i].empty() && t[i] == n) return i;
+  return -1;
+}
+
+std::string unknownNames(const std::vector<std::string>& names) {
+  for (const std::string& n : names)
+    if (find(n) < 0) return fmt::format("no layer named \"{}\"", n);
+  return {};
 }
 
 std::string name(int i) { return i >= 0 && i < kCount ? table()[i] : std::string(); }

@@ -87,6 +87,11 @@ class World {
   void step(double realDelta);
   // Runs whole frames of 1/fps real seconds until `seconds` have passed.
   void advance(double seconds, int fps = 60);
+  // Real time that passed while the application stood still in the background: the real clock
+  // moves on (what measures time away sees it), game time and the frame count do not.
+  void passRealTime(double seconds) {
+    if (seconds > 0) time_.realTime_ += seconds;
+  }
   int64_t frame() const { return time_.frameCount(); }
 
   void notifyAppPause(bool paused);

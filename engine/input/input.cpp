@@ -8,7 +8,7 @@ void Input::beginFrame() {
   InputEvents events;
   events.swap(queued_);
   script_.emit(static_cast<int>(world().frame()), world().time().realTime(), screenSize().y, events);
-  InputState::beginFrame(events);
+  InputState::beginFrame(events, world().time().realTime());
   for (InputEvent::Kind k : appEvents()) {
     switch (k) {
       case InputEvent::Kind::FocusGained: world().notifyAppFocus(true); break;

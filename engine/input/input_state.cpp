@@ -59,7 +59,13 @@ void InputState::endPreviousFrame() {
   quitRequested_ = false;
 }
 
-void InputState::beginFrame(const InputEvents& events) {
+bool InputState::isTap(const Touch& touch) const {
+  return touch.phase == TouchPhase::Ended && now_ - touch.startTime <= kTapSeconds &&
+         referencePixels(touch.farthest) < kTapTravel;
+}
+
+void InputState::beginFrame(const InputEvents& events, double realTime) {
+  now_ = realTime;
   endPreviousFrame();
   std::vector<InputEvent> pending;
   pending.swap(deferred_);
@@ -88,7 +94,7 @@ bool InputState::applyTouch(Kind kind, int finger, Vec2 position) {
   switch (kind) {
     case Kind::TouchDown:
       if (t) return !gone(*t);  // a finger that lifted this frame comes back next frame
-      touches_.push_back({finger, position, {0, 0}, position, TouchPhase::Began});
+      touches_.push_back({finger, position, {0, 0}, position, now_, 0, TouchPhase::Began});
       return true;
     case Kind::TouchMove:
       if (!t) return true;
@@ -96,6 +102,7 @@ bool InputState::applyTouch(Kind kind, int finger, Vec2 position) {
       if (position != t->position) {
         t->deltaPosition += position - t->position;
         t->position = position;
+        t->farthest = std::max(t->farthest, glm::length(position - t->startPosition));
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
       }
       return true;
@@ -106,6 +113,7 @@ bool InputState::applyTouch(Kind kind, int finger, Vec2 position) {
       if (kind == Kind::TouchUp) {
         t->deltaPosition += position - t->position;
         t->position = position;
+        t->farthest = std::max(t->farthest, glm::length(position - t->startPosition));
         t->phase = TouchPhase::Ended;
       } else {
         t->phase = TouchPhase::Cancelled;

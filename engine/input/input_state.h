@@ -18,13 +18,28 @@ class InputState {
   // Mouse axes are the frame's mouse motion in these units per pixel.
   static constexpr float kMouseAxisPerPixel = 0.1f;
 
+  // Finger gestures are sized on a screen of this height, so that they cover the same share of
+  // any screen.
+  static constexpr float kReferenceHeight = 1080;
+  // A tap: down and up within this time, never farther than this from where it went down (in
+  // reference pixels). A finger held to walk or dragged to look is no tap.
+  static constexpr float kTapSeconds = 0.3f;
+  static constexpr float kTapTravel = 20;
+
   explicit InputState(Vec2 screenSize = {1920, 1080});
 
-  // Ends the previous frame and takes this frame's events, in the order they happened.
-  void beginFrame(const InputEvents& events);
+  // Ends the previous frame and takes this frame's events, in the order they happened, at the
+  // given real time.
+  void beginFrame(const InputEvents& events, double realTime = 0);
 
   void setScreenSize(Vec2 size) { screenSize_ = size; }
   Vec2 screenSize() const { return screenSize_; }
+  // Screen pixels to pixels of the reference screen.
+  float referencePixels(float screenPixels) const {
+    return screenSize_.y > 0 ? screenPixels * kReferenceHeight / screenSize_.y : screenPixels;
+  }
+  // Whether this touch lifted this frame as a tap.
+  bool isTap(const Touch& touch) const;
 
   // Touches in the order their fingers went down.
   const std::vector<Touch>& touches() const { return touches_; }
@@ -75,6 +90,7 @@ class InputState {
   Touch* touchOf(int finger);
 
   Vec2 screenSize_;
+  double now_ = 0;
   std::vector<Touch> touches_;
   std::vector<InputEvent> deferred_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};

@@ -14,6 +14,8 @@ struct Touch {
   Vec2 position{0, 0};
   Vec2 deltaPosition{0, 0};  // movement since the previous frame
   Vec2 startPosition{0, 0};  // where the finger went down
+  double startTime = 0;      // the real time when it went down
+  float farthest = 0;        // the farthest it has been from where it went down, screen pixels
   TouchPhase phase = TouchPhase::Began;
 };
 

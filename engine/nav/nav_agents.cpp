@@ -207,6 +207,11 @@ void NavAgents::remove(NavAgent& agent) {
   if (it != agents_.end()) agents_.erase(it);
 }
 
+void NavAgents::replanAll() {
+  for (auto& a : agents_)
+    if (a->hasPath_) a->pending_ = true;
+}
+
 void NavAgents::update(float dt) {
   if (!mesh_ || !(dt > 0)) return;
   NavMeshDetour& d = mesh_->detour();

@@ -107,6 +107,10 @@ class NavAgents {
   size_t size() const { return agents_.size(); }
 
   void update(float dt);
+  // Every agent with somewhere to go plans its path again in the next update: the ground
+  // changed (a doorway shut or opened), so a path kept because its target stayed put may be
+  // wrong.
+  void replanAll();
 
  private:
   friend class NavAgent;

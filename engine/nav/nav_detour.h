@@ -15,6 +15,10 @@ inline const float* dtv(const Vec3& v) { return &v.x; }
 inline float* dtv(Vec3& v) { return &v.x; }
 inline Vec3 fromDt(const float* p) { return {p[0], p[1], p[2]}; }
 
+// The ground of a gate while the mesh is built (a Recast area), and its polygons' area after.
+inline constexpr unsigned char kGateArea = 2;
+inline constexpr unsigned char kGatePolyArea = 1;
+
 struct NavMeshDetour {
   static constexpr int kMaxPathPolys = 2048;
   static constexpr int kSearchNodes = 4096;

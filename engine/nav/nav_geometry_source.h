@@ -13,6 +13,7 @@ class World;
 
 // The map's walls, floors, door frames, steps and ramps placed by `pose`. Ceiling slabs are
 // left out: nobody walks on the roof, and a slab a wall's height up never blocks an agent.
+// Each doorway becomes a gate (see NavMeshObstacle).
 void addLevelMap(NavGeometry& geometry, const LevelMap& map, const Mat4& pose = Mat4(1));
 
 // Every enabled, solid collider on `layers` of the active objects, with the shapes physics

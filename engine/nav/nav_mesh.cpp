@@ -1,5 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <limits>
+
 #include "engine/nav/nav_detour.h"
 
 namespace eng {
@@ -115,6 +117,30 @@ std::optional<Vec3> NavMesh::samplePosition(const Vec3& point, float maxDistance
     return std::nullopt;
   if (glm::distance(nearest, point) > maxDistance) return std::nullopt;
   return nearest;
+}
+
+int NavMesh::shutGates(const Vec3& center, const Vec3& halfExtents, bool shut) const {
+  const dtNavMesh& mesh = *detour_->mesh;
+  const Vec3 lo = center - halfExtents, hi = center + halfExtents;
+  int found = 0;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      dtPoly& poly = tile->polys[i];
+      if (poly.getArea() != kGatePolyArea) continue;
+      Vec3 pmin(std::numeric_limits<float>::max()), pmax(-std::numeric_limits<float>::max());
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const Vec3 p = fromDt(&tile->verts[poly.verts[v] * 3]);
+        pmin = glm::min(pmin, p);
+        pmax = glm::max(pmax, p);
+      }
+      if (pmax.x < lo.x || pmin.x > hi.x || pmax.y < lo.y || pmin.y > hi.y || pmax.z < lo.z || pmin.z > hi.z) continue;
+      poly.flags = shut ? 0 : 1;
+      ++found;
+    }
+  }
+  return found;
 }
 
 NavRayHit NavMesh::raycast(const Vec3& from, const Vec3& to) const {

@@ -41,6 +41,15 @@ struct NavGeometry {
   // A solid box: `size` is its full extent before `rotation`.
   void addBox(const Vec3& center, const Vec3& size, const Quat& rotation = Quat(1, 0, 0, 0));
   size_t triangleCount() const { return indices.size() / 3; }
+
+  // Places the mesh keeps as polygons of their own, so that they can be shut and opened while
+  // the level runs (doorways): world-space boxes, axis-aligned.
+  struct Gate {
+    Vec3 center{0};
+    Vec3 size{0};
+  };
+  std::vector<Gate> gates;
+  void addGate(const Vec3& center, const Vec3& size) { gates.push_back({center, size}); }
 };
 
 enum class NavPathStatus {
@@ -91,6 +100,11 @@ class NavMesh {
   // Walks a straight line along the surface from `from` (which must be near the mesh) towards
   // `to`; no hit when the whole line stays on walkable ground. A start off the mesh hits at once.
   NavRayHit raycast(const Vec3& from, const Vec3& to) const;
+
+  // Shuts (or opens again) the gate polygons that reach into the axis-aligned box: paths and
+  // agents go round a shut gate as round a wall. Returns how many polygons it found. A gate
+  // is the only thing of a built mesh that changes, hence a const mesh can do it.
+  int shutGates(const Vec3& center, const Vec3& halfExtents, bool shut) const;
 
   // For the agents, which steer on the same search structures.
   NavMeshDetour& detour() const { return *detour_; }

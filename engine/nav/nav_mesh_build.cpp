@@ -123,6 +123,11 @@ TileOutput buildTile(const NavGeometry& g, const NavMeshSettings& s, const float
     return fail("finding the open space");
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open)) return fail("keeping the agent's radius off walls");
+  // A gate's ground gets an area of its own, so that regions, and polygons, end at its sides.
+  for (const NavGeometry::Gate& gate : g.gates) {
+    const Vec3 lo = gate.center - gate.size * 0.5f, hi = gate.center + gate.size * 0.5f;
+    rcMarkBoxArea(&ctx, &lo.x, &hi.x, kGateArea, *open);
+  }
   if (s.partition == NavMeshSettings::Partition::Monotone) {
     if (!rcBuildRegionsMonotone(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
       return fail("splitting regions");
@@ -143,9 +148,10 @@ TileOutput buildTile(const NavGeometry& g, const NavMeshSettings& s, const float
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
     return fail("sampling heights");
 
-  // Every polygon is plain walkable ground; a query filter skips polygons without flags.
+  // Every polygon is open ground (a query filter skips polygons without flags); gates keep
+  // their area so that they can be found again.
   for (int i = 0; i < polys->npolys; ++i) {
-    polys->areas[i] = 0;
+    polys->areas[i] = polys->areas[i] == kGateArea ? kGatePolyArea : 0;
     polys->flags[i] = 1;
   }
   dtNavMeshCreateParams p{};

@@ -15,7 +15,30 @@ Navigation::~Navigation() {
   for (NavMeshAgent* c : components_) c->agent_ = nullptr;
 }
 
-void Navigation::setMesh(std::shared_ptr<const NavMesh> mesh) { agents_.setMesh(std::move(mesh)); }
+void Navigation::setMesh(std::shared_ptr<const NavMesh> mesh) {
+  if (mesh)
+    for (const ShutGate& g : shut_) mesh->shutGates(g.center, g.halfExtents, true);
+  agents_.setMesh(std::move(mesh));
+}
+
+int Navigation::shutGate(const Vec3& center, const Vec3& halfExtents) {
+  shut_.push_back({center, halfExtents});
+  if (!mesh()) return 0;
+  agents_.replanAll();
+  return mesh()->shutGates(center, halfExtents, true);
+}
+
+void Navigation::openGate(const Vec3& center, const Vec3& halfExtents) {
+  auto it = std::find_if(shut_.begin(), shut_.end(),
+                         [&](const ShutGate& g) { return g.center == center && g.halfExtents == halfExtents; });
+  if (it == shut_.end()) return;
+  shut_.erase(it);
+  if (!mesh()) return;
+  agents_.replanAll();
+  mesh()->shutGates(center, halfExtents, false);
+  // Two boxes over one doorway: it opens only when neither holds it shut.
+  for (const ShutGate& g : shut_) mesh()->shutGates(g.center, g.halfExtents, true);
+}
 
 bool Navigation::buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
   std::string error;

@@ -33,6 +33,12 @@ class Navigation : public Service {
 
   NavAgents& agents() { return agents_; }
 
+  // Shut gates (doorways) stay shut across a change of mesh: a mesh set after the doors have
+  // shut theirs (a background load) is told about them. Each call to shutGate is undone by one
+  // call to openGate with the same box. shutGate returns how many gate polygons it shut now.
+  int shutGate(const Vec3& center, const Vec3& halfExtents);
+  void openGate(const Vec3& center, const Vec3& halfExtents);
+
   void animate() override;
   void sceneUnloading() override { setMesh(nullptr); }
 
@@ -40,6 +46,10 @@ class Navigation : public Service {
   friend class NavMeshAgent;
   NavAgents agents_;
   std::vector<NavMeshAgent*> components_;
+  struct ShutGate {
+    Vec3 center, halfExtents;
+  };
+  std::vector<ShutGate> shut_;
 };
 
 }  // namespace eng

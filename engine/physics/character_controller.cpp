@@ -56,11 +56,11 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 }
 
 ENG_COMPONENT(CharacterController) {
-  t.field("height", &CharacterController::height);
-  t.field("radius", &CharacterController::radius);
-  t.field("skinWidth", &CharacterController::skinWidth);
-  t.field("stepOffset", &CharacterController::stepOffset);
-  t.field("slopeLimit", &CharacterController::slopeLimit);
+  t.field("height", &CharacterController::height).above(0);
+  t.field("radius", &CharacterController::radius).above(0);
+  t.field("skinWidth", &CharacterController::skinWidth).atLeast(0);
+  t.field("stepOffset", &CharacterController::stepOffset).atLeast(0);
+  t.field("slopeLimit", &CharacterController::slopeLimit).atLeast(0).atMost(180);
   t.field<Vec3>("center", &CharacterController::center);
 }
 

@@ -10,17 +10,10 @@
 
 namespace eng {
 
-// {"marker": "lamp", "prefab": "CeilingLamp", "offset": [0, 3, 0]}
-std::string readValue(const Json& j, MarkerPlacement& out, LoadContext& ctx) {
-  if (!j.is_object() || !j.contains("marker") || !j.contains("prefab"))
-    return "expected {\"marker\": ..., \"prefab\": ..., \"offset\": [x, y, z]}";
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "marker" && it.key() != "prefab" && it.key() != "offset")
-      return "unknown key \"" + it.key() + "\" in a placement";
-  std::string e = readValue(j["marker"], out.marker, ctx);
-  if (e.empty()) e = readValue(j["prefab"], out.prefab, ctx);
-  if (e.empty() && j.contains("offset")) e = readValue(j["offset"], out.offset, ctx);
-  return e;
+void MarkerPlacement::describe(RecordBuilder<MarkerPlacement>& r) {
+  r.field("marker", &MarkerPlacement::marker).required().notEmpty();
+  r.field("prefab", &MarkerPlacement::prefab).required().notEmpty();
+  r.field("offset", &MarkerPlacement::offset);
 }
 
 ENG_COMPONENT(LevelMarkers) {

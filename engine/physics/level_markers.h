@@ -10,10 +10,15 @@
 
 namespace eng {
 
+template <class R>
+class RecordBuilder;
+
 struct MarkerPlacement {
   std::string marker;       // "lamp", "door", "player_start"...
   SceneTemplate prefab;     // what stands there
   Vec3 offset{0, 0, 0};     // from the marker, turned with it (a lamp hangs at the ceiling)
+  // In a scene file: {"marker": "lamp", "prefab": "CeilingLamp", "offset": [0, 3, 0]}.
+  static void describe(RecordBuilder<MarkerPlacement>& r);
 };
 
 class LevelMarkers : public Component {

@@ -68,6 +68,5 @@ bool openUrl(std::string_view url) {
 
 void setUrlOpener(UrlOpener o) { opener() = std::move(o); }
 
-void vibrate() { log::info("Vibration (this device has none)"); }
 
 }  // namespace eng::application

@@ -26,7 +26,9 @@ std::vector<std::string> browserCommand(std::string_view url);
 using UrlOpener = std::function<bool(std::string_view url)>;
 void setUrlOpener(UrlOpener opener);
 
-// A short buzz on phones; desktops have none, so it only leaves a line in the log.
-void vibrate();
+// A buzz of the device: a game controller's rumble or a haptic device where one is connected
+// (phones have theirs), at `strength` 0..1 for `milliseconds`. Without one it leaves one line in
+// the log and returns false.
+bool vibrate(float strength = 1, int milliseconds = 400);
 
 }  // namespace eng::application

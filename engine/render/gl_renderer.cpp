@@ -46,10 +46,10 @@ CameraView spotView(const LightDesc& l) {
 
 }  // namespace
 
-constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8;
+constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16;
 
 GlRenderer::GlRenderer()
-    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW"}, "LIGHT_COUNT") {}
+    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE"}, "LIGHT_COUNT") {}
 
 GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -249,6 +249,7 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
 
 GlProgram* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
   uint32_t features = m.getTexture3D("_Noise3D") ? kNoise : 0u;
+  if (m.getFloat("_SoftEdge") > 0) features |= kSoftEdge;
   if (m.shading == Shading::Lit) {
     features |= kLit;
     if (torch_) features |= kTorch | (shadowValid_ ? kShadow : 0u);
@@ -290,7 +291,11 @@ void GlRenderer::drawSurface(const Queued& q) {
     glActiveTexture(GL_TEXTURE0);
     p.set("uNoiseStrength", m.getFloat("_NoiseStrength", 0.5f));
     p.set("uNoiseScale", m.getFloat("_NoiseScale", 0.25f));
+    // Dust and haze drift through the world at the material's speed, in lengths of the
+    // texture a second.
+    p.set("uNoiseDrift", Vec3(m.getFloat("_NoiseDriftX"), m.getFloat("_NoiseDriftY"), m.getFloat("_NoiseDriftZ")) * time_);
   }
+  if (m.getFloat("_SoftEdge") > 0) p.set("uSoftEdge", m.getFloat("_SoftEdge"));
   if (m.shading == Shading::Lit) {
     p.set("uSmoothness", std::clamp(m.smoothness, 0.f, 1.f));
     bindLights(p);
@@ -518,6 +523,7 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
 
 const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   ++frame_;
+  time_ = f.time;
   stats_.drawCalls = stats_.triangles = stats_.camerasDrawn = 0;
   markVisible(f, stats_);
   screenWidth_ = f.width;

@@ -84,6 +84,7 @@ class GlRenderer final : public Renderer {
   std::vector<float> stream_;
   std::vector<int> order_;
   int64_t frame_ = 0;
+  float time_ = 0;  // the frame's seconds, for what drifts
   int screenWidth_ = 0, screenHeight_ = 0;
   FrameStats stats_;
 };

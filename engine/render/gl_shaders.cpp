@@ -24,7 +24,8 @@ void main() {
 
 // Compiled in several forms, chosen by the lines put in front of it: LIT for lit surfaces,
 // NOISE for those that also take a 3D noise texture, TORCH when the flashlight is on, SHADOW
-// when it casts shadows, and LIGHT_COUNT for the number of other lights on the surface.
+// when it casts shadows, SOFT_EDGE for see-through shapes that fade where they are seen edge
+// on (a beam of light has no outline), and LIGHT_COUNT for the number of other lights on the surface.
 // Software GL runs both sides of every branch and every turn of a loop it cannot count, so
 // a feature a surface does not use must not be in its shader at all.
 //
@@ -38,15 +39,19 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
+uniform vec3 uCameraPos;
 out vec4 fragColor;
+#ifdef SOFT_EDGE
+uniform float uSoftEdge;
+#endif
 #ifdef NOISE
 uniform sampler3D uNoise3D;
 uniform float uNoiseStrength;
 uniform float uNoiseScale;
+uniform vec3 uNoiseDrift;
 #endif
 #ifdef LIT
 uniform float uSmoothness;
-uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 #if LIGHT_COUNT > 0
 uniform vec4 uLightPos[LIGHT_COUNT];
@@ -101,7 +106,10 @@ vec3 torch(vec3 n, vec3 v, vec3 albedo, float power, float shine) {
 void main() {
   vec4 albedo = texture(uMainTex, vUv) * uColor;
 #ifdef NOISE
-  albedo.rgb *= mix(1.0, texture(uNoise3D, vWorld * uNoiseScale).r * 2.0, uNoiseStrength);
+  albedo.rgb *= max(mix(1.0, texture(uNoise3D, vWorld * uNoiseScale + uNoiseDrift).r * 2.0, uNoiseStrength), 0.0);
+#endif
+#ifdef SOFT_EDGE
+  albedo.rgb *= pow(abs(dot(normalize(vNormal), normalize(uCameraPos - vWorld))), uSoftEdge);
 #endif
   vec3 color = albedo.rgb;
 #ifdef LIT

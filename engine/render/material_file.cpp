@@ -70,6 +70,16 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
       } else {
         fail("\"transparent\" must be true or false");
       }
+    } else if (key == "blend") {
+      // Light that adds to what is behind it (beams, glows): no depth writes, drawn with the
+      // transparent things.
+      if (value == "additive") {
+        m->srcBlend = m->dstBlend = BlendFactor::One;
+        m->zWrite = false;
+        m->renderQueue = Material::kTransparentQueue;
+      } else {
+        fail("\"blend\" must be \"additive\"");
+      }
     } else if (key == "doubleSided") {
       if (value.is_boolean()) m->doubleSided = value.get<bool>();
       else fail("\"doubleSided\" must be true or false");

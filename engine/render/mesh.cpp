@@ -179,6 +179,20 @@ Mesh Mesh::cylinder(float radius, float height, int segments) {
   return m;
 }
 
+Mesh Mesh::cone(float radius, float length, int segments) {
+  Mesh m("Cone");
+  // Turned around y, then laid along +z.
+  const float slant = std::sqrt(radius * radius + length * length);
+  const float nr = length / slant, nh = -radius / slant;
+  addLathe(m, {{0, 0, nr, nh}, {radius, length, nr, nh}}, {0, 1}, segments);
+  for (Vertex& v : m.vertices) {
+    v.position = {v.position.x, -v.position.z, v.position.y};
+    v.normal = {v.normal.x, -v.normal.z, v.normal.y};
+  }
+  m.changed();
+  return m;
+}
+
 Mesh Mesh::fromTriangles(const std::vector<Vec3>& corners, std::string name) {
   Mesh m(std::move(name));
   for (size_t i = 0; i + 2 < corners.size(); i += 3) {

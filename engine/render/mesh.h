@@ -49,6 +49,9 @@ class Mesh {
   // Along y: total height 2, radius 0.5 by default.
   static Mesh capsule(float radius = 0.5f, float height = 2, int segments = 24);
   static Mesh cylinder(float radius = 0.5f, float height = 2, int segments = 24);
+  // An open cone from its tip at the origin to its base `length` along +z, as a beam of light
+  // spreads: u runs around it, v from the tip (0) to the base (1).
+  static Mesh cone(float radius = 0.5f, float length = 1, int segments = 24);
   // Every three points make a triangle, counter-clockwise seen from its front; the normals
   // are flat and the texture coordinates are projected on the triangle's dominant plane.
   static Mesh fromTriangles(const std::vector<Vec3>& corners, std::string name = "Mesh");

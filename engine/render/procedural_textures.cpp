@@ -174,6 +174,17 @@ std::shared_ptr<Texture2D> makeParticleDotTexture(int size) {
   return t;
 }
 
+std::shared_ptr<Texture2D> makeBeamTexture(int size) {
+  auto t = paint(size, "beam", [](float, float v) {
+    const float onset = std::min(v / 0.08f, 1.f);
+    const float fade = (1 - v) * (1 - v);
+    const float l = onset * onset * (3 - 2 * onset) * fade;
+    return Color(l, l, l, 1);
+  });
+  t->wrap = Texture2D::Wrap::Clamp;
+  return t;
+}
+
 std::shared_ptr<Texture2D> makeProceduralTexture(std::string_view name) {
   if (name == "tiles") return makeTilesTexture();
   if (name == "plaster") return makePlasterTexture();
@@ -183,6 +194,7 @@ std::shared_ptr<Texture2D> makeProceduralTexture(std::string_view name) {
   if (name == "flashlight_cookie") return makeFlashlightCookie();
   if (name == "particle") return makeParticleDotTexture();
   if (name == "stain") return makeStainTexture();
+  if (name == "beam") return makeBeamTexture();
   return makeIconTexture(name);
 }
 

@@ -18,6 +18,7 @@ std::shared_ptr<Mesh> standardShape(std::string_view name) {
   if (name == "Sphere") return std::make_shared<Mesh>(Mesh::sphere());
   if (name == "Capsule") return std::make_shared<Mesh>(Mesh::capsule());
   if (name == "Cylinder") return std::make_shared<Mesh>(Mesh::cylinder());
+  if (name == "Cone") return std::make_shared<Mesh>(Mesh::cone());
   if (name == "Plane") return std::make_shared<Mesh>(Mesh::plane());
   if (name == "Quad") return std::make_shared<Mesh>(Mesh::quad());
   return nullptr;

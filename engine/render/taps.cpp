@@ -12,8 +12,8 @@ void Taps::beginFrame() {
   const Input& input = world().service<Input>();
   const UiService* ui = world().findService<UiService>();
   for (const Touch& t : input.touches()) {
-    if (t.phase != TouchPhase::Began) continue;
-    if (ui && (ui->pressedOnUi(t.fingerId) || ui->hitTest(t.position))) continue;
+    if (!input.isTap(t)) continue;
+    if (ui && ui->onInterface(t)) continue;
     Camera* camera = Camera::main(world());
     if (!camera) return;
     const CameraRay r = camera->screenPointToRay(t.position);

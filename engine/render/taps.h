@@ -3,8 +3,9 @@
 
 namespace eng {
 
-// A finger (or the mouse) going down on the scene rather than on the interface: the first
-// collider along the main camera's ray through that point is told it was tapped.
+// A tap of a finger (or the mouse) on the scene rather than on the interface: the first collider
+// along the main camera's ray through that point is told it was tapped. A finger held to walk or
+// dragged to look taps nothing.
 class Taps : public Service {
  public:
   explicit Taps(World& world) : Service(world) {}

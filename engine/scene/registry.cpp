@@ -102,17 +102,44 @@ SceneObject* resolveObject(LoadContext& ctx, const Json& j, std::string& error) 
   return ctx.resolve(j.get<std::string>(), error);
 }
 
+std::string typeName(const std::type_info& type) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && d ? d : type.name();
+  std::free(d);
+  // Scene files know a type by its own name, whatever namespace holds it.
+  if (const size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+  return name;
+}
+
 void componentMissing(std::string& error, const SceneObject& o, const std::type_info& type) {
-  std::string name;
-  if (const ComponentType* t = Registry::instance().find(std::type_index(type))) {
-    name = t->name;
-  } else {
-    int status = 0;
-    char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    name = status == 0 && d ? d : type.name();
-    std::free(d);
-  }
-  error = fmt::format("object \"{}\" has no {}", o.path(), name);
+  const ComponentType* t = Registry::instance().find(std::type_index(type));
+  error = fmt::format("object \"{}\" has no {}", o.path(), t ? t->name : typeName(type));
+}
+
+bool forEachMember(const Json& j, const std::function<void(const std::string&, const Json&)>& each) {
+  if (!j.is_object()) return false;
+  for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value());
+  return true;
+}
+
+bool hasMember(const Json& j, const std::string& key) { return j.is_object() && j.contains(key); }
+
+std::string numberText(double v) { return log::num(v); }
+
+TypeCheck orderedCheck(std::string low, std::string high) {
+  return [low = std::move(low), high = std::move(high)](Component& c, const ComponentType& type) -> std::string {
+    const FieldInfo* lo = type.field(low);
+    const FieldInfo* hi = type.field(high);
+    if (!lo || !hi || !lo->number || !hi->number) return fmt::format("no number fields \"{}\" and \"{}\" to keep in order", low, high);
+    const double a = lo->number(c), b = hi->number(c);
+    if (a <= b) return {};
+    const std::unique_ptr<Component> fresh = type.make();
+    lo->copy(c, *fresh);
+    hi->copy(c, *fresh);
+    return fmt::format("field \"{}\" ({}) must not be above field \"{}\" ({}); both keep their defaults", low, numberText(a),
+                       high, numberText(b));
+  };
 }
 }  // namespace detail
 
@@ -147,6 +174,10 @@ std::string readValue(const Json& j, double& out, LoadContext&) {
 }
 
 std::string readValue(const Json& j, std::string& out, LoadContext&) {
+  if (j.is_null()) {  // a text left blank
+    out.clear();
+    return {};
+  }
   if (!j.is_string()) return "expected a string, found " + detail::describe(j);
   out = j.get<std::string>();
   return {};

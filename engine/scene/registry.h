@@ -13,6 +13,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/field_rules.h"
 #include "engine/scene/scene_template.h"
 
 namespace eng {
@@ -24,12 +25,25 @@ class LoadContext;
 // The argument of a named operation, as a button binding or an animation event gives it.
 using Argument = std::variant<std::monostate, int, float, std::string, bool>;
 
-struct FieldInfo {
+// One tunable field of a component (Owner = Component) or of a record.
+template <class Owner>
+struct BasicField {
   std::string name;
-  std::string kind;  // for messages: "int", "list of float", "reference to AudioSource"...
-  // Reads the value into the component; returns an error message, empty on success.
-  std::function<std::string(Component&, const Json&, LoadContext&)> read;
+  std::string kind;  // for messages: "int", "list of float", "list of SurfaceSound"...
+  // Reads and checks the value; returns an error message, empty on success. A value that is
+  // unreadable or outside the field's rules leaves the field as it was.
+  std::function<std::string(Owner&, const Json&, LoadContext&)> read;
+  // For a number field: its value, so that rules between fields can compare it.
+  std::function<double(const Owner&)> number;
+  // Copies this field's value from another instance: puts a default back.
+  std::function<void(Owner&, const Owner&)> copy;
+  // Whether a scene must give it.
+  std::function<bool()> required;
 };
+using FieldInfo = BasicField<Component>;
+struct ComponentType;
+// A rule between fields, run once all of a component's fields are read.
+using TypeCheck = std::function<std::string(Component&, const ComponentType&)>;
 
 struct OperationInfo {
   std::string name;
@@ -42,6 +56,7 @@ struct ComponentType {
   std::type_index cppType = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
+  std::vector<TypeCheck> checks;
   std::vector<OperationInfo> operations;
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
@@ -76,6 +91,39 @@ struct OperationBinding {
   void invoke() const;
 };
 
+// ---- records --------------------------------------------------------------------------------
+// A record is a small struct that scenes write as an object inside a component's field, most
+// often as a list (the activation zones of a manager, the surface sounds of the footsteps).
+// It declares its fields once, like a component, with a static `describe`:
+//
+//   struct SurfaceSound {
+//     std::string surfaceTag;
+//     std::shared_ptr<AudioClip> footstepsLoop;
+//     static void describe(eng::RecordBuilder<SurfaceSound>& r);
+//   };
+//   void SurfaceSound::describe(RecordBuilder<SurfaceSound>& r) {
+//     r.field("surfaceTag", &SurfaceSound::surfaceTag).notEmpty();
+//     r.field("footstepsLoop", &SurfaceSound::footstepsLoop);
+//   }
+//
+// A component then takes `std::vector<SurfaceSound>` (or a single SurfaceSound) like any field.
+// Every key is read with the same readers and rules as a component's fields; an unknown key
+// or a bad value is reported as `item 2: "surfaceTag": ...` and that one field keeps its
+// default, while the rest of the record and of the list is still read.
+
+template <class R>
+class RecordBuilder;
+
+template <class R>
+concept Record = requires(RecordBuilder<R>& b) { R::describe(b); };
+
+template <class R>
+struct RecordType {
+  std::string name;
+  std::vector<BasicField<R>> fields;
+  static const RecordType& get();
+};
+
 // ---- reading field values ----------------------------------------------------------------
 // One overload per kind of value; an error message comes back, empty on success.
 
@@ -103,7 +151,12 @@ bool isNull(const Json& j);
 std::string asString(const Json& j);
 std::string describe(const Json& j);  // "a number", "an object"... for messages
 SceneObject* resolveObject(LoadContext& ctx, const Json& j, std::string& error);
+std::string typeName(const std::type_info& type);  // demangled
+// Calls `each` for every key of an object; false when `j` is not an object.
+bool forEachMember(const Json& j, const std::function<void(const std::string&, const Json&)>& each);
+bool hasMember(const Json& j, const std::string& key);
 void componentMissing(std::string& error, const SceneObject& o, const std::type_info& type);
+TypeCheck orderedCheck(std::string low, std::string high);
 
 template <class T>
 struct KindName {
@@ -120,6 +173,7 @@ struct KindName {
     else if constexpr (std::is_enum_v<T>) return "int";
     else if constexpr (std::is_same_v<T, OperationBinding>) return "operation binding";
     else if constexpr (std::is_same_v<T, SceneTemplate>) return "template";
+    else if constexpr (Record<T>) return RecordType<T>::get().name;
     else return "value";
   }
 };
@@ -181,16 +235,105 @@ std::string readValue(const Json& j, std::shared_ptr<A>& out, LoadContext&) {
   return {};
 }
 
+template <Record R>
+std::string readValue(const Json& j, R& out, LoadContext& ctx) {
+  const RecordType<R>& type = RecordType<R>::get();
+  std::string errors;
+  auto add = [&](const std::string& key, const std::string& e) {
+    errors += (errors.empty() ? "\"" : "; \"") + key + "\": " + e;
+  };
+  const bool isObject = detail::forEachMember(j, [&](const std::string& key, const Json& value) {
+    for (const BasicField<R>& f : type.fields)
+      if (f.name == key) {
+        if (std::string e = f.read(out, value, ctx); !e.empty()) add(key, e);
+        return;
+      }
+    add(key, "not a field of " + type.name);
+  });
+  if (!isObject) return "expected an object with the fields of " + type.name + ", found " + detail::describe(j);
+  for (const BasicField<R>& f : type.fields)
+    if (f.required() && !detail::hasMember(j, f.name)) add(f.name, "must be given");
+  return errors;
+}
+
 template <class T>
 std::string readValue(const Json& j, std::vector<T>& out, LoadContext& ctx) {
   if (!detail::isArray(j)) return "expected a list, found " + detail::describe(j);
   std::vector<T> values(detail::arraySize(j));
+  std::string errors;
   for (size_t i = 0; i < values.size(); ++i) {
     std::string e = readValue(detail::arrayAt(j, i), values[i], ctx);
-    if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
+    if (e.empty()) continue;
+    if (!errors.empty()) errors += "; ";
+    errors += "item " + std::to_string(i) + ": " + e;
+    // A record with a bad field keeps that field's default and stays; any other bad item
+    // leaves the whole list as it was.
+    if constexpr (!Record<T>) return errors;
   }
   out = std::move(values);
-  return {};
+  return errors;
+}
+
+// ---- declaring fields -----------------------------------------------------------------------
+
+namespace detail {
+template <class M>
+constexpr bool kPartial = Record<M>;
+template <class M>
+constexpr bool kPartial<std::vector<M>> = Record<M>;
+
+// `Base` is what the reader is handed (Component for components), `Owner` the class that has
+// the member.
+template <class Base, class Owner, class M>
+BasicField<Base> makeField(std::string name, M Owner::*member, std::shared_ptr<FieldRules<M>> rules) {
+  BasicField<Base> f;
+  f.name = std::move(name);
+  f.kind = KindName<M>::get();
+  f.read = [member, rules](Base& owner, const Json& j, LoadContext& ctx) {
+    M& field = static_cast<Owner&>(owner).*member;
+    M value = field;
+    if (std::string e = readValue(j, value, ctx); !e.empty()) {
+      // Records keep what was good in them and report the rest.
+      if constexpr (kPartial<M>) field = std::move(value);
+      return e;
+    }
+    if (std::string bad = rules->test(value); !bad.empty()) return bad;
+    field = std::move(value);
+    return std::string();
+  };
+  if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M>)
+    f.number = [member](const Base& owner) { return static_cast<double>(static_cast<const Owner&>(owner).*member); };
+  f.copy = [member](Base& to, const Base& from) { static_cast<Owner&>(to).*member = static_cast<const Owner&>(from).*member; };
+  f.required = [rules] { return rules->isRequired(); };
+  return f;
+}
+}  // namespace detail
+
+template <class R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(RecordType<R>& type) : type_(type) {}
+  template <class M>
+  FieldRules<M>& field(std::string name, M R::*member) {
+    auto rules = std::make_shared<FieldRules<M>>();
+    type_.fields.push_back(detail::makeField<R, R, M>(std::move(name), member, rules));
+    return *rules;
+  }
+
+ private:
+  RecordType<R>& type_;
+};
+
+template <class R>
+const RecordType<R>& RecordType<R>::get() {
+  static const RecordType type = [] {
+    RecordType t;
+    t.name = detail::typeName(typeid(R));
+    RecordBuilder<R> builder(t);
+    R::describe(builder);
+    return t;
+  }();
+  return type;
 }
 
 // ---- declaring a type ----------------------------------------------------------------------
@@ -201,11 +344,16 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
   template <class M>
-  TypeBuilder& field(std::string name, M T::*member) {
-    type_.fields.push_back({std::move(name), detail::KindName<M>::get(),
-                            [member](Component& c, const Json& j, LoadContext& ctx) {
-                              return readValue(j, static_cast<T&>(c).*member, ctx);
-                            }});
+  FieldRules<M>& field(std::string name, M T::*member) {
+    auto rules = std::make_shared<FieldRules<M>>();
+    type_.fields.push_back(detail::makeField<Component, T, M>(std::move(name), member, rules));
+    return *rules;
+  }
+
+  // Two number fields that must not be in the wrong order (a lower and an upper limit). When
+  // they are, both are reported and both keep their defaults.
+  TypeBuilder& ordered(std::string low, std::string high) {
+    type_.checks.push_back(detail::orderedCheck(std::move(low), std::move(high)));
     return *this;
   }
 

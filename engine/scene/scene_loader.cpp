@@ -68,8 +68,9 @@ class Builder {
         if (e.empty()) o.setTag(tag);
       } else if (key == "layer") {
         if (v.is_string()) {
-          const int l = layers::index(v.get<std::string>());
+          const int l = layers::find(v.get<std::string>());
           if (l >= 0) o.setLayer(l);
+          else e = fmt::format("no layer named \"{}\"", v.get<std::string>());
         } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < layers::kCount) {
           o.setLayer(v.get<int>());
         } else {
@@ -134,6 +135,11 @@ class Builder {
         }
         if (!e.empty()) fail(fmt::format("{}, field \"{}\" ({}): {}", p.location, it.key(), field->kind, e));
       }
+      for (const FieldInfo& field : type->fields)
+        if (field.required() && !p.node->contains(field.name))
+          fail(fmt::format("{}, field \"{}\" ({}): must be given", p.location, field.name, field.kind));
+      for (const TypeCheck& check : type->checks)
+        if (std::string e = check(*p.component, *type); !e.empty()) fail(fmt::format("{}: {}", p.location, e));
     }
   }
 

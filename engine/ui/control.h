@@ -26,6 +26,9 @@ class UiControl {
   bool interactable = true;
   // Pointers land on the control's whole rectangle even without a graphic under them.
   bool catchesPointer = false;
+  // A quick tap on it reaches the world behind it too: the joystick's half of the screen, where
+  // the player also taps the doors he sees there.
+  bool letsTapsThrough = false;
 
   UiElement* element() const { return element_; }
   // Its own switch and that of every canvas group above it.

@@ -9,7 +9,7 @@ namespace eng {
 // from where it landed over the stick's radius, at most 1 long; other fingers leave it alone.
 class UiFloatingJoystick : public UiControl {
  public:
-  UiFloatingJoystick() { catchesPointer = true; }
+  UiFloatingJoystick() { catchesPointer = letsTapsThrough = true; }
 
   UiElement* background = nullptr;  // shown centred where the finger lands; a child of the element
   UiElement* handle = nullptr;      // moved within the background by the deflection

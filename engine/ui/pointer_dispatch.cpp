@@ -55,7 +55,8 @@ void UiPointerDispatch::process(const InputState& input, const std::vector<UiCan
       UiElement* e = hit(canvases, t.position);
       UiControl* c = controlFor(e);
       if (c && !c->isInteractable()) c = nullptr;
-      presses_.push_back({t.fingerId, {c, c ? c->serial() : 0}, e, e != nullptr});
+      const UiControl* under = controlFor(e);
+      presses_.push_back({t.fingerId, {c, c ? c->serial() : 0}, e, e != nullptr && !(under && under->letsTapsThrough)});
       setSelected(c);
       if (c) c->pointerDown(ev);
       continue;

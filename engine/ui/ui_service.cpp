@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/components/canvas.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/control.h"
@@ -123,6 +124,13 @@ void UiService::tapped(UiElement& element) {
   }
   for (const Ref<Canvas>& c : canvases_)
     if (c && &c->root() == &element) c->object().sendTapped();
+}
+
+bool UiService::onInterface(const Touch& touch) const {
+  if (pressedOnUi(touch.fingerId)) return true;
+  UiElement* over = hitTest(touch.position);
+  const UiControl* control = controlFor(over);
+  return over && !(control && control->letsTapsThrough);
 }
 
 void UiService::beginFrame() {

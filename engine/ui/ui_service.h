@@ -4,6 +4,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/service.h"
+#include "engine/input/touch.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
@@ -36,6 +37,8 @@ class UiService : public Service {
   UiElement* hitTest(Vec2 screenPoint) const { return system_.hitTest(screenPoint); }
   // Whether a finger went down on the interface, so that it is not also a tap on the world.
   bool pressedOnUi(int fingerId) const { return system_.pressedOnUi(fingerId); }
+  // A touch that went down on, or is now over, the interface: it never reaches the world.
+  bool onInterface(const Touch& touch) const;
 
   // Brings the element tree in line with the scene now.
   void sync();

@@ -71,6 +71,21 @@ TEST_F(Routines, GameSecondsStopWithTheTimeScaleRealSecondsDoNot) {
   EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 1);
 }
 
+// Time away in the background counts on the real clock only: real waits end on the next
+// frame, game waits and the frame count stand where they were.
+TEST_F(Routines, RealTimePassedInTheBackgroundEndsRealWaitsOnly) {
+  s.startRoutine(s.gameWait());
+  s.startRoutine(s.realWait());
+  const int64_t frame = world.frame();
+  world.passRealTime(5);
+  EXPECT_EQ(world.frame(), frame);
+  EXPECT_EQ(world.time().time(), 0);
+  world.step(1.0 / 60);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "real"), 1);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "game"), 0);
+  EXPECT_NEAR(world.time().realTime(), 5 + 1.0 / 60, 1e-9);
+}
+
 TEST_F(Routines, HalfTimeScaleDoublesAGameWait) {
   world.time().setTimeScale(0.5f);
   s.startRoutine(s.gameWait());

@@ -47,7 +47,7 @@ TEST(ActivationZonesInAScene, EntriesReadByFieldNameAndBadOnesAreNamed) {
   report = buildScene(other, doc);
   ASSERT_FALSE(report.ok());
   EXPECT_NE(report.errors.front().find("configuracionEnemigos"), std::string::npos) << report.errors.front();
-  EXPECT_NE(report.errors.front().find("tiempo: not a field of an activation zone"), std::string::npos)
+  EXPECT_NE(report.errors.front().find("item 0: \"tiempo\": not a field of TriggerInfo"), std::string::npos)
       << report.errors.front();
 }
 

@@ -39,7 +39,7 @@ TEST(FootstepsInAScene, SurfaceLoopsAreNamedClipsAndAnUnknownOneIsReported) {
   World other;
   report = load(other, R"([{"surfaceTag": "Mud", "footstepsLoop": "footsteps/mud"}])");
   ASSERT_FALSE(report.ok());
-  EXPECT_NE(report.errors.front().find("item 0: footstepsLoop: no asset named \"footsteps/mud\""), std::string::npos)
+  EXPECT_NE(report.errors.front().find("item 0: \"footstepsLoop\": no asset named \"footsteps/mud\""), std::string::npos)
       << report.errors.front();
 }
 

@@ -3,12 +3,16 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/capture_backend.h"
 #include "engine/input/input.h"
+#include "engine/physics/colliders.h"
 #include "engine/render/components/camera.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_service.h"
 #include "player/RaycastPlayer.h"
 #include "ui/UIBarraNegraAnimacion.h"
 #include "world/DoorController.h"
+#include "world/Inventory.h"
+#include "world/Item.h"
+#include "world/Slot.h"
 
 using namespace eng;
 
@@ -27,17 +31,25 @@ const char* kRoom = R"({"objects": [
     {"type": "DoorController"}]},
   {"name": "BLQ_Oficina", "tag": "DoorBlocked", "position": [2.5, 0, 3], "components": [
     {"type": "BoxCollider", "size": [1, 2, 0.1]}]},
+  {"name": "LeftDoor", "tag": "Door", "position": [-2.5, 0, 3], "components": [
+    {"type": "BoxCollider", "center": [0.5, 0, 0], "size": [1, 2, 0.1]},
+    {"type": "Animation", "clips": ["door_open", "door_close"], "playAutomatically": false},
+    {"type": "DoorController"}]},
   {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Bar", "components": [{"type": "Image"}, {"type": "UIBarraNegraAnimacion", "barraNegra": "HUD/Bar",
-      "textoMensaje": "HUD/Bar/Text"}], "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]}
+    {"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1],
+      "sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "FloatingJoystick"}]},
+    {"name": "Panel", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
+      {"type": "Image"}]},
+    {"name": "Bar", "components": [{"type": "Image", "raycastTarget": false}, {"type": "UIBarraNegraAnimacion", "barraNegra": "HUD/Bar",
+      "textoMensaje": "HUD/Bar/Text"}], "children": [{"name": "Text", "components": [{"type": "Text", "raycastTarget": false}]}]}]}
 ]})";
 
-struct Room : ::testing::Test {
+struct RoomScene {
   World world;
   CaptureBackend& capture = world.service<AudioService>().install(std::make_unique<CaptureBackend>());
   Input& input = world.service<Input>();
 
-  Room() {
+  RoomScene() {
     input.setScreenSize({640, 360});
     world.service<UiService>();
     std::string error;
@@ -54,8 +66,23 @@ struct Room : ::testing::Test {
     input.script().tap(ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1), {s.x, s.y});
     world.advance(0.1);
   }
-  DoorController& door() { return *world.find("Door")->getComponent<DoorController>(); }
+  DoorController& door(const char* name = "Door") { return *world.find(name)->getComponent<DoorController>(); }
+  // A finger down where the world point is seen, moved by `travel` screen pixels, lifted after
+  // `hold` seconds, then half a second more.
+  void press(const Vec3& worldPoint, double hold, Vec2 travel) {
+    const Vec3 s = Camera::main(world)->worldToScreenPoint(worldPoint);
+    const Vec2 from(s.x, s.y);
+    auto next = [&] { return ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1); };
+    input.script().touchDown(next(), from, 0);
+    world.step(1.0 / 60);
+    const double downAt = world.time().realTime();
+    if (travel != Vec2(0)) input.script().touchMove(next(), from + travel, 0);
+    while (world.time().realTime() - downAt < hold - 1e-6) world.step(1.0 / 60);
+    input.script().touchUp(next(), from + travel, 0);
+    world.advance(0.5);
+  }
 };
+struct Room : ::testing::Test, RoomScene {};
 }  // namespace
 
 TEST_F(Room, ATapSwingsTheDoorItLandsOnWithItsSound) {
@@ -79,4 +106,56 @@ TEST_F(Room, ABlockedDoorIsReportedLockedAndAMissClearsTheTarget) {
   EXPECT_EQ(world.find("Bar")->getComponent<UIBarraNegraAnimacion>()->mensaje, "locked door");
   tapAt({0, 10, 3});  // the empty ceiling
   EXPECT_EQ(world.find("Eye")->getComponent<RaycastPlayer>()->GetTouchedObject(), nullptr);
+}
+
+TEST(RoomTouches, OnlyAQuickTapInPlaceActsNeverAFingerThatWalksOrLooks) {
+  // The screen is 640 x 360, a third of the reference: 20 reference pixels are 6.7 of its pixels.
+  struct Case {
+    const char* what;
+    const char* door;
+    Vec3 at;
+    double hold;
+    Vec2 travel;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a quick tap", "Door", {0.2f, 0, 3}, 0.1, {3, 0}, true},
+      {"a quick tap on the joystick's half", "LeftDoor", {-2, 0, 3}, 0.2, {0, 0}, true},
+      {"a thumb put down to walk", "LeftDoor", {-2, 0, 3}, 0.6, {0, 0}, false},
+      {"a finger put down to look", "Door", {0.2f, 0, 3}, 0.2, {20, 0}, false},
+      {"a quick tap that slid", "Door", {0.2f, 0, 3}, 0.1, {7, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoomScene room;
+    room.press(c.at, c.hold, c.travel);
+    EXPECT_EQ(room.door(c.door).isOpen, c.opens);
+    EXPECT_EQ(room.capture.clipsStarted().empty(), !c.opens);
+  }
+  // A tap on an interface element over the door stays on the interface.
+  RoomScene room;
+  room.world.find("HUD")->transform().find("Panel")->object().setActive(true);
+  room.press({0.2f, 0, 3}, 0.1, {0, 0});
+  EXPECT_FALSE(room.door().isOpen);
+}
+
+TEST_F(Room, ATappedItemFarAwayIsFiledWithItsSoundButNoFlagNorCloseUp) {
+  SceneObject& pack = world.createObject("Inventory");
+  SceneObject& grid = world.createObject("Grid");
+  for (int i = 0; i < 20; ++i) world.createObject("Slot", &grid.transform()).addComponent<Slot>();
+  Inventory& inventory = pack.addComponent<Inventory>();
+  inventory.slotHolder = &grid;
+  world.find("Eye")->getComponent<RaycastPlayer>()->inventory = &inventory;
+  SceneObject& key = world.createObject("llave_Oficina");
+  key.setTag("Item");
+  key.transform().setPosition({0, 40, 90});  // over the door, far off
+  key.addComponent<BoxCollider>().size = Vec3(2);
+  key.addComponent<Item>().ID = 12;
+  world.step(1 / 60.0);
+  tapAt({0, 40, 89});
+  EXPECT_EQ(grid.transform().child(0)->object().getComponent<Slot>()->ID, 12);
+  EXPECT_TRUE(key.getComponent<Item>()->pickedUp);
+  EXPECT_FALSE(inventory.LLaveOffice) << "the tap has no key logic";
+  EXPECT_EQ(capture.clipsStarted(), (std::vector<std::string>{"sfx/pickup"}));
+  EXPECT_EQ(world.time().timeScale(), 1) << "no close-up";
 }

@@ -189,3 +189,41 @@ TEST_F(Look, ResetPlacesTheCameraBehindAndAboveThePlayer) {
   const Vec3 toTarget = glm::normalize(Vec3(3, 1, 4) - p);
   EXPECT_NEAR(glm::dot(camera.transform().forward(), toTarget), 1, 1e-4);
 }
+
+TEST(LookAtAnyFrameRate, ADragTurnsByTheFingersMovementAlone) {
+  // 300 pixels right and 120 up over half a second on a 1920 x 1080 screen: 50 degrees of turn and
+  // 20 of tilt at the default sensitivity, at every frame rate; half the pixels on a half-size screen.
+  struct Case {
+    int fps;
+    Vec2 screen;
+  };
+  for (const Case c : {Case{10, {1920, 1080}}, Case{30, {1920, 1080}}, Case{60, {1920, 1080}},
+                       Case{240, {1920, 1080}}, Case{60, {960, 540}}}) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps on " << c.screen.x);
+    LogCapture quiet;
+    Settings::global().deleteAll();
+    World world;
+    Input& input = world.service<Input>();
+    input.setScreenSize(c.screen);
+    SceneObject& player = world.createObject("Player");
+    world.createObject("Camera", &player.transform()).setTag("MainCamera");
+    auto& look = player.addComponent<TouchCameraRotation>();
+    const float dt = 1.f / static_cast<float>(c.fps);
+    world.step(dt);
+    look.girable = true;
+    const float scale = c.screen.y / 1080;
+    const Vec2 start = Vec2(1400, 500) * scale;
+    auto at = [&] { return ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1); };
+    input.script().touchDown(at(), start, 0);
+    world.step(dt);
+    const int frames = c.fps / 2;
+    for (int f = 1; f <= frames; ++f) {
+      input.script().touchMove(at(), start + Vec2(300, 120) * scale * (static_cast<float>(f) / frames), 0);
+      world.step(dt);
+    }
+    const float yaw = player.transform().eulerAngles().y;
+    EXPECT_NEAR(yaw > 180 ? yaw - 360 : yaw, 50, 0.05f);
+    EXPECT_NEAR(look.verticalAngle(), -20, 0.05f);
+  }
+  Settings::global().deleteAll();
+}

@@ -84,6 +84,12 @@ TEST_F(Pointers, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
   frame({up(1, onOkOnly)});
   EXPECT_EQ(okClicks, 1);  // went down elsewhere
 
+  // The system took the finger away (a call, the notification shade): no click.
+  frame({down(0, onOkOnly)});
+  frame({touch(InputEvent::Kind::TouchCancel, 0, onOkOnly)});
+  frame();
+  EXPECT_EQ(okClicks, 1);
+
   // Two fingers on two buttons at once each click their own.
   frame({down(0, onOkOnly), down(1, {1100, 540})});
   frame({up(1, {1100, 540}), up(0, onOkOnly)});
@@ -153,6 +159,10 @@ TEST_F(Pointers, PressesRememberWhetherTheyLandedOnTheInterface) {
   EXPECT_TRUE(ui.pressedOnUi(0));  // still, in the frame it lifts
   frame();
   EXPECT_FALSE(ui.pressedOnUi(0));
+  // A control that lets taps through (the joystick's half) leaves the press to the world.
+  ok.letsTapsThrough = true;
+  frame({down(2, onOkOnly)});
+  EXPECT_FALSE(ui.pressedOnUi(2));
 }
 
 TEST_F(Pointers, ADestroyedControlIsForgottenMidPress) {

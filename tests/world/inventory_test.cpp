@@ -30,7 +30,9 @@ std::string room(int slots) {
     {"name": "AudioSFX", "components": [{"type": "AudioPlayer", "audioClips": ["sfx/refused", "sfx/heal",
       "sfx/flashlight_switch", "sfx/slot_select", "sfx/menu_open"]}]},
     {"name": "Manager", "components": [{"type": "ManagerGame"}]},
-    {"name": "Catalogue", "components": [{"type": "ItemCatalogue", "vistasPrevias": "HUD/Panel/Previews"}]},
+    {"name": "Catalogue", "components": [{"type": "ItemCatalogue", "vistasPrevias": "HUD/Panel/Previews", "entradas": [
+      {"ID": 1, "preview": "Botiquin3D", "nombre": "First Aid Kit", "usable": true},
+      {"ID": 2, "preview": "DocumentosDr", "nombre": "Dr. Morvane - Classified Doc."}]}]},
     {"name": "Inventory", "components": [{"type": "Inventory", "inventory": "HUD/Panel", "slotHolder": "HUD/Panel/Grid",
       "menuAnimator": "HUD/Panel", "UIPadre": "HUD/Controls", "HandUI": "HUD/Controls/Hand"}]},
     {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
@@ -57,7 +59,6 @@ struct PackScene {
     auto report = buildScene(world, doc);
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
     auto& catalogue = *world.find("Catalogue")->getComponent<ItemCatalogue>();
-    catalogue.entradas = {{1, "Botiquin3D", "First Aid Kit", true}, {2, "DocumentosDr", "Dr. Morvane - Classified Doc."}};
     catalogue.entradas.insert(catalogue.entradas.end(), more.begin(), more.end());
     world.step(1 / 60.0);
     // The debounce counts from the start of real time.

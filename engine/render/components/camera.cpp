@@ -17,7 +17,7 @@ ENG_COMPONENT(Camera) {
   t.field("background", &Camera::background);
   t.field("clearFlags", &Camera::clearFlags);
   t.field("postProcessing", &Camera::postProcessing);
-  t.field("cullingLayers", &Camera::cullingLayers);
+  t.field("cullingLayers", &Camera::cullingLayers).check(layers::unknownNames);
   t.field("viewportRect", &Camera::viewportRect);
 }
 

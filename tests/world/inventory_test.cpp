@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/components/canvas.h"
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"
 #include "game/ManagerGame.h"
@@ -258,4 +259,29 @@ TEST(PackBadInput, AShortGridAndAnEntryWithoutItsPreviewAreReportedAndTheGameGoe
   bad.world.advance(0.6);
   bad.slot(4).CheckItems();  // ID 7: its preview is missing, the name still shows
   EXPECT_EQ(bad.world.findIncludingInactive("Name")->getComponent<Text>()->text, "Flashlight");
+}
+
+TEST_F(Pack, TheMapButtonSwapsTheFirstViewAndTheMapViewAndSaysWhatIsMissing) {
+  Inventory& i = inv();
+  i.SwitchCanvas();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "No se han asignado todos los componentes necesarios (Canvas o Cámaras)"));
+
+  SceneObject& first = world.createObject("FirstView");
+  SceneObject& map = world.createObject("MapView");
+  SceneObject& eye = world.createObject("Eye");
+  SceneObject& above = world.createObject("Above");
+  i.firstCanvas = &first.addComponent<Canvas>();
+  i.canvasMap = &map.addComponent<Canvas>();
+  i.camaraPlayer = &eye;
+  i.camaraMap = &above;
+  i.SwitchCanvas();
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_FALSE(eye.activeSelf());
+  EXPECT_TRUE(map.activeSelf());
+  EXPECT_TRUE(above.activeSelf());
+  i.SwitchCanvas();
+  EXPECT_TRUE(first.activeSelf());
+  EXPECT_TRUE(eye.activeSelf());
+  EXPECT_FALSE(map.activeSelf());
+  EXPECT_FALSE(above.activeSelf());
 }

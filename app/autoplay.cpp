@@ -174,6 +174,18 @@ Routine Autoplay::tapPoint(Vec2 point, std::string what) {
   co_await RealSeconds(0.2);
 }
 
+Routine Autoplay::closeHouseAd() {
+  SceneObject* close = world().find("HouseAdClose");
+  if (!close) co_return;
+  SceneObject* title = world().find("HouseAdTitle");
+  const Text* text = title ? title->getComponent<Text>() : nullptr;
+  say("house ad: {}\n", text ? text->text : std::string("(untitled)"));
+  // A player reads it for a moment before closing it.
+  co_await RealSeconds(1);
+  const auto corners = rectTransformOf(*close).screenCorners();
+  co_await tapPoint((corners[0] + corners[2]) * 0.5f, "HouseAdClose");
+}
+
 Routine Autoplay::tap(std::string name, double limit) {
   SceneObject* target = nullptr;
   co_await waitFor("\"" + name + "\" to be shown", limit, [&] {
@@ -183,6 +195,7 @@ Routine Autoplay::tap(std::string name, double limit) {
   if (finished_ || !target) co_return;
   // Let the panel's layout settle for a moment, as an eye would.
   co_await RealSeconds(0.3);
+  co_await closeHouseAd();
   target = world().find(name);
   if (!target) {
     fail("\"" + name + "\" went away before it could be tapped");

@@ -34,6 +34,8 @@ class Autoplay : public eng::Component {
   // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.
   eng::Routine tap(std::string object, double limit = 20);
   // A finger down and up on a screen point, and a short pause.
+  // A house ad over the game is closed as a player closes it, by its button.
+  eng::Routine closeHouseAd();
   eng::Routine tapPoint(eng::Vec2 point, std::string what);
   eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
   // One line of the report, stamped with the real clock of the play.

@@ -6,8 +6,10 @@
 
 #include "app/autoplay.h"
 #include "app/developer_keys.h"
+#include "game/HouseAds.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/advertising.h"
 #include "engine/render/render_service.h"
 #include "engine/render/taps.h"
 #include "engine/scene/scenes.h"
@@ -24,6 +26,7 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
   world.service<eng::UiService>();
   world.service<eng::RenderService>();
   world.service<eng::Taps>();
+  world.service<eng::Advertising>().install(std::make_unique<HouseAds>(world));
   std::string error;
   auto doc = eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error);
   if (!doc) {

@@ -11,7 +11,6 @@
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/platform/app_hold.h"
-#include "engine/platform/application.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
@@ -79,9 +78,7 @@ int runWindowed(GameSession& session, eng::Window& window) {
       continue;
     }
     input.queue(events);
-    pacer.setTargetFrameRate(eng::application::targetFrameRate());
-    window.setVSyncCount(eng::application::vSyncCount());
-    world.step(pacer.endFrame());
+    world.step(pacer.endFrame(window));
     window.swap();
     if (session.bot && session.bot->finished()) return session.bot->exitCode();
   }

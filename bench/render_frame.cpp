@@ -1,9 +1,11 @@
 // One frame of a test level at 1280 x 720 on the software GL (llvmpipe): the level of the
 // simulation workload (1,986 wall and header boxes and its floor, with a ceiling so that the
-// frame is an indoor one, merged per 6 m cell as level geometry is), seven ceiling lamps and
+// frame is an indoor one, merged per lighting cell as level geometry is), seven ceiling lamps and
 // the flashlight with its shadow (8 lights), film grain, colour adjustments, vignette, bloom
 // and colour fringing, the fog, sparks and an interface on top. Prints milliseconds per frame
-// and draw calls, then runs itself again with LP_NUM_THREADS=2.
+// and draw calls, then runs itself again with LP_NUM_THREADS=2. First it times a reference
+// pass at the same size (clear, one trilinear sRGB-textured triangle over the screen, finish)
+// and gives the frame in those passes too, a figure that compares across machines.
 #include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/platform/window.h"
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_assets.h"
@@ -35,7 +38,7 @@ constexpr int kWarmUp = 30, kFrames = 300;
 
 struct Level {
   std::shared_ptr<Mesh> wallX, wallZ, header, slab, lamp;  // slab: one cell of floor or ceiling
-  // The walls merged per 6 m cell, as the level's mesh builder does with a level map.
+  // The walls merged per lighting cell, as the level's mesh builder does with a level map.
   std::unique_ptr<StaticBatch> batch = std::make_unique<StaticBatch>();
   std::vector<DrawItem> items;
   std::vector<LightDesc> lights;
@@ -101,6 +104,64 @@ Level buildLevel(RenderAssets& a) {
   }
   l.items = l.batch->items();
   return l;
+}
+
+// One full-screen pass of the plainest kind, the unit the frame is measured in.
+double referencePassMs() {
+  WindowOptions o;
+  o.headless = true;
+  o.width = kWidth;
+  o.height = kHeight;
+  o.vSyncCount = 0;
+  auto window = Window::open(o);
+  if (!window) return 0;
+  GlProgram pass;
+  if (!pass.build("reference pass", R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p * 1.7;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                  R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv); }
+)"))
+    return 0;
+  // A tiled texture, minified a little, so every pixel takes the trilinear path.
+  const auto source = makeTilesTexture(512);
+  GLuint texture = 0, vao = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, source->width(), source->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, source->data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenVertexArrays(1, &vao);
+  std::vector<double> times;
+  for (int n = 0; n < kWarmUp + kFrames; ++n) {
+    const auto start = std::chrono::steady_clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pass.use();
+    pass.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    window->swap();
+    if (n >= kWarmUp) times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  glDeleteVertexArrays(1, &vao);
+  glDeleteTextures(1, &texture);
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 struct Figures {
@@ -224,13 +285,15 @@ Figures measure(float renderScale) {
 int main(int argc, char** argv) {
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
+  const double pass = referencePassMs();
+  fmt::print("reference pass at {}x{}, LP_NUM_THREADS={}: p50 {:.2f} ms\n", kWidth, kHeight, threads ? threads : "(all cores)", pass);
   // At full size, and with the 3D view drawn at half size as the game does on this renderer.
   for (const float scale : {1.f, 0.5f}) {
     const Figures f = measure(scale);
     fmt::print("{} frames at {}x{}, 3D view at {}x, LP_NUM_THREADS={}: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, "
-               "{} triangles, {} of the items seen\n",
+               "{} triangles, {} of the items seen; {:.1f} reference passes (p50)\n",
                kFrames, kWidth, kHeight, scale, threads ? threads : "(all cores)", f.mean, f.p50, f.p99, f.drawCalls, f.triangles,
-               f.visible);
+               f.visible, pass > 0 ? f.p50 / pass : 0.0);
   }
   if (!threads && argc == 1) {
     // Mesa reads the thread count once, when it starts, so the two-thread figure needs a

@@ -20,8 +20,8 @@ ENG_COMPONENT(HumanFigure) {
   t.field("trousers", &HumanFigure::trousers);
   t.field("shoes", &HumanFigure::shoes);
   t.field("coat", &HumanFigure::coat);
-  t.field("height", &HumanFigure::height);
-  t.field("bulk", &HumanFigure::bulk);
+  t.field("height", &HumanFigure::height).above(0);
+  t.field("bulk", &HumanFigure::bulk).above(0);
   t.field("prop", &HumanFigure::prop);
 }
 

@@ -20,21 +20,21 @@
 using namespace eng;
 
 ENG_COMPONENT(IA_DRMorvane) {
-  t.field("tiempoQuietoInicial", &IA_DRMorvane::tiempoQuietoInicial);
-  t.field("velocidadMovimiento", &IA_DRMorvane::velocidadMovimiento);
-  t.field("distanciaParada", &IA_DRMorvane::distanciaParada);
-  t.field("rangoWandering", &IA_DRMorvane::rangoWandering);
-  t.field("tiempoEntreWandering", &IA_DRMorvane::tiempoEntreWandering);
-  t.field("velocidadGiroJugador", &IA_DRMorvane::velocidadGiroJugador);
-  t.field("duracionGiroForzado", &IA_DRMorvane::duracionGiroForzado);
+  t.field("tiempoQuietoInicial", &IA_DRMorvane::tiempoQuietoInicial).atLeast(0);
+  t.field("velocidadMovimiento", &IA_DRMorvane::velocidadMovimiento).atLeast(0);
+  t.field("distanciaParada", &IA_DRMorvane::distanciaParada).atLeast(0);
+  t.field("rangoWandering", &IA_DRMorvane::rangoWandering).atLeast(0);
+  t.field("tiempoEntreWandering", &IA_DRMorvane::tiempoEntreWandering).atLeast(0);
+  t.field("velocidadGiroJugador", &IA_DRMorvane::velocidadGiroJugador).atLeast(0);
+  t.field("duracionGiroForzado", &IA_DRMorvane::duracionGiroForzado).atLeast(0);
   t.field("aplicarGiroForzado", &IA_DRMorvane::aplicarGiroForzado);
   t.field("alturaOffsetCara", &IA_DRMorvane::alturaOffsetCara);
   t.field("animacionIdle", &IA_DRMorvane::animacionIdle);
   t.field("animacionWalk", &IA_DRMorvane::animacionWalk);
   t.field("jugador", &IA_DRMorvane::jugador);
-  t.field("distanciaMuerte", &IA_DRMorvane::distanciaMuerte);
-  t.field("velocidadGiroMuerte", &IA_DRMorvane::velocidadGiroMuerte);
-  t.field("tiempoParaMatar", &IA_DRMorvane::tiempoParaMatar);
+  t.field("distanciaMuerte", &IA_DRMorvane::distanciaMuerte).atLeast(0);
+  t.field("velocidadGiroMuerte", &IA_DRMorvane::velocidadGiroMuerte).atLeast(0);
+  t.field("tiempoParaMatar", &IA_DRMorvane::tiempoParaMatar).atLeast(0);
   t.field("managergame", &IA_DRMorvane::managergame);
   t.field("audioplayer", &IA_DRMorvane::audioplayer);
   t.op("ResetearTimer", &IA_DRMorvane::ResetearTimer);
@@ -47,18 +47,19 @@ float now(const Component& c) { return static_cast<float>(c.world().time().time(
 void IA_DRMorvane::onCreate() {
   agente = getComponent<NavMeshAgent>();
   anim = getComponent<Animation>();
-  // Without his agent he could neither stand still on cue nor chase: he stays where he is.
-  if (!agente) {
-    log::error(fmt::format("IA_DRMorvane en {}: falta el NavMeshAgent; el doctor se queda quieto", object().path()));
+  // Without his agent he could neither stand still on cue nor chase, and without his body's
+  // animation he would glide about: either way he stays where he is.
+  if (!agente || !anim) {
+    log::error(fmt::format("IA_DRMorvane en {}: falta {}; el doctor se queda quieto", object().path(),
+                           !agente ? "el NavMeshAgent" : "la animación"));
     setEnabled(false);
     return;
   }
-  if (!anim) log::warning(fmt::format("IA_DRMorvane en {}: falta la animación; el doctor no se anima", object().path()));
   posicionInicial = transform().position();
   agente->speed = velocidadMovimiento;
   agente->stoppingDistance = distanciaParada;
   agente->setStopped(true);
-  if (anim && anim->has(animacionIdle)) anim->play(animacionIdle);
+  if (anim->has(animacionIdle)) anim->play(animacionIdle);
 }
 
 Camera* IA_DRMorvane::firstCameraOf(SceneObject* o) const { return o ? o->getComponentInChildren<Camera>() : nullptr; }

@@ -12,6 +12,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
+#include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
@@ -142,7 +143,7 @@ Routine ManagerGame::GameOver(int tipoDead) {
       co_return;
   }
 
-  // 6. Common last step. The ad request goes here once the ad manager exists.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAnyAvailableAd();
   if (botontry) botontry->setActive(true);
   world().time().setTimeScale(0);
   co_await NextFrame();

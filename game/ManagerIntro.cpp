@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
+#include "game/AdsManager.h"
 #include "game/LoadingScreen.h"
 #include "game/Policies.h"
 
@@ -50,8 +51,7 @@ void ManagerIntro::closecredits() {
 void ManagerIntro::Selectlevel() {
   show(uiMenu, false);
   show(SelectLevelMenu, true);
-  // The interstitial ad is asked for here once the ad manager exists; with no instance the
-  // request is skipped, as it is now.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial();
 }
 
 void ManagerIntro::OpenPrivacyPolicy() {

@@ -15,7 +15,8 @@ class ManagerIntro : public eng::Component {
   eng::Ref<eng::SceneObject> UIHistory;
   eng::Ref<eng::SceneObject> SelectLevelMenu;
   eng::Ref<LoadingScreen> loadingScreen;
-  std::string privacyPolicyUrl = "https://asylum-game.example.com/privacy";
+  // A web address or one of the game's own pages under the content folder.
+  std::string privacyPolicyUrl = "pages/privacy.html";
 
   // 0 none chosen yet, 1 the normal level, 2 the nightmare level.
   int level = 0;

@@ -3,11 +3,12 @@
 
 #include "engine/core/component.h"
 
-// The intro's second privacy-policy link: tapping its scene object opens the page.
+// The intro's terms-of-use link: tapping its scene object opens the page, a web address or one of
+// the game's own pages under the content folder.
 class Policies : public eng::Component {
  public:
   // Tunable: the page this link opens.
-  std::string url = "https://asylum-game.example.com/privacy/advertising";
+  std::string url = "pages/terms.html";
 
  protected:
   void onTapped() override;

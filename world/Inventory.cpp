@@ -5,6 +5,7 @@
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/canvas.h"
+#include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
 #include "player/RaycastPlayer.h"
 #include "ui/MenuAnimator.h"
@@ -148,6 +149,7 @@ void Inventory::Showmenu() {
     setTapsPaused(true);
     world().time().setTimeScale(0);
     if (HandUI) HandUI->setActive(false);
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAnyAvailableAd();
     timeout = kOpenTimeout;
   }
   safetyRoutine = startRoutine(EmergencyTimeout(timeout), "EmergencyTimeout");

@@ -122,6 +122,14 @@ void Transform::setSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
+Transform* Transform::findInDescendants(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->object().name() == name) return c;
+    if (Transform* deeper = c->findInDescendants(name)) return deeper;
+  }
+  return nullptr;
+}
+
 Transform* Transform::find(std::string_view path) const {
   const Transform* at = this;
   while (!path.empty()) {

@@ -63,6 +63,8 @@ class Transform {
   void setSiblingIndex(int index);
   // A descendant by a path of names separated by '/', inactive ones included.
   Transform* find(std::string_view path) const;
+  // The first descendant of that name, depth first; null when there is none.
+  Transform* findInDescendants(std::string_view name) const;
   bool isChildOf(const Transform& ancestor) const;
   Transform& root();
 

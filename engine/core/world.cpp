@@ -289,7 +289,8 @@ void World::step(double realDelta) {
   if (!(realDelta >= 0)) realDelta = 0;  // also catches NaN
   ++time_.frameCount_;
   // The clocks add up in double precision, so that 60 frames of 1/60 s make one second.
-  const double gameDelta = std::min(realDelta, static_cast<double>(Time::kMaxDelta)) * time_.timeScale_;
+  const double gameDelta =
+      gameClockHeld_ ? 0.0 : std::min(realDelta, static_cast<double>(Time::kMaxDelta)) * time_.timeScale_;
   time_.unscaledDelta_ = static_cast<float>(realDelta);
   time_.realTime_ += realDelta;
   time_.delta_ = static_cast<float>(gameDelta);

@@ -87,6 +87,10 @@ class World {
   void step(double realDelta);
   // Runs whole frames of 1/fps real seconds until `seconds` have passed.
   void advance(double seconds, int fps = 60);
+  // While held no game time passes, whatever the time scale says (the scale is left alone for
+  // what watches it): a full-screen card over the game holds it so.
+  void holdGameClock(bool held) { gameClockHeld_ = held; }
+  bool gameClockHeld() const { return gameClockHeld_; }
   // Real time that passed while the application stood still in the background: the real clock
   // moves on (what measures time away sees it), game time and the frame count do not.
   void passRealTime(double seconds) {
@@ -138,6 +142,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> destroyQueue_;
+  bool gameClockHeld_ = false;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Ref<Component>> pendingStarts_;  // checked: one may be destroyed before its start
   HookList frameHooks_, afterFrameHooks_, fixedStepHooks_;

@@ -31,9 +31,10 @@ void addLevelMap(NavGeometry& geometry, const LevelMap& map, const Mat4& pose) {
     if (box.kind != SurfaceKind::Ceiling) addBox(geometry, pose, box.center, box.size);
   for (const LevelTriangle& t : map.triangles) geometry.addTriangle(place(pose, t.a), place(pose, t.b), place(pose, t.c));
   // Every doorway is a gate that its door shuts while it is closed.
-  for (const LevelMarker* door : map.markersNamed("door"))
-    geometry.addGate(place(pose, door->position + Vec3(0, map.doorHeight * 0.5f, 0)),
-                     Vec3(map.cellSize, map.doorHeight, map.cellSize));
+  for (const LevelMarker& m : map.markers)
+    if (m.doorway)
+      geometry.addGate(place(pose, m.position + Vec3(0, map.doorHeight * 0.5f, 0)),
+                       Vec3(map.cellSize, map.doorHeight, map.cellSize));
 }
 
 NavGeometry collectNavGeometry(const World& world, LayerMask layers) {

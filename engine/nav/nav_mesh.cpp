@@ -121,7 +121,10 @@ std::optional<Vec3> NavMesh::samplePosition(const Vec3& point, float maxDistance
 
 int NavMesh::shutGates(const Vec3& center, const Vec3& halfExtents, bool shut) const {
   const dtNavMesh& mesh = *detour_->mesh;
-  const Vec3 lo = center - halfExtents, hi = center + halfExtents;
+  // Polygons sit on the voxel grid, a little above or below the floor they cover: a box that
+  // starts at the floor must still find them, so its height reaches a step further each way.
+  const Vec3 reach(0, settings_.agentMaxClimb, 0);
+  const Vec3 lo = center - halfExtents - reach, hi = center + halfExtents + reach;
   int found = 0;
   for (int t = 0; t < mesh.getMaxTiles(); ++t) {
     const dtMeshTile* tile = mesh.getTile(t);

@@ -33,7 +33,7 @@ void CharacterController::setPhysicsEnabled(PhysicsWorld&, bool enabled) {
 }
 
 // The game may set the body's position (a teleport, a spawn point): the capsule follows.
-void CharacterController::sync(PhysicsWorld&, bool) {
+void CharacterController::sync(PhysicsWorld&) {
   if (!mover_) return;
   const CapsuleSettings wanted = capsule();
   const CapsuleSettings& has = mover_->settings();

@@ -31,7 +31,7 @@ class CharacterController : public Collider {
   void attach(PhysicsWorld& world) override;
   void detach(PhysicsWorld& world) override;
   void setPhysicsEnabled(PhysicsWorld& world, bool enabled) override;
-  void sync(PhysicsWorld& world, bool settle) override;
+  void sync(PhysicsWorld& world) override;
 
  private:
   CapsuleSettings capsule() const;

@@ -34,7 +34,7 @@ ColliderSettings Collider::settings() const {
   ColliderSettings s;
   s.layer = object().layer();
   s.trigger = isTrigger;
-  s.isStatic = !moving_;
+  s.isStatic = !movingBody;
   s.user = const_cast<Collider*>(this);
   s.position = transform().position();
   s.rotation = transform().rotation();
@@ -59,6 +59,7 @@ void Collider::attach(PhysicsWorld& world) {
   pose_ = transform().localToWorld();
   layer_ = object().layer();
   trigger_ = isTrigger;
+  movingBody_ = movingBody;
   build(world);
 }
 
@@ -72,7 +73,7 @@ void Collider::setPhysicsEnabled(PhysicsWorld& world, bool enabled) {
   for (ColliderId id : ids_) world.setEnabled(id, enabled);
 }
 
-void Collider::sync(PhysicsWorld& world, bool settle) {
+void Collider::sync(PhysicsWorld& world) {
   if (shapesOutdated()) build(world);
   const Mat4& pose = transform().localToWorld();
   if (pose != pose_) {
@@ -80,10 +81,10 @@ void Collider::sync(PhysicsWorld& world, bool settle) {
     const Vec3 p = transform().position(), scale = transform().lossyScale();
     const Quat q = transform().rotation();
     for (ColliderId id : ids_) world.setPose(id, p, q, scale);
-    if (settled_ && !moving_) {
-      moving_ = true;
-      for (ColliderId id : ids_) world.setStatic(id, false);
-    }
+  }
+  if (movingBody != movingBody_) {
+    movingBody_ = movingBody;
+    for (ColliderId id : ids_) world.setStatic(id, !movingBody_);
   }
   if (object().layer() != layer_) {
     layer_ = object().layer();
@@ -93,7 +94,6 @@ void Collider::sync(PhysicsWorld& world, bool settle) {
     trigger_ = isTrigger;
     for (ColliderId id : ids_) world.setTrigger(id, trigger_);
   }
-  if (settle) settled_ = true;
 }
 
 namespace {
@@ -101,6 +101,7 @@ template <class T>
 void colliderFields(TypeBuilder<T>& t) {
   t.template field<bool>("isTrigger", &T::isTrigger);
   t.template field<Vec3>("center", &T::center);
+  t.template field<bool>("movingBody", &T::movingBody);
 }
 }  // namespace
 

@@ -15,6 +15,10 @@ class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec3 center{0};
+  // A body that walks, flies or swings into trigger zones and must set them off: the player's and
+  // the enemies' bodies, the clock hand's tip. Everything else counts as scenery, a swinging door
+  // leaf included, and scenery never sets off a zone that is scenery too.
+  bool movingBody = false;
 
   // The world-space box around the collider; empty at its position while it is not in the
   // physics world (disabled, or its object inactive).
@@ -36,9 +40,8 @@ class Collider : public Component {
   virtual void attach(PhysicsWorld& world);
   virtual void detach(PhysicsWorld& world);
   virtual void setPhysicsEnabled(PhysicsWorld& world, bool enabled);
-  // Copies what changed since the last call; `settle` marks the end of the first fixed step,
-  // after which a collider whose pose changes counts as moving.
-  virtual void sync(PhysicsWorld& world, bool settle);
+  // Copies what changed since the last call.
+  virtual void sync(PhysicsWorld& world);
 
   const std::vector<ColliderShape>& built() const { return built_; }
 
@@ -52,8 +55,7 @@ class Collider : public Component {
   Mat4 pose_{0};
   int layer_ = 0;
   bool trigger_ = false;
-  bool settled_ = false;
-  bool moving_ = false;
+  bool movingBody_ = false;
   bool inPhysics_ = false;  // enabled and kept in step by the service
   bool attached_ = false;   // has its colliders in the physics world, enabled or not
 };

@@ -53,6 +53,7 @@ struct LevelMarker {
   int column = 0;
   int row = 0;
   int storey = 0;    // from 0, the ground
+  bool doorway = false;  // a 'D' or a declared doorway kind, rather than a thing on the floor
 };
 
 struct LevelMap {

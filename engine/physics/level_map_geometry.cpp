@@ -138,7 +138,7 @@ struct Builder {
         const float top = floor + grid.doorHeight;
         if (top < grid.wallHeight) box(SurfaceKind::DoorFrame, c, r, 1, 1, top, grid.wallHeight);
         const std::string& name = ch == 'D' ? std::string("door") : grid.markers[static_cast<unsigned char>(ch)].name;
-        out.markers.push_back({name, cellCentre(c, r, floor), acrossX ? 0.f : 90.f, c, r, index});
+        out.markers.push_back({name, cellCentre(c, r, floor), acrossX ? 0.f : 90.f, c, r, index, true});
       }
     }
     return std::nullopt;

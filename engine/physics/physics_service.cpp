@@ -48,23 +48,21 @@ void PhysicsService::forward(const TriggerEvent& e) {
   }
 }
 
-void PhysicsService::syncAll(bool settle) {
+void PhysicsService::sync() {
   // A rebuilt shape ends its trigger pairs, and the exit it sends may disable or destroy
   // colliders: walk a copy and skip the ones that left.
   walking_ = live_;
   for (Collider* c : walking_)
-    if (c->inPhysics_) c->sync(physics_, settle);
+    if (c->inPhysics_) c->sync(physics_);
   walking_.clear();
 }
 
-void PhysicsService::sync() { syncAll(false); }
-
 void PhysicsService::syncOne(Collider& c) {
-  if (c.inPhysics_) c.sync(physics_, false);
+  if (c.inPhysics_) c.sync(physics_);
 }
 
 void PhysicsService::fixedStep(float) {
-  syncAll(true);
+  sync();
   physics_.updateTriggers();
 }
 
@@ -77,7 +75,7 @@ void PhysicsService::add(Collider& c) {
     attached_.push_back(&c);
     c.attach(physics_);
   } else {
-    c.sync(physics_, false);
+    c.sync(physics_);
     c.setPhysicsEnabled(physics_, true);
   }
 }

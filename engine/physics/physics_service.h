@@ -32,7 +32,6 @@ class PhysicsService : public Service {
 
  private:
   void forward(const TriggerEvent& event);
-  void syncAll(bool settle);
 
   PhysicsWorld physics_;
   std::vector<Collider*> live_;      // enabled and in the physics world

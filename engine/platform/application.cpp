@@ -3,8 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -55,15 +60,43 @@ bool isSafeWebAddress(std::string_view url) {
   return true;
 }
 
+std::string contentPageAddress(std::string_view page) {
+  namespace fs = std::filesystem;
+  if (page.empty() || page.size() > 256 || page.find("://") != std::string_view::npos) return {};
+  for (char c : page)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\') return {};
+  const fs::path relative(page);
+  if (relative.is_absolute() || relative.extension() != ".html") return {};
+  std::error_code error;
+  const fs::path root = fs::weakly_canonical(contentDir(), error);
+  const fs::path file = fs::weakly_canonical(root / relative, error);
+  if (error || !fs::is_regular_file(file, error)) return {};
+  // Nothing outside the content folder, by ".." or by a link.
+  const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (rootEnd != root.end()) return {};
+  std::string address = "file://";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c))
+      address += static_cast<char>(c);
+    else
+      address += fmt::format("%{:02X}", c);
+  }
+  return address;
+}
+
 std::vector<std::string> browserCommand(std::string_view url) { return {"xdg-open", std::string(url)}; }
 
 bool openUrl(std::string_view url) {
+  std::string address(url);
   if (!isSafeWebAddress(url)) {
-    log::warning("Not a web address that can be opened: \"" + std::string(url.substr(0, 200)) + "\"");
-    return false;
+    address = contentPageAddress(url);
+    if (address.empty()) {
+      log::warning("Not a web address that can be opened: \"" + std::string(url.substr(0, 200)) + "\"");
+      return false;
+    }
   }
-  log::info("Opening " + std::string(url));
-  return opener() ? opener()(url) : spawnBrowser(url);
+  log::info("Opening " + address);
+  return opener() ? opener()(address) : spawnBrowser(address);
 }
 
 void setUrlOpener(UrlOpener o) { opener() = std::move(o); }

@@ -15,11 +15,15 @@ void setTargetFrameRate(int fps);
 int vSyncCount();
 void setVSyncCount(int count);
 
-// Opens a web page in the system's browser. Only http and https addresses without spaces or
-// control characters are opened; the address goes to the browser as one argument, never
-// through a shell. False when it was refused or could not be started.
+// Opens a page in the system's browser: an http or https address without spaces or control
+// characters, or one of the game's own pages named by its place under the content folder
+// ("pages/privacy.html"), which must be an .html file there. The address goes to the browser as
+// one argument, never through a shell. False when it was refused or could not be started.
 bool openUrl(std::string_view url);
 bool isSafeWebAddress(std::string_view url);
+// The file:// address of one of the game's own pages; empty when the name is not such a page
+// (not .html, outside the content folder, missing).
+std::string contentPageAddress(std::string_view page);
 // The command that opens a web page: the program and its arguments.
 std::vector<std::string> browserCommand(std::string_view url);
 // Tests put a recorder here instead of starting a browser; an empty function restores it.

@@ -89,9 +89,19 @@ void Window::setSize(int w, int h) { SDL_SetWindowSize(impl_->window, std::max(w
 
 bool Window::setVSyncCount(int count) {
   count = std::clamp(count, 0, 4);
+  // The driver is asked once per wish: the loop repeats the wish every frame.
+  if (count == requestedVSync_) return vSync_ == count;
+  requestedVSync_ = count;
+  // The offscreen driver has no screen to wait for: it takes the wish and never waits. Nothing
+  // to warn about either.
+  if (headless_) {
+    vSync_ = 0;
+    return count == 0;
+  }
   if (SDL_GL_SetSwapInterval(count) != 0) {
-    // The offscreen driver has no screen to wait for; that is not worth a warning there.
-    if (!headless_ && count > 0) log::warning(std::string("Vertical sync is not available: ") + SDL_GetError());
+    if (count > 0)
+      log::warning(std::string("Vertical sync is not available: ") + SDL_GetError() +
+                   "; the frame limiter holds the frame rate instead");
     vSync_ = 0;
     return false;
   }

@@ -35,7 +35,8 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   void setFullscreen(bool on);
   void setSize(int width, int height);
-  // 0 off, 1 every refresh, 2 every other; false when the driver will not do it.
+  // 0 off, 1 every refresh, 2 every other; false when the driver will not do it, which is
+  // reported once per count asked for.
   bool setVSyncCount(int count);
   int vSyncCount() const { return vSync_; }
 
@@ -51,6 +52,7 @@ class Window {
   bool headless_ = false;
   bool fullscreen_ = false;
   int vSync_ = 0;
+  int requestedVSync_ = -1;
 };
 
 }  // namespace eng

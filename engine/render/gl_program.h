@@ -25,6 +25,15 @@ class GlProgram {
   bool ok() const { return id_ != 0; }
   void use() const { glUseProgram(id_); }
   GLint location(const char* uniform);
+  // For the uniforms set on every draw: looked up once by whoever draws, then set by handle.
+  GLint handle(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
+  static void set(GLint h, float v) { glUniform1f(h, v); }
+  static void set(GLint h, Vec2 v) { glUniform2f(h, v.x, v.y); }
+  static void set(GLint h, const Vec3& v) { glUniform3f(h, v.x, v.y, v.z); }
+  static void set(GLint h, const Vec4& v) { glUniform4f(h, v.x, v.y, v.z, v.w); }
+  static void set(GLint h, const Mat4& m) { glUniformMatrix4fv(h, 1, GL_FALSE, &m[0][0]); }
+  static void set(GLint h, const glm::mat3& m) { glUniformMatrix3fv(h, 1, GL_FALSE, &m[0][0]); }
+  static void setArray(GLint h, const Vec4* v, int count) { glUniform4fv(h, count, &v[0].x); }
 
   void set(const char* u, int v) { glUniform1i(location(u), v); }
   void set(const char* u, float v) { glUniform1f(location(u), v); }

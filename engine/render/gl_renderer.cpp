@@ -200,7 +200,7 @@ void GlRenderer::chooseLights(const BoundingBox& b) {
   }
 }
 
-void GlRenderer::bindLights(GlProgram& p) {
+void GlRenderer::bindLights(const SurfaceForm& form) {
   const int n = static_cast<int>(order_.size());
   if (n == 0) return;
   Vec4 pos[kMaxLightsPerDraw], col[kMaxLightsPerDraw], dir[kMaxLightsPerDraw], spot[kMaxLightsPerDraw];
@@ -211,23 +211,17 @@ void GlRenderer::bindLights(GlProgram& p) {
     dir[i] = g.direction;
     spot[i] = g.spot;
   }
-  p.setArray("uLightPos", pos, n);
-  p.setArray("uLightColor", col, n);
-  p.setArray("uLightDir", dir, n);
-  p.setArray("uLightSpot", spot, n);
+  GlProgram::setArray(form.lightPos, pos, n);
+  GlProgram::setArray(form.lightColor, col, n);
+  GlProgram::setArray(form.lightDir, dir, n);
+  GlProgram::setArray(form.lightSpot, spot, n);
 }
 
 void GlRenderer::applyBlend(const Material& m) {
-  if (m.blends()) {
-    glEnable(GL_BLEND);
-    // Colour blends as the material says; coverage only ever grows.
-    glBlendFuncSeparate(glFactor(m.srcBlend), glFactor(m.dstBlend), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
-  }
-  glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);
-  if (m.doubleSided) glDisable(GL_CULL_FACE);
-  else glEnable(GL_CULL_FACE);
+  // Colour blends as the material says; coverage only ever grows.
+  state_.blend(m.blends(), glFactor(m.srcBlend), glFactor(m.dstBlend));
+  state_.depthWrite(m.zWrite);
+  state_.cull(!m.doubleSided);
 }
 
 void GlRenderer::setCameraUniforms(GlProgram& p) {
@@ -247,7 +241,7 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
   }
 }
 
-GlProgram* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
+GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
   uint32_t features = m.getTexture3D("_Noise3D") ? kNoise : 0u;
   if (m.getFloat("_SoftEdge") > 0) features |= kSoftEdge;
   if (m.shading == Shading::Lit) {
@@ -256,13 +250,34 @@ GlProgram* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
   }
   GlProgram* p = surfaces_.get(features, m.shading == Shading::Lit ? lightCount : 0);
   if (!p) return nullptr;
-  p->use();
-  int& pass = surfaceCamera_[p];
-  if (pass != cameraPass_) {
-    pass = cameraPass_;
+  if (p != currentSurface_) {
+    p->use();
+    currentSurface_ = p;
+  }
+  auto [it, fresh] = surfaceForms_.try_emplace(p);
+  SurfaceForm& form = it->second;
+  if (fresh) {
+    form.program = p;
+    form.model = p->handle("uModel");
+    form.normalMatrix = p->handle("uNormalMatrix");
+    form.uvTransform = p->handle("uUvTransform");
+    form.color = p->handle("uColor");
+    form.emission = p->handle("uEmission");
+    form.noiseStrength = p->handle("uNoiseStrength");
+    form.noiseScale = p->handle("uNoiseScale");
+    form.noiseDrift = p->handle("uNoiseDrift");
+    form.softEdge = p->handle("uSoftEdge");
+    form.smoothness = p->handle("uSmoothness");
+    form.lightPos = p->handle("uLightPos");
+    form.lightColor = p->handle("uLightColor");
+    form.lightDir = p->handle("uLightDir");
+    form.lightSpot = p->handle("uLightSpot");
+  }
+  if (form.cameraPass != cameraPass_) {
+    form.cameraPass = cameraPass_;
     setCameraUniforms(*p);
   }
-  return p;
+  return &form;
 }
 
 void GlRenderer::drawSurface(const Queued& q) {
@@ -273,34 +288,33 @@ void GlRenderer::drawSurface(const Queued& q) {
   const auto& r = g.submeshes[it.submesh];
   if (r.count == 0) return;
   if (m.shading == Shading::Lit) chooseLights(q.bounds);
-  GlProgram* program = surfaceProgram(m, static_cast<int>(order_.size()));
-  if (!program) return;
-  GlProgram& p = *program;
+  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()));
+  if (!form) return;
+  const SurfaceForm& f = *form;
   applyBlend(m);
-  p.set("uModel", it.world);
-  p.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it.world))));
-  p.set("uUvTransform", Vec4(m.tiling, m.offset));
-  p.set("uColor", toLinear4(m.color));
+  GlProgram::set(f.model, it.world);
+  GlProgram::set(f.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.world))));
+  GlProgram::set(f.uvTransform, Vec4(m.tiling, m.offset));
+  GlProgram::set(f.color, toLinear4(m.color));
   const float emissionScale = m.getFloat(Material::kEmissionIntensityProperty, 1);
-  p.set("uEmission", m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, surfaceTexture(m.mainTexture.get()));
+  GlProgram::set(f.emission, m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
+  state_.texture2D(0, surfaceTexture(m.mainTexture.get()));
   if (const auto noise = m.getTexture3D("_Noise3D")) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_3D, textures_.get(*noise, frame_));
     glActiveTexture(GL_TEXTURE0);
-    p.set("uNoiseStrength", m.getFloat("_NoiseStrength", 0.5f));
-    p.set("uNoiseScale", m.getFloat("_NoiseScale", 0.25f));
+    GlProgram::set(f.noiseStrength, m.getFloat("_NoiseStrength", 0.5f));
+    GlProgram::set(f.noiseScale, m.getFloat("_NoiseScale", 0.25f));
     // Dust and haze drift through the world at the material's speed, in lengths of the
     // texture a second.
-    p.set("uNoiseDrift", Vec3(m.getFloat("_NoiseDriftX"), m.getFloat("_NoiseDriftY"), m.getFloat("_NoiseDriftZ")) * time_);
+    GlProgram::set(f.noiseDrift, Vec3(m.getFloat("_NoiseDriftX"), m.getFloat("_NoiseDriftY"), m.getFloat("_NoiseDriftZ")) * time_);
   }
-  if (m.getFloat("_SoftEdge") > 0) p.set("uSoftEdge", m.getFloat("_SoftEdge"));
+  if (m.getFloat("_SoftEdge") > 0) GlProgram::set(f.softEdge, m.getFloat("_SoftEdge"));
   if (m.shading == Shading::Lit) {
-    p.set("uSmoothness", std::clamp(m.smoothness, 0.f, 1.f));
-    bindLights(p);
+    GlProgram::set(f.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
+    bindLights(f);
   }
-  glBindVertexArray(g.vao);
+  state_.vertexArray(g.vao);
   glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
   ++stats_.drawCalls;
   stats_.triangles += r.count / 3;
@@ -336,18 +350,17 @@ void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, con
   }
   const Material& m = *d.material;
   particle_.use();
+  currentSurface_ = nullptr;
   particle_.set("uViewProj", viewProj);
   particle_.set("uMainTex", 0);
   particle_.set("uColor", toLinear4(m.color));
   // Particles always blend; an opaque particle material is taken as the usual alpha blend.
-  glEnable(GL_BLEND);
-  if (m.blends()) glBlendFuncSeparate(glFactor(m.srcBlend), glFactor(m.dstBlend), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, surfaceTexture(m.mainTexture ? m.mainTexture.get() : particleDot_.get()));
-  glBindVertexArray(streamVao_);
+  if (m.blends()) state_.blend(true, glFactor(m.srcBlend), glFactor(m.dstBlend));
+  else state_.blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  state_.depthWrite(false);
+  state_.cull(false);
+  state_.texture2D(0, surfaceTexture(m.mainTexture ? m.mainTexture.get() : particleDot_.get()));
+  state_.vertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(float)), stream_.data(), GL_STREAM_DRAW);
   const GLsizei stride = 9 * sizeof(float);
@@ -433,6 +446,8 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_3D, white3d_);
   glActiveTexture(GL_TEXTURE0);
+  state_.forget();
+  currentSurface_ = nullptr;
   for (const Queued& q : opaque_) drawSurface(q);
 
   for (const ParticleDraw& p : f.particles) {

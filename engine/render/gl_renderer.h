@@ -6,6 +6,7 @@
 #include "engine/render/gl_post.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_resources.h"
+#include "engine/render/gl_state.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -43,12 +44,19 @@ class GlRenderer final : public Renderer {
   void renderShadowMap(const RenderFrame& frame);
   void renderCamera(const RenderFrame& frame, const CameraView& camera);
   void drawSurface(const Queued& q);
+  // A surface program with the handles of what every draw sets on it.
+  struct SurfaceForm {
+    GlProgram* program = nullptr;
+    int cameraPass = 0;  // the camera pass it was last set up for
+    GLint model, normalMatrix, uvTransform, color, emission, noiseStrength, noiseScale, noiseDrift, softEdge, smoothness;
+    GLint lightPos, lightColor, lightDir, lightSpot;
+  };
   // The surface program for a material, with this camera's values set on it.
-  GlProgram* surfaceProgram(const Material& m, int lightCount);
+  SurfaceForm* surfaceProgram(const Material& m, int lightCount);
   void setCameraUniforms(GlProgram& p);
   // The lights that reach a thing, most important first, into order_; then onto a program.
   void chooseLights(const BoundingBox& bounds);
-  void bindLights(GlProgram& p);
+  void bindLights(const SurfaceForm& form);
   void drawParticles(const ParticleDraw& draw, const CameraView& camera, const Mat4& viewProj);
   void drawUi(const UiDrawList& ui, int width, int height);
   void applyBlend(const Material& m);
@@ -56,7 +64,9 @@ class GlRenderer final : public Renderer {
   GlTarget& sceneTarget(int width, int height);
 
   GlProgramVariants surfaces_;
-  std::unordered_map<GlProgram*, int> surfaceCamera_;  // the camera pass each form was last set up for
+  std::unordered_map<GlProgram*, SurfaceForm> surfaceForms_;
+  GlStateCache state_;
+  GlProgram* currentSurface_ = nullptr;  // the program in use while surfaces are drawn
   GlProgram depth_, particle_, ui_;
   GlPostChain post_;
   GlMeshCache meshes_;

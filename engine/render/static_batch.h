@@ -13,7 +13,11 @@ namespace eng {
 // tens, while whole cells out of view are still skipped.
 class StaticBatch {
  public:
-  explicit StaticBatch(float cellSize = 6) : cellSize_(cellSize) {}
+  // Metres. A draw takes the eight lamps nearest it: a cell this size holds few enough lamps
+  // (with its neighbours' in reach) and few enough draws for a phone.
+  static constexpr float kLightingCell = 12;
+
+  explicit StaticBatch(float cellSize = kLightingCell) : cellSize_(cellSize) {}
 
   void add(const Mesh& mesh, int submesh, const Material* material, const Mat4& world, int layer = 0, bool castShadows = true);
   // The merged pieces, each with an identity world matrix; valid while the batch lives.

@@ -40,11 +40,16 @@ UiFont::UiFont(const Files& files) : faces_(std::make_unique<Faces>()) {
     return;
   }
   const std::string* paths[4] = {&files.regular, &files.bold, &files.italic, &files.boldItalic};
+  const char* styles[4] = {"regular", "bold", "italic", "bold italic"};
   for (int s = 0; s < 4; ++s) {
     if (paths[s]->empty()) continue;
     if (FT_New_Face(faces_->library, paths[s]->c_str(), 0, &faces_->face[s]) != 0) {
       faces_->face[s] = nullptr;
-      if (s == 0) log::error("UiFont: cannot read the font file " + *paths[s] + "; text will not show");
+      if (s == 0)
+        log::error("UiFont: cannot read the font file " + *paths[s] + "; text will not show");
+      else
+        log::warning(fmt::format("UiFont: cannot read the {} font file {}; that style is made from the regular "
+                                 "face and looks rougher", styles[s], *paths[s]));
     }
   }
 }

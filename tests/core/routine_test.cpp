@@ -186,3 +186,54 @@ TEST_F(Routines, RoutineThatStopsItselfEndsAtItsNextWait) {
   EXPECT_EQ(c.steps, 1);
   EXPECT_FALSE(h.running());
 }
+
+namespace {
+struct Waits : Component {
+  std::vector<uint64_t> resumedAt;  // frame numbers
+  Routine shortWaits(bool realTime) {
+    for (int i = 0; i < 3; ++i) {
+      if (realTime)
+        co_await RealSeconds(0.001);
+      else
+        co_await Seconds(0);
+      resumedAt.push_back(world().frame());
+    }
+  }
+  Routine oneSecond(bool realTime, bool& done) {
+    if (realTime)
+      co_await RealSeconds(1);
+    else
+      co_await Seconds(1);
+    done = true;
+  }
+};
+}  // namespace
+
+TEST(TimedWaits, AWaitNeverResumesInTheFrameItStarted) {
+  for (const bool realTime : {false, true}) {
+    SCOPED_TRACE(realTime);
+    World world;
+    auto& w = world.createObject("w").addComponent<Waits>();
+    world.step(1 / 60.f);
+    w.startRoutine(w.shortWaits(realTime));
+    for (int f = 0; f < 5; ++f) world.step(1 / 60.f);
+    // Each wait that is already due when it starts still waits for the next frame.
+    EXPECT_EQ(w.resumedAt, (std::vector<uint64_t>{2, 3, 4}));
+  }
+}
+
+TEST(TimedWaits, ALongFrameMovesGameTimeByAThirdOfASecondAtMost) {
+  World world;
+  auto& w = world.createObject("w").addComponent<Waits>();
+  bool gameDone = false, realDone = false;
+  w.startRoutine(w.oneSecond(false, gameDone));
+  w.startRoutine(w.oneSecond(true, realDone));
+  world.step(5);  // a hitch: the window was dragged, the phone woke up
+  EXPECT_FLOAT_EQ(world.time().delta(), 1 / 3.f);
+  EXPECT_NEAR(world.time().time(), 1 / 3.0, 1e-6);
+  EXPECT_TRUE(realDone) << "real time is what passed";
+  EXPECT_FALSE(gameDone) << "the game does not leap five seconds ahead";
+  world.step(1 / 3.0);
+  world.step(1 / 3.0);
+  EXPECT_TRUE(gameDone);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,18 +27,27 @@ struct Browser : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Browser, TappingThePolicyLinkOpensItsPageThenLogs) {
-  Policies& link = world.createObject("Policy").addComponent<Policies>();
-  link.url = "https://example.com/privacy";
+TEST_F(Browser, TheTermsAndPrivacyLinksOpenTheGamesOwnPages) {
+  world.createObject("Policy").addComponent<Policies>();
   LogCapture log;
   world.findIncludingInactive("Policy")->sendTapped();
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy"}));
   EXPECT_TRUE(log.contains(LogLevel::Info, "pressed"));
-
   ManagerIntro& intro = world.createObject("Manager").addComponent<ManagerIntro>();
   intro.OpenPrivacyPolicy();
   ASSERT_EQ(opened.size(), 2u);
-  EXPECT_NE(opened[1], opened[0]) << "the two links have pages of their own";
+  EXPECT_TRUE(opened[0].ends_with("/pages/terms.html")) << opened[0];
+  EXPECT_TRUE(opened[1].ends_with("/pages/privacy.html")) << opened[1];
+  for (const std::string& page : opened) {
+    ASSERT_TRUE(page.starts_with("file://"));
+    std::ifstream file(page.substr(7));
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("collect"), std::string::npos) << page << " says what the game collects";
+  }
+
+  Policies& web = world.createObject("Web").addComponent<Policies>();
+  web.url = "https://example.com/privacy";
+  web.object().sendTapped();
+  EXPECT_EQ(opened.back(), "https://example.com/privacy");
 }
 
 TEST_F(Browser, OnlyPlainWebAddressesReachTheBrowser) {

@@ -41,7 +41,7 @@ struct Gate : ::testing::Test {
     o.transform().setPosition(at);
     auto& obstacle = o.addComponent<NavMeshObstacle>();
     obstacle.center = {0, 1.1f, 0};
-    obstacle.size = {0.6f, 2, 0.6f};
+    obstacle.size = {0.6f, 2.2f, 0.6f};
     return obstacle;
   }
 };

@@ -168,6 +168,19 @@ TEST_F(NavAgentsTest, AStandingAgentIsPushedAsideNotWalkedThrough) {
   EXPECT_LT(flatDistance(walker.position(), {7, 0, -8}), 0.3f);
 }
 
+TEST_F(NavAgentsTest, OverlappingAgentsPartEvenlyAwayFromEachOther) {
+  // Two standing figures put 0.2 apart (a teleport, a spawn point): each steps back from the other.
+  NavAgent& left = agents.add({-0.1f, 0, -8});
+  NavAgent& right = agents.add({0.1f, 0, -8});
+  run(0.5f);
+  const float reach = left.params.radius + right.params.radius;
+  EXPECT_GE(flatDistance(left.position(), right.position()), reach * 0.95f);
+  EXPECT_LT(left.position().x, -0.1f - 0.1f) << "the left one moved left";
+  EXPECT_GT(right.position().x, 0.1f + 0.1f) << "the right one moved right";
+  EXPECT_NEAR(left.position().x + right.position().x, 0, 0.05f) << "each gave way by half";
+  EXPECT_NEAR(left.position().z, -8, 0.05f);
+}
+
 TEST_F(NavAgentsTest, StoppedAndDisabledAgentsStandStill) {
   NavAgent& a = agents.add({-8, 0, -8});
   a.setDestination({8, 0, -8});

@@ -44,6 +44,16 @@ TEST_F(NavMeshAgentTest, MovesItsObjectAndTurnsItTowardsTheMotion) {
   EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
 }
 
+TEST_F(NavMeshAgentTest, AFreshAgentTurnsAtAHundredAndTwentyDegreesASecond) {
+  NavMeshAgent& agent = spawn({-8, 0, -8});  // faces +z; its walk is +x
+  ASSERT_TRUE(agent.setDestination({8, 0, -8}));
+  world.advance(0.25);
+  EXPECT_NEAR(angleBetween(agent.transform().forward(), kForward), 30, 6);
+  world.advance(0.6);
+  EXPECT_NEAR(angleBetween(agent.transform().forward(), kRight), 0, 1);
+  EXPECT_NEAR(glm::length(agent.velocity()), 3.5f, 0.05f) << "at its default speed";
+}
+
 TEST_F(NavMeshAgentTest, StandsStillWhileGameTimeIsStopped) {
   NavMeshAgent& agent = spawn({-8, 0, -8});
   agent.setDestination({8, 0, -8});

@@ -210,3 +210,37 @@ TEST_F(Ground, WalksOffALedgeAndFalls) {
 }
 
 }  // namespace
+
+TEST_F(Ground, WhatMovesIntoTheBodyPushesItOutButNeverThroughAWall) {
+  // A door leaf swung shut 0.3 into the body's right side (its face at x = 0.1, the radius 0.4, the
+  // skin 0.08), with a wall behind the body on its left: none, far enough to leave room, too near.
+  struct Case {
+    const char* what;
+    float wallFace;  // 0: no wall
+    float lowestX, highestX;
+  };
+  const Case cases[] = {{"no wall", 0, -0.5f, -0.299f},
+                        {"room behind", -0.9f, -0.5f, -0.299f},
+                        {"no room behind", -0.55f, -0.55f + 0.4f - 1e-3f, 1e-3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsWorld room;
+    ColliderSettings floor;
+    floor.position = {0, -0.1f, 0};
+    room.add(ColliderShape::box({40, 0.2f, 40}), floor);
+    if (c.wallFace != 0) {
+      ColliderSettings wall;
+      wall.position = {c.wallFace - 0.5f, 1.5f, 0};
+      room.add(ColliderShape::box({1, 3, 4}), wall);
+    }
+    CapsuleMover standing{room, body(), {0, 0.98f, 0}};
+    ColliderSettings leaf;
+    leaf.position = {0.6f, 1.5f, 0};
+    room.add(ColliderShape::box({1, 3, 1}), leaf);
+    for (int frame = 0; frame < 10; ++frame) standing.move({0, -0.01f, 0});
+    const float x = standing.position().x;
+    EXPECT_LE(x, c.highestX);
+    EXPECT_GE(x, c.lowestX);
+    EXPECT_TRUE(standing.isGrounded());
+  }
+}

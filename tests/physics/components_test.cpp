@@ -195,3 +195,34 @@ TEST(PhysicsComponents, SceneFilesSetTheirFields) {
 }
 
 }  // namespace
+
+TEST_F(Level, OnlyABodyMarkedMovingSetsOffAZoneThatIsScenery) {
+  // A door leaf that swings shut into a zone, as the ward door ends over an exit zone; the leaf is
+  // a trigger while it swings, as the door controller makes it.
+  for (const bool movingBody : {false, true}) {
+    SCOPED_TRACE(movingBody);
+    World world;
+    SceneObject& z = world.createObject("Zone");
+    z.transform().setPosition({0, 1, 1});
+    auto& zoneBox = z.addComponent<BoxCollider>();
+    zoneBox.size = {1, 2, 1};
+    zoneBox.isTrigger = true;
+    auto& heard = z.addComponent<Witness>().heard;
+    SceneObject& leaf = world.createObject("Leaf");
+    leaf.transform().setPosition({0, 1, 0});
+    auto& leafBox = leaf.addComponent<BoxCollider>();
+    leafBox.center = {0, 0, 0.5f};
+    leafBox.size = {0.1f, 2, 1};
+    leafBox.movingBody = movingBody;
+    leafBox.isTrigger = true;
+    leaf.transform().setRotation(angleAxis(90, kUp));  // open, clear of the zone
+    world.advance(0.1);
+    for (int frame = 0; frame <= 60; ++frame) {
+      leaf.transform().setRotation(angleAxis(90.f - 1.5f * static_cast<float>(frame), kUp));
+      world.step(1.f / 60);
+    }
+    leafBox.isTrigger = false;
+    world.advance(0.5);
+    EXPECT_EQ(heard, movingBody ? std::vector<std::string>{"enter Leaf"} : std::vector<std::string>{});
+  }
+}

@@ -135,6 +135,31 @@ TEST_F(Row, LayerMatrixIsSymmetric) {
   EXPECT_FALSE(m.collides(4, 3));
   EXPECT_EQ(m.mask(3), kAllLayers & ~layerBit(4));
   EXPECT_EQ(m.mask(40), kNoLayers);
+  // The last layer is a layer like any other; one past it is none.
+  m.set(31, 0, false);
+  EXPECT_FALSE(m.collides(0, 31));
+  EXPECT_TRUE(m.collides(31, 31));
+  EXPECT_EQ(m.mask(32), kNoLayers);
+  EXPECT_EQ(m.mask(-1), kNoLayers);
+  const LayerMask before = m.mask(0);
+  m.set(32, 0, false);
+  m.set(0, -1, false);
+  EXPECT_EQ(m.mask(0), before);
+}
+
+TEST(PhysicsWorldInput, TheLastLayerIsKeptAndOnePastItFallsBack) {
+  LogCapture log;
+  PhysicsWorld world;
+  ColliderSettings last, past;
+  last.layer = 31;
+  past.layer = 32;
+  const ColliderId a = world.add(ColliderShape::box({1, 1, 1}), last);
+  const ColliderId b = world.add(ColliderShape::box({1, 1, 1}), past);
+  EXPECT_EQ(world.layer(a), 31);
+  EXPECT_EQ(world.layer(b), 0);
+  EXPECT_EQ(log.count("layer 32 is not in 0..31"), 1);
+  EXPECT_EQ(log.count("layer 31"), 0);
+  EXPECT_EQ(world.overlapSphere({0, 0, 0}, 1, layerBit(31)), std::vector<ColliderId>{a});
 }
 
 TEST(PhysicsWorldInput, BadShapesAndLayersAreReportedAndFallBack) {

@@ -103,6 +103,21 @@ TEST_F(Zone, StaticCollidersDoNotTriggerStaticZones) {
   EXPECT_EQ(step(), Heard{"enter ball"});
 }
 
+TEST_F(Zone, ANearMissIsNoEntry) {
+  // The zone's face is at x = 1 and the ball's radius 0.5: within the contact margin is not inside.
+  struct Case {
+    float x;
+    bool inside;
+  };
+  for (const Case c : {Case{1.52f, false}, Case{1.505f, false}, Case{1.48f, true}}) {
+    SCOPED_TRACE(c.x);
+    put(ball, 5);
+    step();
+    put(ball, c.x);
+    EXPECT_EQ(step(), c.inside ? Heard{"enter ball"} : Heard{});
+  }
+}
+
 TEST_F(Zone, LayerMatrixAndTriggerSwitchDecidePairs) {
   world.setLayer(ball, 4);
   world.layers().set(0, 4, false);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
@@ -47,6 +51,26 @@ TEST_F(WebPages, ARefusedAddressNeverReachesTheOpener) {
   EXPECT_FALSE(application::openUrl("file:///home"));
   EXPECT_EQ(opened_, std::vector<std::string>{"https://example.com/terms"});
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Not a web address that can be opened"));
+}
+
+TEST_F(WebPages, TheGamesOwnPagesOpenOnlyFromTheContentFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("asylum_pages_" + std::to_string(getpid()));
+  fs::create_directories(root / "content" / "pages");
+  for (const char* f : {"content/pages/privacy.html", "content/pages/notes.txt", "outside.html"})
+    std::ofstream(root / f) << "<p>page</p>";
+  fs::create_symlink(root / "outside.html", root / "content" / "pages" / "linked.html");
+  setenv("ASYLUM_CONTENT", (root / "content").c_str(), 1);
+  LogCapture log;
+  EXPECT_TRUE(application::openUrl("pages/privacy.html"));
+  for (const char* refused : {"pages/notes.txt", "pages/missing.html", "../outside.html", "pages/../../outside.html",
+                              "pages/linked.html", "/pages/privacy.html", "pages/privacy.html --new-window",
+                              "file://pages/privacy.html"})
+    EXPECT_FALSE(application::openUrl(refused)) << refused;
+  const std::string expected = "file://" + fs::weakly_canonical(root / "content" / "pages" / "privacy.html").string();
+  EXPECT_EQ(opened_, std::vector<std::string>{expected});
+  unsetenv("ASYLUM_CONTENT");
+  fs::remove_all(root);
 }
 
 TEST(Application, FrameSettingsKeepTheirRanges) {

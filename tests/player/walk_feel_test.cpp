@@ -75,8 +75,10 @@ TEST_F(WalkFeel, TheBobSwaysOnASlantedLineAndSettlesWhenTheWalkStops) {
       EXPECT_LT(o.x * o.y, 0) << "frame " << i;
     }
   }
-  EXPECT_GT(highest, 0.03f);
-  EXPECT_LT(lowest, -0.03f);
+  // A fresh bob (0.05 at full speed, eased by the speed fraction and smoothed over 0.1 s) at the
+  // walk's speed: a change of any of those defaults shows here.
+  EXPECT_NEAR(highest, 0.034f, 0.004f);
+  EXPECT_NEAR(lowest, -0.031f, 0.004f);
   EXPECT_TRUE(bob.walking());
 
   letGo();

@@ -161,3 +161,32 @@ TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_TRUE(capture.contains(LogLevel::Error, "Missing"));
   unsetenv("ASYLUM_CONTENT");
 }
+
+TEST(SceneLoading, AFailedBackgroundLoadIsDoneAndLeavesTheSceneInPlace) {
+  const auto dir = std::filesystem::temp_directory_path() / ("asylum_scene_fail_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Broken.json") << R"({"objects": [{"name": )";
+  setenv("ASYLUM_CONTENT", dir.c_str(), 1);
+  for (const char* name : {"Missing", "Broken"}) {
+    SCOPED_TRACE(name);
+    for (const bool held : {true, false}) {
+      World world;
+      world.createObject("Old");
+      LogCapture log;
+      auto op = world.service<Scenes>().loadAsync(name);
+      op->allowSceneActivation = !held;
+      // Whoever waits on the load (the loading screen) must see it end, activation held or not.
+      for (int i = 0; i < 10000 && !op->isDone(); ++i) {
+        world.step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(op->isDone());
+      EXPECT_TRUE(op->failed());
+      world.advance(0.5);
+      EXPECT_NE(world.find("Old"), nullptr);
+      EXPECT_EQ(log.count(name), 1);
+    }
+  }
+  unsetenv("ASYLUM_CONTENT");
+  std::filesystem::remove_all(dir);
+}

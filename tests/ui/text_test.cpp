@@ -140,6 +140,19 @@ TEST(Font, AMissingFileIsReportedAndTextStillLaysOut) {
   EXPECT_GT(mesh.characters[1].pen.x, mesh.characters[0].pen.x);
 }
 
+TEST(Font, TheGamesFacesAreInstalledAndAMissingStyleIsReportedOnce) {
+  LogCapture log;
+  UiFont& standard = UiFont::standard();
+  EXPECT_GT(standard.glyph(U'a', false, true, 24).size.x, 0);
+  EXPECT_FALSE(log.contains(LogLevel::Warning, "UiFont")) << "the oblique faces come with the set-up";
+
+  UiFont font({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "", "/nonexistent/Oblique.ttf", ""});
+  ASSERT_TRUE(font.loaded());
+  for (char32_t c : U"slanted words") font.glyph(c, false, true, 24);
+  EXPECT_GT(font.glyph(U'a', false, true, 24).size.x, 0) << "made from the regular face";
+  EXPECT_EQ(log.count("/nonexistent/Oblique.ttf"), 1);
+}
+
 TEST(GlyphAtlas, GrowsWhenFullAndKeepsTheOldTextureAlive) {
   UiGlyphAtlas atlas(64);
   const Texture2D* first = &atlas.texture();

@@ -39,6 +39,9 @@ struct Level : ::testing::Test {
     EXPECT_TRUE(doc) << error;
     auto report = buildScene(world, doc);
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
+    // The level's hunters are left out: this is about what the player can take and open.
+    for (SceneObject* root : world.roots())
+      if (root->name().rfind("Hunters", 0) == 0) root->setActive(false);
     world.step(1 / 60.0);
     // The opening texts are skipped with their button, bottom right.
     tap({kW - 120 * kUi, 60 * kUi});

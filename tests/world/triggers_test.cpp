@@ -149,7 +149,9 @@ TEST_F(TriggerLevel, AStopReportsTheHandUntilAnythingLeaves) {
   auto& stop = zone("Stop", {0, 0, 0}).addComponent<TriggerActivator>();
   SceneObject& tip = world.createObject("Tip");
   tip.setTag("Manecilla_1");
-  tip.addComponent<SphereCollider>().radius = 0.1f;
+  auto& tipCollider = tip.addComponent<SphereCollider>();
+  tipCollider.radius = 0.1f;
+  tipCollider.movingBody = true;  // the hand sets off its stops
   tip.transform().setPosition({0, 10, 0});
   world.advance(0.1);
 

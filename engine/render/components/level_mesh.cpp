@@ -2,11 +2,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/level_map.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/render_assets.h"
+#include "engine/render/static_batch.h"
 #include "engine/scene/registry.h"
 
 namespace eng {
@@ -32,36 +37,46 @@ void LevelMesh::onCreate() {
   struct Part {
     SurfaceKind kind;
     std::shared_ptr<Material> material;
-    Mesh mesh;
+    const char* name;
   };
   auto orGrey = [](const std::shared_ptr<Material>& m) { return m ? m : RenderAssets::plain(Color(0.5f, 0.5f, 0.5f)); };
-  Part parts[] = {{SurfaceKind::Floor, orGrey(floorMaterial), Mesh("LevelFloor")},
-                  {SurfaceKind::Wall, orGrey(wallMaterial), Mesh("LevelWalls")},
-                  {SurfaceKind::Ceiling, orGrey(ceilingMaterial), Mesh("LevelCeiling")},
-                  {SurfaceKind::DoorFrame, orGrey(doorFrameMaterial ? doorFrameMaterial : wallMaterial), Mesh("LevelDoorFrames")},
-                  {SurfaceKind::Step, orGrey(stepMaterial ? stepMaterial : floorMaterial), Mesh("LevelSteps")},
-                  {SurfaceKind::Ramp, orGrey(stepMaterial ? stepMaterial : floorMaterial), Mesh("LevelRamps")}};
-  auto partOf = [&](SurfaceKind k) -> Part& {
-    for (Part& p : parts)
-      if (p.kind == k) return p;
-    return parts[0];
+  const Part parts[] = {{SurfaceKind::Floor, orGrey(floorMaterial), "LevelFloor"},
+                        {SurfaceKind::Wall, orGrey(wallMaterial), "LevelWalls"},
+                        {SurfaceKind::Ceiling, orGrey(ceilingMaterial), "LevelCeiling"},
+                        {SurfaceKind::DoorFrame, orGrey(doorFrameMaterial ? doorFrameMaterial : wallMaterial), "LevelDoorFrames"},
+                        {SurfaceKind::Step, orGrey(stepMaterial ? stepMaterial : floorMaterial), "LevelSteps"},
+                        {SurfaceKind::Ramp, orGrey(stepMaterial ? stepMaterial : floorMaterial), "LevelRamps"}};
+  auto partOf = [&](SurfaceKind k) -> int {
+    for (int i = 0; i < static_cast<int>(std::size(parts)); ++i)
+      if (parts[i].kind == k) return i;
+    return 0;
+  };
+  // (part, cell column, cell row) -> the merged mesh
+  std::map<std::tuple<int, int, int>, Mesh> meshes;
+  auto meshAt = [&](SurfaceKind k, const Vec3& centre) -> Mesh& {
+    const int part = partOf(k);
+    const auto key = std::make_tuple(part, static_cast<int>(std::floor(centre.x / StaticBatch::kLightingCell)),
+                                     static_cast<int>(std::floor(centre.z / StaticBatch::kLightingCell)));
+    auto it = meshes.find(key);
+    if (it == meshes.end()) it = meshes.emplace(key, Mesh(parts[part].name)).first;
+    return it->second;
   };
   for (const LevelBox& b : level.boxes)
-    partOf(b.kind).mesh.append(Mesh::box(b.size, texelsPerUnit), glm::translate(Mat4(1), b.center));
+    meshAt(b.kind, b.center).append(Mesh::box(b.size, texelsPerUnit), glm::translate(Mat4(1), b.center));
   std::vector<Vec3> corners;
   for (const LevelTriangle& t : level.triangles) {
     corners.clear();
     corners.insert(corners.end(), {t.a, t.b, t.c});
-    partOf(t.kind).mesh.append(Mesh::fromTriangles(corners), Mat4(1));
+    meshAt(t.kind, (t.a + t.b + t.c) / 3.f).append(Mesh::fromTriangles(corners), Mat4(1));
   }
-  for (Part& p : parts) {
-    if (p.mesh.triangleCount() == 0) continue;
-    p.mesh.changed();
-    SceneObject& child = world().createObject(p.mesh.name, &transform());
+  for (auto& [key, mesh] : meshes) {
+    if (mesh.triangleCount() == 0) continue;
+    mesh.changed();
+    SceneObject& child = world().createObject(mesh.name, &transform());
     child.setLayer(object().layer());
     auto& r = child.addComponent<MeshRenderer>();
-    r.mesh = std::make_shared<Mesh>(std::move(p.mesh));
-    r.materials = {p.material};
+    r.mesh = std::make_shared<Mesh>(std::move(mesh));
+    r.materials = {parts[std::get<0>(key)].material};
   }
 }
 

@@ -7,9 +7,11 @@
 
 namespace eng {
 
-// Dresses a level map's geometry: one mesh per kind of surface (floors, walls, ceilings, door
-// frames, steps and ramps), each drawn with its material. The meshes hang on child objects
-// that belong to this component.
+// Dresses a level map's geometry: per square lighting cell of the floor plan, one mesh per kind
+// of surface (floors, walls, ceilings, door frames, steps and ramps), each drawn with its
+// material. A draw takes the lamps nearest to it, so a cell's walls are lit by the lamps of
+// that cell and its neighbours, not by whichever of the level's lamps come first; cells out of
+// view are skipped. The meshes hang on child objects that belong to this component.
 class LevelMesh : public Component {
  public:
   std::string map;

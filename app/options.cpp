@@ -13,7 +13,7 @@ constexpr double kMaxAt = 3600;
 std::string usage() {
   return "usage: asylum [--headless] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--scene NAME]\n"
          "       asylum --check-scene FILE\n"
-         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH] [--gles]\n"
+         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH] [--gles] [--input STEPS]\n"
          "       asylum --export-sounds DIR\n";
 }
 
@@ -49,6 +49,8 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
       o.checkScene = value("a file");
     } else if (a == "--screenshot") {
       o.screenshot = value("a file");
+    } else if (a == "--input") {
+      o.inputScript = value("a file");
     } else if (a == "--export-sounds") {
       o.exportSounds = value("a directory");
     } else if (a == "--at") {

@@ -15,6 +15,7 @@ struct Options {
   std::string checkScene;
   std::string screenshot;
   double screenshotAt = 0;
+  std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
 };
 

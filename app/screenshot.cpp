@@ -4,7 +4,9 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/input_script.h"
 #include "app/stop_signals.h"
+#include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
@@ -29,6 +31,13 @@ int screenshotCommand(const Options& options) {
   GameSession session;
   if (!session.start(options, window->width(), window->height(), true)) return 1;
   eng::World& world = session.world;
+  if (!options.inputScript.empty()) {
+    const std::string error = loadInputScript(options.inputScript, world.service<eng::Input>().script(), static_cast<float>(window->height()));
+    if (!error.empty()) {
+      fmt::print(stderr, "asylum: {}\n", error);
+      return 1;
+    }
+  }
   // Play on the null renderer, which still tracks what the cameras see, and draw only the
   // frame that is kept.
   // With the bot playing, --at still picks the moment; without it the bot's end does.

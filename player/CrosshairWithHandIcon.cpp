@@ -119,10 +119,7 @@ void CrosshairWithHandIcon::onStart() {
   if (!handIconImage) handIconImage = handIcon->getComponent<Image>();
   if (!handIconImage) return log::error("El handIcon no tiene un componente Image.");
 
-  layerMask_ = 0;
-  for (const std::string& name : interactableLayers)
-    if (const int i = layers::index(name); i >= 0) layerMask_ |= 1u << i;
-  if (interactableLayers.empty()) layerMask_ = Physics::defaultRaycastLayers();
+  layerMask_ = interactableLayers.empty() ? Physics::defaultRaycastLayers() : layers::mask(interactableLayers);
 
   normalCrosshair->setActive(true);
   interactableCrosshair->setActive(false);
@@ -140,7 +137,9 @@ void CrosshairWithHandIcon::showHand(bool shown) {
   handIconImage->raycastTarget = shown;
 }
 
-void CrosshairWithHandIcon::onFrame() {
+void CrosshairWithHandIcon::onFrame() { UpdateAim(); }
+
+void CrosshairWithHandIcon::UpdateAim() {
   if (!ready_ || !handIconImage) return;
   const Vec3 origin = transform().position();
   const Vec3 direction = glm::normalize(transform().forward());
@@ -160,7 +159,9 @@ void CrosshairWithHandIcon::onFrame() {
   interactableCrosshair->setActive(true);
   showHand(true);
   interactuableObject = &target;
-  if (world().service<Input>().keyWentDown(Key::E)) {
+  // Only while the hand can be seen: E under a close-up or the pause panel would reach things
+  // the player is not looking at.
+  if (world().service<Input>().keyWentDown(Key::E) && handIcon->activeInHierarchy()) {
     log::info("Interactuando con: " + target.name() + " (Tag: " + target.tag() + ")");
     Interact();
   }

@@ -53,6 +53,8 @@ class CrosshairWithHandIcon : public eng::Component {
 
   void Interact();
   void Exit3Ditem();
+  // The frame's ray and the crosshair and hand it decides; public so that its cost can be timed.
+  void UpdateAim();
 
   // For tests and the bot: whether the hand can be tapped now.
   bool handShown() const { return handShown_; }

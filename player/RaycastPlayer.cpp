@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -25,11 +26,13 @@ ENG_COMPONENT(RaycastPlayer) {
   t.field("rayColor", &RaycastPlayer::rayColor);
   t.field("uIBarraNegraAnimacion", &RaycastPlayer::uIBarraNegraAnimacion);
   t.field("inventory", &RaycastPlayer::inventory);
+  t.field("layerMask", &RaycastPlayer::layerNames);
 }
 
 // Before the first frame: the main camera and the shared sound player.
 void RaycastPlayer::onStart() {
   camera_ = Camera::main(world());
+  if (!layerNames.empty()) layerMask = layers::mask(layerNames);
   if (SceneObject* sfx = world().find("AudioSFX")) audioplayer = sfx->getComponent<AudioPlayer>();
   if (!camera_) log::error("No se encontró la cámara principal. Asegúrate de tener una cámara con tag 'MainCamera'.");
 }

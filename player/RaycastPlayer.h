@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_types.h"
@@ -19,6 +22,7 @@ class RaycastPlayer : public eng::Component {
   eng::Ref<eng::SceneObject> touchedObject;
   float maxDistance = 100;
   eng::LayerMask layerMask = ~(1u << 2);  // every layer but "Ignore Raycast"
+  std::vector<std::string> layerNames;     // the scene's choice of layers, replacing the mask
   bool drawRay = true;
   eng::Color rayColor{1, 0, 0, 1};
   eng::Ref<AudioPlayer> audioplayer;

@@ -6,7 +6,17 @@
 
 using namespace eng;
 
-ENG_COMPONENT(ItemCatalogue) { t.field("vistasPrevias", &ItemCatalogue::vistasPrevias); }
+void ItemCatalogue::Entrada::describe(RecordBuilder<Entrada>& r) {
+  r.field("ID", &Entrada::ID).atLeast(1);
+  r.field("preview", &Entrada::preview).notEmpty();
+  r.field("nombre", &Entrada::nombre);
+  r.field("usable", &Entrada::usable);
+}
+
+ENG_COMPONENT(ItemCatalogue) {
+  t.field("entradas", &ItemCatalogue::entradas);
+  t.field("vistasPrevias", &ItemCatalogue::vistasPrevias);
+}
 
 const ItemCatalogue::Entrada* ItemCatalogue::find(int id) const {
   for (const Entrada& e : entradas)

@@ -4,6 +4,11 @@
 
 #include "engine/core/component.h"
 
+namespace eng {
+template <class R>
+class RecordBuilder;
+}
+
 // What the inventory's slots understand of an item, by its `ID`: the 3D preview shown in the
 // panel (an object named so under the slots' preview parent), the name written under it, and
 // whether the slot offers a "use" button. Scene data, so a new kind of item needs no code.
@@ -14,6 +19,7 @@ class ItemCatalogue : public eng::Component {
     std::string preview;
     std::string nombre;
     bool usable = false;
+    static void describe(eng::RecordBuilder<Entrada>& r);
   };
   // Tunable.
   std::vector<Entrada> entradas;

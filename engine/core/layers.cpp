@@ -26,6 +26,15 @@ int index(std::string_view n) {
   return -1;
 }
 
+uint32_t mask(const std::vector<std::string>& names) {
+  uint32_t m = 0;
+  for (const std::string& n : names) {
+    const int i = index(n);
+    if (i >= 0) m |= 1u << i;
+  }
+  return m;
+}
+
 int find(std::string_view n) {
   auto& t = table();
   for (int i = 0; i < kCount; ++i)

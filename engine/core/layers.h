@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ int find(std::string_view name);    // -1 for a name that is no layer
 std::string unknownNames(const std::vector<std::string>& names);
 std::string name(int index);
 uint32_t mask(std::initializer_list<std::string_view> names);
+// The same for a list a scene gives.
+uint32_t mask(const std::vector<std::string>& names);
 }  // namespace layers
 
 }  // namespace eng

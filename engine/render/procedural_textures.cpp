@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/render/icon_textures.h"
 #include "engine/render/tiling_noise.h"
 
 namespace eng {
@@ -194,7 +195,7 @@ std::shared_ptr<Texture2D> makeProceduralTexture(std::string_view name) {
   if (name == "particle") return makeParticleDotTexture();
   if (name == "stain") return makeStainTexture();
   if (name == "beam") return makeBeamTexture();
-  return nullptr;
+  return makeIconTexture(name);
 }
 
 }  // namespace eng

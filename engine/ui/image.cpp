@@ -1,6 +1,21 @@
 #include "engine/ui/image.h"
 
+#include <map>
+
+#include "engine/core/assets.h"
+
 namespace eng {
+
+// Scenes name sprites as they name textures: a sprite is the whole texture of that name.
+[[maybe_unused]] static const bool kSpriteFinder = (Assets<UiSprite>::finder() = [](std::string_view name) -> std::shared_ptr<UiSprite> {
+  static std::map<std::string, std::shared_ptr<UiSprite>, std::less<>> sprites;
+  if (auto it = sprites.find(name); it != sprites.end()) return it->second;
+  auto texture = Assets<Texture2D>::find(name);
+  if (!texture) return nullptr;
+  auto sprite = std::make_shared<UiSprite>(UiSprite{texture, {0, 0}, {1, 1}, std::string(name)});
+  sprites.emplace(std::string(name), sprite);
+  return sprite;
+}, true);
 
 void UiImage::draw(UiDrawList& list) {
   const UiPlacement& p = element()->placement();

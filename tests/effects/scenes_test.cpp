@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/BlinkWakeEffect.h"
+#include "effects/ControladorLinternas.h"
 #include "effects/FlickeringLight.h"
 #include "effects/MaterialShortCircuit.h"
 #include "effects/SimpleNoise3DGenerator.h"
@@ -111,7 +112,10 @@ TEST_F(ShippedScene, TheFlashlightsDustGetsItsNoise) {
   open("Level_1");
   auto* noise = world.findComponent<SimpleNoise3DGenerator>(true);
   ASSERT_NE(noise, nullptr);
-  world.advance(17, 30);  // the player's camera, and the flashlight with it, wake after the opening
+  world.advance(17, 30);  // the player's camera wakes after the opening
+  // The flashlight is switched on from its HUD button once the player has found it.
+  world.findComponent<ControladorLinternas>()->BotonLinteraNormal();
+  world.advance(0.1, 30);
   ASSERT_NE(noise->textura3D, nullptr);
   ASSERT_NE(noise->materialObjetivo, nullptr);
   EXPECT_EQ(noise->materialObjetivo->getTexture3D("_Noise3D"), noise->textura3D);

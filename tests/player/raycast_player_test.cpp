@@ -11,6 +11,9 @@
 #include "ui/UIBarraNegraAnimacion.h"
 #include "game/Usable.h"
 #include "world/DoorController.h"
+#include "world/Inventory.h"
+#include "world/Item.h"
+#include "world/Slot.h"
 
 using namespace eng;
 
@@ -152,4 +155,25 @@ TEST(RoomTouches, OnlyAQuickTapInPlaceActsNeverAFingerThatWalksOrLooks) {
   room.world.find("HUD")->transform().find("Panel")->object().setActive(true);
   room.press({0.2f, 0, 3}, 0.1, {0, 0});
   EXPECT_FALSE(room.door().isOpen);
+}
+
+TEST_F(Room, ATappedItemFarAwayIsFiledWithItsSoundButNoFlagNorCloseUp) {
+  SceneObject& pack = world.createObject("Inventory");
+  SceneObject& grid = world.createObject("Grid");
+  for (int i = 0; i < 20; ++i) world.createObject("Slot", &grid.transform()).addComponent<Slot>();
+  Inventory& inventory = pack.addComponent<Inventory>();
+  inventory.slotHolder = &grid;
+  world.find("Eye")->getComponent<RaycastPlayer>()->inventory = &inventory;
+  SceneObject& key = world.createObject("llave_Oficina");
+  key.setTag("Item");
+  key.transform().setPosition({0, 40, 90});  // over the door, far off
+  key.addComponent<BoxCollider>().size = Vec3(2);
+  key.addComponent<Item>().ID = 12;
+  world.step(1 / 60.0);
+  tapAt({0, 40, 89});
+  EXPECT_EQ(grid.transform().child(0)->object().getComponent<Slot>()->ID, 12);
+  EXPECT_TRUE(key.getComponent<Item>()->pickedUp);
+  EXPECT_FALSE(inventory.LLaveOffice) << "the tap has no key logic";
+  EXPECT_EQ(capture.clipsStarted(), (std::vector<std::string>{"sfx/pickup"}));
+  EXPECT_EQ(world.time().timeScale(), 1) << "no close-up";
 }

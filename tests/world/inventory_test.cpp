@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/components/canvas.h"
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"
 #include "game/ManagerGame.h"
@@ -30,7 +31,9 @@ std::string room(int slots) {
     {"name": "AudioSFX", "components": [{"type": "AudioPlayer", "audioClips": ["sfx/refused", "sfx/heal",
       "sfx/flashlight_switch", "sfx/slot_select", "sfx/menu_open"]}]},
     {"name": "Manager", "components": [{"type": "ManagerGame"}]},
-    {"name": "Catalogue", "components": [{"type": "ItemCatalogue", "vistasPrevias": "HUD/Panel/Previews"}]},
+    {"name": "Catalogue", "components": [{"type": "ItemCatalogue", "vistasPrevias": "HUD/Panel/Previews", "entradas": [
+      {"ID": 1, "preview": "Botiquin3D", "nombre": "First Aid Kit", "usable": true},
+      {"ID": 2, "preview": "DocumentosDr", "nombre": "Dr. Morvane - Classified Doc."}]}]},
     {"name": "Inventory", "components": [{"type": "Inventory", "inventory": "HUD/Panel", "slotHolder": "HUD/Panel/Grid",
       "menuAnimator": "HUD/Panel", "UIPadre": "HUD/Controls", "HandUI": "HUD/Controls/Hand"}]},
     {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
@@ -57,7 +60,6 @@ struct PackScene {
     auto report = buildScene(world, doc);
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
     auto& catalogue = *world.find("Catalogue")->getComponent<ItemCatalogue>();
-    catalogue.entradas = {{1, "Botiquin3D", "First Aid Kit", true}, {2, "DocumentosDr", "Dr. Morvane - Classified Doc."}};
     catalogue.entradas.insert(catalogue.entradas.end(), more.begin(), more.end());
     world.step(1 / 60.0);
     // The debounce counts from the start of real time.
@@ -257,4 +259,29 @@ TEST(PackBadInput, AShortGridAndAnEntryWithoutItsPreviewAreReportedAndTheGameGoe
   bad.world.advance(0.6);
   bad.slot(4).CheckItems();  // ID 7: its preview is missing, the name still shows
   EXPECT_EQ(bad.world.findIncludingInactive("Name")->getComponent<Text>()->text, "Flashlight");
+}
+
+TEST_F(Pack, TheMapButtonSwapsTheFirstViewAndTheMapViewAndSaysWhatIsMissing) {
+  Inventory& i = inv();
+  i.SwitchCanvas();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "No se han asignado todos los componentes necesarios (Canvas o Cámaras)"));
+
+  SceneObject& first = world.createObject("FirstView");
+  SceneObject& map = world.createObject("MapView");
+  SceneObject& eye = world.createObject("Eye");
+  SceneObject& above = world.createObject("Above");
+  i.firstCanvas = &first.addComponent<Canvas>();
+  i.canvasMap = &map.addComponent<Canvas>();
+  i.camaraPlayer = &eye;
+  i.camaraMap = &above;
+  i.SwitchCanvas();
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_FALSE(eye.activeSelf());
+  EXPECT_TRUE(map.activeSelf());
+  EXPECT_TRUE(above.activeSelf());
+  i.SwitchCanvas();
+  EXPECT_TRUE(first.activeSelf());
+  EXPECT_TRUE(eye.activeSelf());
+  EXPECT_FALSE(map.activeSelf());
+  EXPECT_FALSE(above.activeSelf());
 }

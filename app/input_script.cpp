@@ -1,0 +1,66 @@
+#include "app/input_script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/scripted_input.h"
+
+using namespace eng;
+
+namespace {
+bool keyNamed(const std::string& n, Key& out) {
+  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
+    out = static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
+    return true;
+  }
+  if (n == "space") out = Key::Space;
+  else if (n == "escape") out = Key::Escape;
+  else if (n == "enter") out = Key::Enter;
+  else return false;
+  return true;
+}
+}  // namespace
+
+std::string loadInputScript(const std::string& file, ScriptedInput& script, float screenHeight) {
+  std::ifstream in(file);
+  if (!in) return file + ": cannot be read";
+  std::string line;
+  int number = 0;
+  // The script speaks window pixels; the scripted input, screen points with y up.
+  auto point = [&](float x, float y) { return Vec2(x, screenHeight - y); };
+  while (std::getline(in, line)) {
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    double at = 0;
+    std::string what;
+    if (!(words >> at)) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      return file + ":" + std::to_string(number) + ": expected the seconds first";
+    }
+    words >> what;
+    const auto when = ScriptedInput::When::seconds(at);
+    float a = 0, b = 0, c = 0, d = 0, e = 0;
+    std::string name;
+    Key key = Key::Unknown;
+    bool ok = false;
+    if (what == "tap" && (words >> a >> b)) {
+      script.tap(when, point(a, b));
+      ok = true;
+    } else if (what == "drag" && (words >> a >> b >> c >> d >> e)) {
+      script.drag(when, point(a, b), point(c, d), e);
+      ok = true;
+    } else if (what == "key" && (words >> name) && keyNamed(name, key)) {
+      script.pressKey(when, key);
+      ok = true;
+    } else if (what == "hold" && (words >> name >> a) && keyNamed(name, key)) {
+      script.holdKey(when, key, a);
+      ok = true;
+    } else if (what == "wheel" && (words >> a)) {
+      script.wheel(when, {0, a});
+      ok = true;
+    }
+    if (!ok) return file + ":" + std::to_string(number) + ": cannot read \"" + line + "\"";
+  }
+  return {};
+}

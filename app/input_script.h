@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace eng {
+class ScriptedInput;
+}
+
+// Reads a file of timed fingers and keys into the scripted input, one a line (# comments):
+//   SECONDS tap X Y                     SECONDS drag X1 Y1 X2 Y2 DURATION
+//   SECONDS key NAME                    SECONDS hold NAME DURATION
+//   SECONDS wheel CLICKS
+// Points are window pixels from the top-left; NAME is a letter, "space", "escape" or "enter".
+// Returns an error naming the file and line, empty when all of it was read.
+std::string loadInputScript(const std::string& file, eng::ScriptedInput& script, float screenHeight);

@@ -1,0 +1,188 @@
+// The first chain of the real level, played as a player plays it: fingers on the screen and
+// keys, watching the view. Out of the cell with the office key, through the locked office door,
+// a document from the desk, the clock's three hands set, and the red button moving the chair.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_service.h"
+#include "engine/audio/capture_backend.h"
+#include "engine/input/input.h"
+#include "engine/render/render_service.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/ui_service.h"
+#include "player/CrosshairWithHandIcon.h"
+#include "player/TouchCameraRotation.h"
+#include "world/Inventory.h"
+#include "world/TriggerActivator.h"
+
+using namespace eng;
+using When = ScriptedInput::When;
+
+namespace {
+constexpr float kW = 1280, kH = 720;
+constexpr float kUi = kH / 1080;  // the interface's scale on this screen
+
+struct Level : ::testing::Test {
+  World world;
+  CaptureBackend& capture = world.service<AudioService>().install(std::make_unique<CaptureBackend>());
+  Input& input = world.service<Input>();
+
+  Level() {
+    input.setScreenSize({kW, kH});
+    world.service<UiService>();
+    world.service<RenderService>();
+    world.service<Scenes>().setBackgroundLoads(false);
+    std::string error;
+    auto doc = parseSceneFile(Scenes::pathOf("Level_1"), error);
+    EXPECT_TRUE(doc) << error;
+    auto report = buildScene(world, doc);
+    EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
+    // The level's hunters are left out: this is about what the player can take and open.
+    for (SceneObject* root : world.roots())
+      if (root->name().rfind("Hunters", 0) == 0) root->setActive(false);
+    world.step(1 / 60.0);
+    // The opening texts are skipped with their button, bottom right.
+    tap({kW - 120 * kUi, 60 * kUi});
+    for (int i = 0; i < 60 * 40 && !world.find("Controls"); ++i) frames(1);
+  }
+  int next() { return static_cast<int>(world.frame()) + 1; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.step(1 / 60.0);
+  }
+  void tap(Vec2 at) {
+    input.script().tap(When::frame(next()), at);
+    frames(8);
+  }
+  SceneObject& body() { return *world.findWithTag("Player"); }
+  SceneObject& eye() { return *world.findWithTag("MainCamera"); }
+  Inventory& inv() { return *world.find("Inventory")->getComponent<Inventory>(); }
+  CrosshairWithHandIcon& cross() { return *eye().getComponent<CrosshairWithHandIcon>(); }
+  template <class T>
+  T& on(const char* path) {
+    SceneObject* o = world.findIncludingInactive(path);
+    EXPECT_TRUE(o) << path;
+    return *o->getComponent<T>();
+  }
+
+  // Drags a finger on the right half until the view's centre is on the point.
+  bool aimAt(Vec3 point) {
+    auto& look = *body().getComponent<TouchCameraRotation>();
+    auto errors = [&] {
+      const Vec3 d = point - eye().transform().position();
+      const float yaw = deltaAngle(body().transform().eulerAngles().y, glm::degrees(std::atan2(d.x, d.z)));
+      const float pitch = glm::degrees(std::atan2(-d.y, glm::length(Vec2(d.x, d.z)))) - look.verticalAngle();
+      return Vec2(yaw, pitch);
+    };
+    Vec2 finger{900, 420};
+    input.script().touchDown(When::frame(next()), finger, 3);
+    frames(2);
+    for (int i = 0; i < 900; ++i) {
+      const Vec2 e = errors();
+      if (std::abs(e.x) < 0.5f && std::abs(e.y) < 0.5f) break;
+      const float perPixel = look.horizontalSensitivity / 60;
+      finger += Vec2(std::clamp(e.x / perPixel, -25.f, 25.f), std::clamp(-e.y / perPixel, -25.f, 25.f));
+      if (finger.x < 700 || finger.x > 1100 || finger.y < 150 || finger.y > 650) {
+        input.script().touchUp(When::frame(next()), finger, 3);
+        frames(2);
+        finger = {900, 420};
+        input.script().touchDown(When::frame(next()), finger, 3);
+        frames(2);
+        continue;
+      }
+      input.script().touchMove(When::frame(next()), finger, 3);
+      frames(1);
+    }
+    input.script().touchUp(When::frame(next()), finger, 3);
+    frames(3);
+    const Vec2 e = errors();
+    return std::abs(e.x) < 1 && std::abs(e.y) < 1;
+  }
+  // The hand icon sits below the crosshair.
+  void tapHand() { tap({kW / 2, kH / 2 - 150 * kUi}); }
+  void closeCloseUp() { tap({kW / 2, 110 * kUi}); }
+  // Turns toward the point on the floor and walks there with the W key.
+  bool walkTo(Vec2 xz, float within = 0.25f) {
+    for (int leg = 0; leg < 6; ++leg) {
+      const Vec3 p = body().transform().position();
+      const float left = glm::length(xz - Vec2(p.x, p.z));
+      if (left <= within) return true;
+      aimAt({xz.x, eye().transform().position().y, xz.y});
+      const float seconds = (left - within * 0.5f) / 3.5f;
+      input.script().holdKey(When::frame(next()), Key::W, std::max(seconds, 1 / 30.f));
+      frames(static_cast<int>(std::ceil(seconds * 60)) + 4);
+    }
+    const Vec3 p = body().transform().position();
+    return glm::length(xz - Vec2(p.x, p.z)) <= within;
+  }
+  bool solved(int hand) {
+    return on<TriggerActivator>(("Parada" + std::to_string(hand)).c_str()).isActivated;
+  }
+};
+}  // namespace
+
+TEST_F(Level, TheOfficeKeyTheLockedDoorADocumentAndTheClockPuzzle) {
+  ASSERT_TRUE(world.find("Controls")) << "control is the player's";
+
+  // The key on the cell floor.
+  ASSERT_TRUE(aimAt(world.find("llave_Oficina")->transform().position()));
+  EXPECT_TRUE(cross().handShown());
+  tapHand();
+  EXPECT_TRUE(inv().LLaveOffice);
+  EXPECT_TRUE(world.find("VistaLlave")) << "its close-up";
+  EXPECT_EQ(world.time().timeScale(), 0);
+  closeCloseUp();
+  EXPECT_EQ(world.time().timeScale(), 1);
+
+  // The cell door, then the corridor to the office.
+  ASSERT_TRUE(aimAt({3.5f, 1.2f, 8.5f}));
+  tapHand();
+  frames(90);
+  ASSERT_TRUE(walkTo({3.5f, 9.8f}));
+  ASSERT_TRUE(walkTo({5.5f, 10.6f}));
+  Ref<SceneObject> blocker(world.find("BLQ_Oficina"));
+  ASSERT_TRUE(blocker);
+  ASSERT_TRUE(aimAt({5.5f, 1.2f, 11.9f}));
+  tapHand();
+  frames(2);
+  EXPECT_FALSE(blocker) << "the key opens the office for good";
+  ASSERT_TRUE(aimAt({5.5f, 1.2f, 12.5f}));
+  tapHand();
+  frames(90);
+  ASSERT_TRUE(walkTo({5.5f, 13.6f}));
+  ASSERT_TRUE(walkTo({6.3f, 18.2f}));
+
+  // A document on the desk.
+  SceneObject* document = nullptr;
+  for (Transform* t : world.find("ClockPuzzle")->transform().children())
+    if (t->object().name() == "Documentos" && t->position().y > 0.5f) document = &t->object();
+  ASSERT_TRUE(document);
+  ASSERT_TRUE(aimAt(document->transform().position()));
+  tapHand();
+  EXPECT_EQ(inv().Documents, 1);
+  closeCloseUp();
+
+  // Each hand turns while the player stands on its plate; he steps off once it is in place.
+  ASSERT_TRUE(walkTo({5.0f, 17.4f}));
+  for (int hand = 1; hand <= 3; ++hand) {
+    SCOPED_TRACE(hand);
+    const Vec3 plate = world.find(("Placa" + std::to_string(hand)).c_str())->transform().position();
+    ASSERT_TRUE(walkTo({plate.x, 17.4f}));
+    ASSERT_TRUE(walkTo({plate.x, plate.z}, 0.15f));
+    int waited = 0;
+    while (!solved(hand) && waited++ < 60 * 12) frames(1);
+    ASSERT_TRUE(solved(hand));
+    ASSERT_TRUE(walkTo({plate.x, 17.4f}));
+    EXPECT_TRUE(solved(hand)) << "still in place after stepping off";
+  }
+
+  // The red button moves the chair.
+  const Vec3 chairBefore = world.find("Silla")->transform().position();
+  ASSERT_TRUE(aimAt(world.find("BotonRojo")->transform().position()));
+  tapHand();
+  EXPECT_TRUE(world.find("CamaraSilla")) << "the reward is shown";
+  frames(120);
+  EXPECT_GT(glm::length(world.find("Silla")->transform().position() - chairBefore), 0.5f);
+  EXPECT_FALSE(world.find("CamaraSilla"));
+}

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
-#include "engine/physics/level_map.h"
+#include "engine/level/level_map.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/material.h"
 #include "engine/scene/registry.h"

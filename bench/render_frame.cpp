@@ -3,9 +3,11 @@
 // frame is an indoor one, merged per lighting cell as level geometry is), seven ceiling lamps and
 // the flashlight with its shadow (8 lights), film grain, colour adjustments, vignette, bloom
 // and colour fringing, the fog, sparks and an interface on top. Prints milliseconds per frame
-// and draw calls, then runs itself again with LP_NUM_THREADS=2. First it times a reference
-// pass at the same size (clear, one trilinear sRGB-textured triangle over the screen, finish)
-// and gives the frame in those passes too, a figure that compares across machines.
+// and draw calls, then runs itself again with LP_NUM_THREADS=2. Before every frame it times a
+// reference pass at the same size (clear, one trilinear sRGB-textured triangle over the screen,
+// finish) and gives the frame in those passes too, a figure that compares across machines; the
+// two side by side see the same load of a shared machine, and the processor time of both (all
+// of Mesa's threads) gives the same figure again, steadier still when other work crowds the machine.
 #include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,12 +118,17 @@ std::unique_ptr<Window> openScreen() {
   return Window::open(o);
 }
 
+double processMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // One full-screen pass of the plainest kind, the unit the frame is measured in.
-double referencePassMs() {
-  auto window = openScreen();
-  if (!window) return 0;
-  GlProgram pass;
-  if (!pass.build("reference pass", R"(#version 330 core
+class ReferencePass {
+ public:
+  bool build() {
+    if (!pass_.build("reference pass", R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
@@ -128,48 +136,57 @@ void main() {
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )",
-                  R"(#version 330 core
+                     R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv); }
 )"))
-    return 0;
-  // A tiled texture, minified a little, so every pixel takes the trilinear path.
-  const auto source = makeTilesTexture(512);
-  GLuint texture = 0, vao = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, source->width(), source->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, source->data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glGenVertexArrays(1, &vao);
-  std::vector<double> times;
-  for (int n = 0; n < kWarmUp + kFrames; ++n) {
-    const auto start = std::chrono::steady_clock::now();
+      return false;
+    // A tiled texture, minified a little, so every pixel takes the trilinear path.
+    const auto source = makeTilesTexture(512);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, source->width(), source->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, source->data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenVertexArrays(1, &vao_);
+    return true;
+  }
+  ~ReferencePass() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteTextures(1, &texture_);
+  }
+  void draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pass.use();
-    pass.set("uTexture", 0);
+    pass_.use();
+    pass_.set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glFinish();
-    window->swap();
-    if (n >= kWarmUp) times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  glDeleteVertexArrays(1, &vao);
-  glDeleteTextures(1, &texture);
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+
+ private:
+  GlProgram pass_;
+  GLuint texture_ = 0, vao_ = 0;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 struct Figures {
   double mean = 0, p50 = 0, p99 = 0;
+  double passMs = 0;       // the reference pass, p50
+  double passes = 0;       // p50 of each frame over the reference pass drawn just before it
+  double processPasses = 0;  // the same in processor time
   int drawCalls = 0, triangles = 0, visible = 0;
   // Pixels that passed the depth test in one frame, post passes included, in screens: the
   // shading work, which unlike the time does not move with the machine's load.
@@ -183,6 +200,8 @@ Figures measure(float renderScale) {
     fmt::print("no GL context: nothing to measure\n");
     std::exit(1);
   }
+  ReferencePass reference;
+  if (!reference.build()) std::exit(1);
   RenderAssets& assets = RenderAssets::global();
   Level level = buildLevel(assets);
   static bool counted = false;
@@ -247,9 +266,14 @@ Figures measure(float renderScale) {
   }
 
   RenderFrame frame;
-  std::vector<double> times;
+  std::vector<double> times, passTimes, ratios, processRatios;
   Figures f;
   for (int n = 0; n < kWarmUp + kFrames; ++n) {
+    const auto passStart = std::chrono::steady_clock::now();
+    const double passProcess = processMs();
+    reference.draw();
+    const double passMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - passStart).count();
+    const double passProcessMs = processMs() - passProcess;
     sparks.simulate(1.f / 60, sparksAt);
     frame.clear();
     frame.width = kWidth;
@@ -272,6 +296,7 @@ Figures measure(float renderScale) {
       glBeginQuery(GL_SAMPLES_PASSED, query);
     }
     const auto start = std::chrono::steady_clock::now();
+    const double startProcess = processMs();
     const FrameStats& s = renderer->renderFrame(frame);
     if (counted) {
       glEndQuery(GL_SAMPLES_PASSED);
@@ -281,9 +306,15 @@ Figures measure(float renderScale) {
       f.screensShaded = static_cast<double>(samples) / (kWidth * kHeight);
     }
     renderer->finish();
-    window->swap();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (n >= kWarmUp) times.push_back(ms);
+    const double processFrameMs = processMs() - startProcess;
+    window->swap();
+    if (n >= kWarmUp) {
+      times.push_back(ms);
+      passTimes.push_back(passMs);
+      ratios.push_back(ms / passMs);
+      processRatios.push_back(processFrameMs / std::max(passProcessMs, 1e-3));
+    }
     f.drawCalls = s.drawCalls;
     f.triangles = s.triangles;
     f.visible = static_cast<int>(std::count(s.itemVisible.begin(), s.itemVisible.end(), 1));
@@ -293,6 +324,9 @@ Figures measure(float renderScale) {
   f.mean /= times.size();
   f.p50 = times[times.size() / 2];
   f.p99 = times[std::min(times.size() - 1, static_cast<size_t>(std::ceil(times.size() * 0.99)) - 1)];
+  f.passMs = median(passTimes);
+  f.passes = median(ratios);
+  f.processPasses = median(processRatios);
   return f;
 }
 
@@ -301,17 +335,15 @@ Figures measure(float renderScale) {
 int main(int argc, char** argv) {
   log::setEnabled(false);
   const char* threads = std::getenv("LP_NUM_THREADS");
-  const double pass = referencePassMs();
-  fmt::print("reference pass at {}x{}, LP_NUM_THREADS={}, {}: p50 {:.2f} ms\n", kWidth, kHeight, threads ? threads : "(all cores)",
-             std::getenv("ASYLUM_GLES") ? "OpenGL ES (ASYLUM_GLES)" : "desktop OpenGL", pass);
+  fmt::print("{}, LP_NUM_THREADS={}\n", std::getenv("ASYLUM_GLES") ? "OpenGL ES (ASYLUM_GLES)" : "desktop OpenGL",
+             threads ? threads : "(all cores)");
   // At full size, and with the 3D view drawn at half size as the game does on this renderer.
   for (const float scale : {1.f, 0.5f}) {
     const Figures f = measure(scale);
-    fmt::print("{} frames at {}x{}, 3D view at {}x, LP_NUM_THREADS={}: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, "
-               "{} triangles, {} of the items seen; {:.1f} reference passes (p50){}\n",
-               kFrames, kWidth, kHeight, scale, threads ? threads : "(all cores)", f.mean, f.p50, f.p99, f.drawCalls, f.triangles,
-               f.visible, pass > 0 ? f.p50 / pass : 0.0,
-               f.screensShaded > 0 ? fmt::format("; {:.2f} screens of pixels shaded", f.screensShaded) : std::string());
+    fmt::print("{} frames at {}x{}, 3D view at {}x: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, {} triangles, {} of "
+               "the items seen; reference pass p50 {:.2f} ms; {:.1f} reference passes (p50), {:.1f} in processor time{}\n",
+               kFrames, kWidth, kHeight, scale, f.mean, f.p50, f.p99, f.drawCalls, f.triangles, f.visible, f.passMs, f.passes,
+               f.processPasses, f.screensShaded > 0 ? fmt::format("; {:.2f} screens of pixels shaded", f.screensShaded) : std::string());
   }
   if (!threads && argc == 1) {
     // Mesa reads the thread count once, when it starts, so the two-thread figure needs a

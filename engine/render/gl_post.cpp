@@ -19,7 +19,7 @@ void setDepthParams(GlProgram& p, const CameraView& c) {
   p.set("uDepthParams", Vec4(c.nearClip, c.farClip, c.orthographic ? 1.f : 0.f, 0.f));
 }
 
-constexpr uint32_t kFog = 1, kBloom = 2, kDof = 4, kLens = 8, kAberration = 16, kGrade = 32, kVignette = 64, kGrain = 128;
+constexpr uint32_t kBloom = 1, kDof = 2, kLens = 4, kAberration = 8, kGrade = 16, kVignette = 32, kGrain = 64;
 
 // The full-screen vertex stage without its version line, for the composite's forms.
 std::string_view withoutVersion(std::string_view source) { return source.substr(source.find('\n') + 1); }
@@ -28,7 +28,7 @@ std::string_view withoutVersion(std::string_view source) { return source.substr(
 
 GlPostChain::GlPostChain()
     : composite_("composite", withoutVersion(shaders::kFullScreenVertex), shaders::kCompositeFragment,
-                 {"FOG", "BLOOM", "DOF", "LENS", "ABERRATION", "GRADE", "VIGNETTE", "GRAIN"}) {}
+                 {"BLOOM", "DOF", "LENS", "ABERRATION", "GRADE", "VIGNETTE", "GRAIN"}) {}
 
 bool GlPostChain::init() {
   using namespace shaders;
@@ -37,7 +37,7 @@ bool GlPostChain::init() {
   return prefilter_.build("bloom prefilter", kFullScreenVertex, kBloomPrefilterFragment) &&
          down_.build("bloom down", kFullScreenVertex, kBloomDownFragment) &&
          up_.build("bloom up", kFullScreenVertex, kBloomUpFragment) &&
-         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) && composite_.get(0) && composite_.get(255);
+         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) && composite_.get(0) && composite_.get(127);
 }
 
 void GlPostChain::drawFullScreen() {
@@ -47,7 +47,10 @@ void GlPostChain::drawFullScreen() {
 
 int GlPostChain::bloom(const GlTarget& scene, const Bloom& b) {
   int calls = 0;
-  int w = std::max(scene.width / 2, 1), h = std::max(scene.height / 2, 1);
+  // The glow starts at a quarter of the picture's size, its four taps of the full picture
+  // averaging the sixteen pixels under each of its own: a level at half size cost as much as
+  // all the others together, and the eye cannot tell a glow that soft from one a size finer.
+  int w = std::max(scene.width / 4, 1), h = std::max(scene.height / 4, 1);
   int levels = 0;
   for (; levels < kBloomLevels && w >= 4 && h >= 4; ++levels, w /= 2, h /= 2) {
     bloomDown_[levels].ensure(w, h, GL_RGBA16F, false);
@@ -72,9 +75,12 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b) {
   up_.use();
   up_.set("uHigh", 0);
   up_.set("uLow", 1);
-  up_.set("uScatter", std::clamp(b.scatter.value, 0.f, 1.f));
+  const float scatter = std::clamp(b.scatter.value, 0.f, 1.f);
   for (int i = levels - 2; i >= 0; --i) {
     const GlTarget& low = i == levels - 2 ? bloomDown_[levels - 1] : bloomUp_[i + 1];
+    // The finest level stands in for the half-size one as well, so it keeps the share of the
+    // glow both had: each level below gets what it would have had with that level there.
+    up_.set("uScatter", i == 0 ? scatter * scatter : scatter);
     glBindFramebuffer(GL_FRAMEBUFFER, bloomUp_[i].fbo);
     glViewport(0, 0, bloomUp_[i].width, bloomUp_[i].height);
     up_.set("uTexel", Vec2(1.f / low.width, 1.f / low.height));
@@ -91,7 +97,7 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b) {
 }
 
 int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const DepthOfField& d) {
-  const int w = std::max(scene.width / 2, 1), h = std::max(scene.height / 2, 1);
+  const int w = std::max(scene.width / 4, 1), h = std::max(scene.height / 4, 1);
   dofTarget_.ensure(w, h, GL_RGBA16F, false);
   dof_.use();
   dof_.set("uSource", 0);
@@ -125,8 +131,8 @@ int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const 
   return 1;
 }
 
-int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSettings* post, const FogParams& fog,
-                       GLuint outputFbo, const Vec4& vp, bool blendOver) {
+int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSettings* post, GLuint outputFbo, const Vec4& vp,
+                       bool blendOver) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -143,7 +149,7 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
-  uint32_t features = fog.on ? kFog : 0u;
+  uint32_t features = 0;
   if (post) {
     if (bloomOn && bloomResult_) features |= kBloom;
     if (dofOn) features |= kDof;
@@ -160,16 +166,10 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
   p.use();
   p.set("uKeepAlpha", blendOver ? 1 : 0);
   p.set("uScene", 0);
-  p.set("uDepth", 1);
   p.set("uBloom", 2);
   p.set("uBlur", 3);
-  setDepthParams(p, c);
-  p.set("uFog", Vec4(fog.density, fog.startDistance, 0, 0));
-  p.set("uFogColor", Vec3(std::pow(fog.color.r, 2.2f), std::pow(fog.color.g, 2.2f), std::pow(fog.color.b, 2.2f)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene.color);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, scene.depth);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, features & kBloom ? bloomResult_ : 0);
   glActiveTexture(GL_TEXTURE3);

@@ -8,25 +8,17 @@
 
 namespace eng {
 
-struct FogParams {
-  bool on = false;
-  Color color;
-  float density = 0;
-  float startDistance = 0;
-};
-
-// Turns a camera's HDR picture into what the player sees: the fog pass, then bloom, depth of
-// field, lens distortion, colour fringing, colour adjustments, tone mapping, vignette and
+// Turns a camera's HDR picture, fogged already by its surfaces, into what the player sees: bloom,
+// depth of field, lens distortion, colour fringing, colour adjustments, tone mapping, vignette and
 // grain, written into whatever framebuffer and viewport the caller has bound.
 class GlPostChain {
  public:
   GlPostChain();
   bool init();
-  // `post` null: the camera has no post-processing (the fog still applies). Returns the
-  // number of draw calls.
+  // `post` null: the camera has no post-processing. Returns the number of draw calls.
   // Every call draws a new grain.
-  int apply(const GlTarget& scene, const CameraView& camera, const PostSettings* post, const FogParams& fog,
-            GLuint outputFbo, const Vec4& outputViewport, bool blendOver);
+  int apply(const GlTarget& scene, const CameraView& camera, const PostSettings* post, GLuint outputFbo,
+            const Vec4& outputViewport, bool blendOver);
 
  private:
   int bloom(const GlTarget& scene, const Bloom& b);
@@ -35,7 +27,7 @@ class GlPostChain {
 
   GlProgram prefilter_, down_, up_, dof_;
   GlProgramVariants composite_;
-  static constexpr int kBloomLevels = 5;
+  static constexpr int kBloomLevels = 4;  // a quarter of the picture down to a thirty-second
   std::array<GlTarget, kBloomLevels> bloomDown_, bloomUp_;
   GLuint bloomResult_ = 0;
   GlTarget dofTarget_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_shaders.h"
@@ -46,10 +47,11 @@ CameraView spotView(const LightDesc& l) {
 
 }  // namespace
 
-constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16;
+constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64;
 
 GlRenderer::GlRenderer()
-    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE"}, "LIGHT_COUNT") {}
+    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS"},
+                "LIGHT_COUNT") {}
 
 GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -64,7 +66,9 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init() {
   using namespace shaders;
   // The plainest form and the fullest are built now, so that a broken shader shows at start.
-  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow, kMaxLightsPerDraw)) return false;
+  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights, kMaxLightsPerDraw) ||
+      !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog, kMaxLightsPerDraw))
+    return false;
   if (!depth_.build("depth", kDepthVertex, kDepthFragment) || !particle_.build("particle", kParticleVertex, kParticleFragment) ||
       !ui_.build("interface", kUiVertex, kUiFragment) || !post_.init())
     return false;
@@ -199,6 +203,25 @@ void GlRenderer::chooseLights(const BoundingBox& b) {
                       [&](int a, int c) { return importance(*lights_[a].desc, b) > importance(*lights_[c].desc, b); });
     order_.resize(kMaxLightsPerDraw);
   }
+  pointLightsOnly_ = std::all_of(order_.begin(), order_.end(), [&](int i) { return lights_[i].desc->type == LightType::Point; });
+}
+
+float GlRenderer::Fog::opaqueDistance() const {
+  // Past this, less than 1/256 of a surface's light comes through: nothing an 8-bit screen shows.
+  return density > 0 ? startDistance + std::log(256.f) / density : std::numeric_limits<float>::infinity();
+}
+
+void GlRenderer::prepareFog(const RenderFrame& f) {
+  fog_ = {};
+  if (!f.pipeline) return;
+  for (const FullScreenPass& pass : f.pipeline->features)
+    if (pass.active && pass.material && pass.material->shading == Shading::Fog) {
+      fog_.on = true;
+      fog_.color = toLinear(pass.material->color);
+      fog_.density = std::max(pass.material->getFloat(Material::kDensityProperty, 0.05f), 0.f);
+      fog_.startDistance = pass.material->getFloat(Material::kStartDistanceProperty, 0);
+      return;
+    }
 }
 
 void GlRenderer::bindLights(const SurfaceForm& form) {
@@ -230,6 +253,9 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
   p.set("uMainTex", 0);
   p.set("uNoise3D", 3);
   p.set("uCameraPos", camera_.position);
+  p.set("uCameraForward", camera_.forward);
+  p.set("uFogColor", fog_.color);
+  p.set("uFog", Vec2(fog_.density, fog_.startDistance));
   p.set("uAmbient", camera_.ambient);
   p.set("uShadowMap", 1);
   p.set("uCookie", 2);
@@ -243,10 +269,12 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
 }
 
 GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
-  uint32_t features = m.getTexture3D("_Noise3D") ? kNoise : 0u;
-  if (m.getFloat("_SoftEdge") > 0) features |= kSoftEdge;
+  uint32_t features = m.getTexture3D(Material::kNoiseTextureProperty) ? kNoise : 0u;
+  if (m.getFloat(Material::kSoftEdgeProperty) > 0) features |= kSoftEdge;
+  if (fog_.on) features |= kFog;
   if (m.shading == Shading::Lit) {
     features |= kLit;
+    if (pointLightsOnly_) features |= kPointLights;
     if (torch_) features |= kTorch | (shadowValid_ ? kShadow : 0u);
   }
   GlProgram* p = surfaces_.get(features, m.shading == Shading::Lit ? lightCount : 0);
@@ -268,7 +296,8 @@ GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int light
     form.noiseScale = p->handle("uNoiseScale");
     form.noiseDrift = p->handle("uNoiseDrift");
     form.softEdge = p->handle("uSoftEdge");
-    form.smoothness = p->handle("uSmoothness");
+    form.shine = p->handle("uShine");
+    form.fogTint = p->handle("uFogTint");
     form.lightPos = p->handle("uLightPos");
     form.lightColor = p->handle("uLightColor");
     form.lightDir = p->handle("uLightDir");
@@ -300,19 +329,23 @@ void GlRenderer::drawSurface(const Queued& q) {
   const float emissionScale = m.getFloat(Material::kEmissionIntensityProperty, 1);
   GlProgram::set(f.emission, m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
   state_.texture2D(0, surfaceTexture(m.mainTexture.get()));
-  if (const auto noise = m.getTexture3D("_Noise3D")) {
+  if (const auto noise = m.getTexture3D(Material::kNoiseTextureProperty)) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_3D, textures_.get(*noise, frame_));
     glActiveTexture(GL_TEXTURE0);
-    GlProgram::set(f.noiseStrength, m.getFloat("_NoiseStrength", 0.5f));
-    GlProgram::set(f.noiseScale, m.getFloat("_NoiseScale", 0.25f));
+    GlProgram::set(f.noiseStrength, m.getFloat(Material::kNoiseStrengthProperty, 0.5f));
+    GlProgram::set(f.noiseScale, m.getFloat(Material::kNoiseScaleProperty, 0.25f));
     // Dust and haze drift through the world at the material's speed, in lengths of the
     // texture a second.
-    GlProgram::set(f.noiseDrift, Vec3(m.getFloat("_NoiseDriftX"), m.getFloat("_NoiseDriftY"), m.getFloat("_NoiseDriftZ")) * time_);
+    const auto& drift = Material::kNoiseDriftProperties;
+    GlProgram::set(f.noiseDrift, Vec3(m.getFloat(drift[0]), m.getFloat(drift[1]), m.getFloat(drift[2])) * time_);
   }
-  if (m.getFloat("_SoftEdge") > 0) GlProgram::set(f.softEdge, m.getFloat("_SoftEdge"));
+  if (const float softEdge = m.getFloat(Material::kSoftEdgeProperty); softEdge > 0) GlProgram::set(f.softEdge, softEdge);
+  // What adds its light to what is behind it fades into the fog instead of taking its colour.
+  if (fog_.on) GlProgram::set(f.fogTint, m.dstBlend == BlendFactor::One ? 0.f : 1.f);
   if (m.shading == Shading::Lit) {
-    GlProgram::set(f.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
+    const float smoothness = std::clamp(m.smoothness, 0.f, 1.f);
+    GlProgram::set(f.shine, Vec2(std::exp2(10 * smoothness + 1), smoothness * smoothness));
     bindLights(f);
   }
   state_.vertexArray(g.vao);
@@ -355,6 +388,11 @@ void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, con
   particle_.set("uViewProj", viewProj);
   particle_.set("uMainTex", 0);
   particle_.set("uColor", toLinear4(m.color));
+  particle_.set("uCameraPos", cam.position);
+  particle_.set("uCameraForward", cam.forward());
+  particle_.set("uFog", Vec2(fog_.on ? fog_.density : 0.f, fog_.startDistance));
+  particle_.set("uFogColor", fog_.color);
+  particle_.set("uFogTint", m.blends() && m.dstBlend == BlendFactor::One ? 0.f : 1.f);
   // Particles always blend; an opaque particle material is taken as the usual alpha blend.
   if (m.blends()) state_.blend(true, glFactor(m.srcBlend), glFactor(m.dstBlend));
   else state_.blend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -377,8 +415,10 @@ void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, con
   stats_.triangles += static_cast<int>(count * 2);
 }
 
-void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
-  const Vec2 size = targetSizeOf(cam, f);
+void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
+  const Vec2 size = targetSizeOf(shown, f);
+  CameraView cam = shown;
+  if (fog_.on) cam.farClip = std::clamp(fog_.opaqueDistance(), cam.nearClip * 2, cam.farClip);
   const Vec4 rect = cam.pixelRect(size);
   const int x0 = std::clamp(static_cast<int>(std::lround(rect.x)), 0, static_cast<int>(size.x));
   const int y0 = std::clamp(static_cast<int>(std::lround(rect.y)), 0, static_cast<int>(size.y));
@@ -405,7 +445,9 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
   glDepthMask(GL_TRUE);
   // A camera that keeps what is under it is blended over it after its effects, so its
   // own picture starts see-through.
-  const Vec3 bg = toLinear(cam.background);
+  Vec3 bg = toLinear(cam.background);
+  // Nothing drawn means nothing before the far plane: the fog's colour there.
+  if (fog_.on) bg = glm::mix(bg, fog_.color, 1.f - std::exp(-fog_.density * std::max(cam.farClip - fog_.startDistance, 0.f)));
   if (cam.clear == ClearMode::SolidColor) glClearColor(bg.x, bg.y, bg.z, 1);
   else glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -439,7 +481,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   ++cameraPass_;
-  camera_ = {viewProj, cam.position, toLinear(f.ambient)};
+  camera_ = {viewProj, cam.position, cam.forward(), toLinear(f.ambient)};
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE2);
@@ -460,21 +502,11 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 
-  FogParams fog;
-  if (f.pipeline)
-    for (const FullScreenPass& pass : f.pipeline->features)
-      if (pass.active && pass.material && pass.material->shading == Shading::Fog) {
-        fog.on = true;
-        fog.color = pass.material->color;
-        fog.density = pass.material->getFloat("_Density", 0.05f);
-        fog.startDistance = pass.material->getFloat("_StartDistance", 0);
-        break;
-      }
   PostSettings settings;
   if (cam.postProcessing) settings = resolvePostSettings(f.volumes, cam.position);
   // GL's viewport counts rows from the bottom.
   const Vec4 viewport(x0, size.y - y1, w, h);
-  stats_.drawCalls += post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, fog, outputFbo, viewport,
+  stats_.drawCalls += post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, outputFbo, viewport,
                                   cam.clear != ClearMode::SolidColor);
 }
 
@@ -552,6 +584,7 @@ const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   prepareLights(f);
+  prepareFog(f);
   renderShadowMap(f);
   // Views that others show come first, then the screen's cameras, each group by depth.
   std::vector<const CameraView*> cams;

@@ -34,6 +34,14 @@ class GlRenderer final : public Renderer {
     Vec4 position, color, direction, spot;
     const LightDesc* desc;
   };
+  // The pipeline's fog, which every surface and particle applies to itself.
+  struct Fog {
+    bool on = false;
+    Vec3 color{0};  // linear
+    float density = 0, startDistance = 0;
+    // Where the fog hides everything: the far plane is pulled in to it.
+    float opaqueDistance() const;
+  };
   struct Queued {
     const DrawItem* item;
     BoundingBox bounds;
@@ -41,6 +49,7 @@ class GlRenderer final : public Renderer {
   };
 
   void prepareLights(const RenderFrame& frame);
+  void prepareFog(const RenderFrame& frame);
   void renderShadowMap(const RenderFrame& frame);
   void renderCamera(const RenderFrame& frame, const CameraView& camera);
   void drawSurface(const Queued& q);
@@ -48,7 +57,7 @@ class GlRenderer final : public Renderer {
   struct SurfaceForm {
     GlProgram* program = nullptr;
     int cameraPass = 0;  // the camera pass it was last set up for
-    GLint model, normalMatrix, uvTransform, color, emission, noiseStrength, noiseScale, noiseDrift, softEdge, smoothness;
+    GLint model, normalMatrix, uvTransform, color, emission, noiseStrength, noiseScale, noiseDrift, softEdge, shine, fogTint;
     GLint lightPos, lightColor, lightDir, lightSpot;
   };
   // The surface program for a material, with this camera's values set on it.
@@ -87,12 +96,15 @@ class GlRenderer final : public Renderer {
   struct CameraUniforms {
     Mat4 viewProj{1};
     Vec3 position{0};
+    Vec3 forward{0, 0, 1};
     Vec3 ambient{0};
   } camera_;
+  Fog fog_;
   int cameraPass_ = 0;
   std::vector<Queued> opaque_, transparent_;
   std::vector<float> stream_;
   std::vector<int> order_;
+  bool pointLightsOnly_ = false;  // of order_
   int64_t frame_ = 0;
   float time_ = 0;  // the frame's seconds, for what drifts
   int screenWidth_ = 0, screenHeight_ = 0;

@@ -13,11 +13,20 @@ uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef TORCH
+// The flashlight's projection is straight in the world, so it can be taken at the corners and
+// spread over the triangle; lifted off the surface a little against shadow acne.
+uniform mat4 uSpotMatrix;
+out vec4 vSpot;
+#endif
 void main() {
   vec4 w = uModel * vec4(aPosition, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#ifdef TORCH
+  vSpot = uSpotMatrix * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
@@ -25,7 +34,8 @@ void main() {
 // Compiled in several forms, chosen by the lines put in front of it: LIT for lit surfaces,
 // NOISE for those that also take a 3D noise texture, TORCH when the flashlight is on, SHADOW
 // when it casts shadows, SOFT_EDGE for see-through shapes that fade where they are seen edge
-// on (a beam of light has no outline), and LIGHT_COUNT for the number of other lights on the surface.
+// on (a beam of light has no outline), FOG when the fog is on, POINT_LIGHTS when every other
+// light on the surface is a point light, and LIGHT_COUNT for their number.
 // Software GL runs both sides of every branch and every turn of a loop it cannot count, so
 // a feature a surface does not use must not be in its shader at all.
 //
@@ -41,6 +51,13 @@ uniform sampler2D uMainTex;
 uniform vec3 uEmission;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
+#ifdef FOG
+// Each surface fogs itself by its own distance, so the picture needs no fog pass of its own.
+uniform vec3 uCameraForward;
+uniform vec3 uFogColor;
+uniform vec2 uFog;       // density per metre, start distance
+uniform float uFogTint;  // 0 for surfaces that add their light: they only fade
+#endif
 #ifdef SOFT_EDGE
 uniform float uSoftEdge;
 #endif
@@ -51,7 +68,7 @@ uniform float uNoiseScale;
 uniform vec3 uNoiseDrift;
 #endif
 #ifdef LIT
-uniform float uSmoothness;
+uniform vec2 uShine;  // specular power and strength, from the smoothness
 uniform vec3 uAmbient;
 #if LIGHT_COUNT > 0
 uniform vec4 uLightPos[LIGHT_COUNT];
@@ -66,7 +83,7 @@ uniform vec3 uTorchDir;
 uniform vec2 uTorchSpot;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uCookie;
-uniform mat4 uSpotMatrix;
+in vec4 vSpot;
 #endif
 
 float falloff(float d2, float invRange2) {
@@ -91,8 +108,7 @@ vec3 torch(vec3 n, vec3 v, vec3 albedo, float power, float shine) {
   vec3 l = d * inversesqrt(d2);
   float a = clamp(dot(-l, uTorchDir) * uTorchSpot.x + uTorchSpot.y, 0.0, 1.0);
   float atten = falloff(d2, uTorchPos.w) * a * a;
-  vec4 p = uSpotMatrix * vec4(vWorld + n * 0.03, 1.0);
-  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  vec3 q = vSpot.xyz / vSpot.w * 0.5 + 0.5;
   vec3 cookie = texture(uCookie, q.xy).rgb;
 #ifdef SHADOW
   // One fetch: linear filtering of a depth-compare texture already blends four texels.
@@ -116,11 +132,18 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPos - vWorld);
-  float power = exp2(10.0 * uSmoothness + 1.0);
-  float shine = uSmoothness * uSmoothness;
+  float power = uShine.x;
+  float shine = uShine.y;
   color = uAmbient * albedo.rgb;
 #if LIGHT_COUNT > 0
   for (int i = 0; i < LIGHT_COUNT; ++i) {
+#ifdef POINT_LIGHTS
+    // Lamps: no branch on the kind of light, which software GL would pay for on both sides.
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float d2 = max(dot(d, d), 1e-6);
+    vec3 l = d * inversesqrt(d2);
+    float atten = falloff(d2, uLightPos[i].w);
+#else
     vec3 l;
     float atten = 1.0;
     if (uLightColor[i].w > 1.5) {
@@ -135,6 +158,7 @@ void main() {
         atten *= a * a;
       }
     }
+#endif
     color += shade(uLightColor[i].rgb, l, atten, n, v, albedo.rgb, power, shine);
   }
 #endif
@@ -142,7 +166,12 @@ void main() {
   color += torch(n, v, albedo.rgb, power, shine);
 #endif
 #endif
-  fragColor = vec4(color + uEmission, albedo.a);
+  color += uEmission;
+#ifdef FOG
+  float fog = 1.0 - exp(-uFog.x * max(dot(vWorld - uCameraPos, uCameraForward) - uFog.y, 0.0));
+  color = color * (1.0 - fog) + uFogColor * (fog * uFogTint);
+#endif
+  fragColor = vec4(color, albedo.a);
 }
 )";
 
@@ -162,11 +191,17 @@ in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec2 uFog;  // as on surfaces; density 0 without fog
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  // Particles are small: their fog is worked out at their corners.
+  vFog = 1.0 - exp(-uFog.x * max(dot(aPosition - uCameraPos, uCameraForward) - uFog.y, 0.0));
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -174,12 +209,15 @@ void main() {
 const char* const kParticleFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform float uFogTint;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uMainTex, vUv);
-  fragColor = t * vColor * uColor;
+  vec4 c = texture(uMainTex, vUv) * vColor * uColor;
+  fragColor = vec4(c.rgb * (1.0 - vFog) + uFogColor * (vFog * uFogTint), c.a);
 }
 )";
 
@@ -312,17 +350,13 @@ void main() {
 }
 )";
 
-// Compiled with one "#define" per effect in use (FOG, BLOOM, DOF, LENS, ABERRATION, GRADE,
+// Compiled with one "#define" per effect in use (BLOOM, DOF, LENS, ABERRATION, GRADE,
 // VIGNETTE, GRAIN): software GL pays for every line of a shader, switched off or not.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform sampler2D uDepth;
 uniform sampler2D uBloom;
 uniform sampler2D uBlur;
-uniform vec4 uDepthParams;   // near, far, orthographic
-uniform vec4 uFog;           // density, start distance
-uniform vec3 uFogColor;
 uniform float uBloomIntensity;
 uniform vec3 uBloomTint;
 uniform float uLensIntensity;
@@ -338,13 +372,6 @@ uniform vec3 uGrain;         // intensity, response, cell size in pixels
 uniform int uGrainFrame;     // a new number every frame
 uniform int uKeepAlpha;      // 1 when the picture is laid over what is already there
 out vec4 fragColor;
-
-float viewDepth(float d) {
-  float n = uDepthParams.x, f = uDepthParams.y;
-  if (uDepthParams.z > 0.5) return n + d * (f - n);
-  float z = d * 2.0 - 1.0;
-  return 2.0 * n * f / (f + n - z * (f - n));
-}
 
 // Noise from -0.5 to 0.5 for a grain cell and a frame, mixed in integers so that it stays as
 // fine at a phone's pixel numbers as at small ones.
@@ -377,10 +404,6 @@ void main() {
 #ifdef DOF
   vec4 blur = texture(uBlur, uv);
   col = mix(col, blur.rgb, smoothstep(0.05, 0.6, blur.a));
-#endif
-#ifdef FOG
-  float dist = viewDepth(texture(uDepth, uv).r);
-  col = mix(col, uFogColor, 1.0 - exp(-uFog.x * max(dist - uFog.y, 0.0)));
 #endif
 #ifdef BLOOM
   col += texture(uBloom, uv).rgb * uBloomIntensity * uBloomTint;

@@ -1,5 +1,8 @@
 #include "engine/render/material.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace eng {
 
 Material::Material(std::string n, Shading s) : name(std::move(n)), shading(s) {}
@@ -47,6 +50,13 @@ std::shared_ptr<Texture2D> Material::getTexture(std::string_view p) const {
   if (p == kMainTexProperty) return mainTexture;
   auto it = textures_.find(p);
   return it == textures_.end() ? nullptr : it->second;
+}
+
+bool Material::knownFloat(std::string_view p) {
+  if (p == kEmissionIntensityProperty || p == kNoiseStrengthProperty || p == kNoiseScaleProperty || p == kSoftEdgeProperty ||
+      p == kDensityProperty || p == kStartDistanceProperty)
+    return true;
+  return std::find(std::begin(kNoiseDriftProperties), std::end(kNoiseDriftProperties), p) != std::end(kNoiseDriftProperties);
 }
 
 bool Material::hasProperty(std::string_view p) const {

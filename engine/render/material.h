@@ -35,6 +35,20 @@ class Material {
   static constexpr std::string_view kEmissionColorProperty = "_EmissionColor";
   // Optional; when a material has it, the renderer multiplies the emission colour by it.
   static constexpr std::string_view kEmissionIntensityProperty = "_EmissionIntensity";
+  // The 3D noise that dust and haze take, how strong and how large it is, and how many of its
+  // lengths it drifts a second along each axis.
+  static constexpr std::string_view kNoiseTextureProperty = "_Noise3D";
+  static constexpr std::string_view kNoiseStrengthProperty = "_NoiseStrength";
+  static constexpr std::string_view kNoiseScaleProperty = "_NoiseScale";
+  static constexpr std::string_view kNoiseDriftProperties[3] = {"_NoiseDriftX", "_NoiseDriftY", "_NoiseDriftZ"};
+  // How sharply a see-through shape fades where it is seen edge on (0: it does not).
+  static constexpr std::string_view kSoftEdgeProperty = "_SoftEdge";
+  // The fog's, per metre, and the distance where it begins.
+  static constexpr std::string_view kDensityProperty = "_Density";
+  static constexpr std::string_view kStartDistanceProperty = "_StartDistance";
+  // Whether the renderer reads a float of this name: any other is a slip of the designer's,
+  // which would otherwise change nothing without a word.
+  static bool knownFloat(std::string_view property);
 
   explicit Material(std::string name = "Material", Shading shading = Shading::Lit);
 

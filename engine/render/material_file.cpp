@@ -89,7 +89,8 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
         continue;
       }
       for (const auto& [fname, f] : value.items()) {
-        if (f.is_number()) m->setFloat(fname, f.get<float>());
+        if (!Material::knownFloat(fname)) fail("no shader reads a float named \"" + fname + "\"");
+        else if (f.is_number()) m->setFloat(fname, f.get<float>());
         else fail("float \"" + fname + "\" must be a number");
       }
     } else if (key != "renderQueue") {

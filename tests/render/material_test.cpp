@@ -75,13 +75,17 @@ TEST(MaterialFile, ReadsEveryKey) {
 
 TEST(MaterialFile, ProblemsAreListedAndDefaultsKept) {
   std::string errors;
-  auto m = parseMaterialJson(R"({"color": [1, 2], "texture": "missing", "shading": "glossy", "glow": 1, "renderQueue": "late"})",
+  auto m = parseMaterialJson(R"({"color": [1, 2], "texture": "missing", "shading": "glossy", "glow": 1, "renderQueue": "late",
+      "floats": {"_NoiseStrenght": 0.3, "_SoftEdge": 2}})",
                              "broken", findTestTexture, errors);
   EXPECT_THAT(errors, ::testing::HasSubstr("broken: \"color\" needs 3 or 4 numbers"));
   EXPECT_THAT(errors, ::testing::HasSubstr("no texture named \"missing\""));
   EXPECT_THAT(errors, ::testing::HasSubstr("\"shading\" must be"));
   EXPECT_THAT(errors, ::testing::HasSubstr("unknown key \"glow\""));
   EXPECT_THAT(errors, ::testing::HasSubstr("\"renderQueue\" must be a whole number"));
+  EXPECT_THAT(errors, ::testing::HasSubstr("no shader reads a float named \"_NoiseStrenght\""));
+  EXPECT_FALSE(m->hasProperty("_NoiseStrenght"));
+  EXPECT_FLOAT_EQ(m->getFloat("_SoftEdge"), 2) << "the known one beside it is still read";
   EXPECT_EQ(m->color, Color());
   EXPECT_EQ(m->renderQueue, Material::kOpaqueQueue);
   errors.clear();

@@ -123,6 +123,21 @@ TEST_F(Hammer, ABlowOnADeadPlayerShakesTheCameraButHurtsNoMore) {
   EXPECT_EQ(health(), 100);
 }
 
+// Four blows take the player's 100: the game over is the one for lost health (the death camera
+// comes on 0.3 s after the killing blow), and the blows that follow find him dead.
+TEST_F(Hammer, TheFourthBlowKillsThePlayerWithTheGameOverForLostHealth) {
+  SceneObject& deathCamera = world.createObject("DeathCamera");
+  deathCamera.setActive(false);
+  manager.camaraDead = &deathCamera;
+  wake();
+  EXPECT_NEAR(until([&] { return gameOverStarted(); }, 10), 0.38 + 3 * 2, 0.05);
+  EXPECT_EQ(health(), -20);
+  world.advance(0.35);
+  EXPECT_TRUE(deathCamera.activeSelf()) << "neither the doctor's game over nor the specter's";
+  world.advance(3);
+  EXPECT_EQ(health(), -20);
+}
+
 // Behind a shut door the player is out of reach even within the hammer's range; after 5 s the
 // patient walks to the door, opens it with its own control, and comes through.
 TEST_F(Hammer, OpensTheShutDoorBetweenThemAndComesThrough) {

@@ -105,6 +105,14 @@ void IA_DRMorvane::onFrame() {
     return;
   }
   if (agente->isStopped()) return;
+  // Put down inside something solid, with no floor under him: he could only get out through
+  // it, so he stays where he is.
+  if (!agente->isOnNavMesh()) {
+    if (!fueraDeMallaAvisado_)
+      log::error("IA_DRMorvane en " + object().path() + ": está fuera de la malla de navegación; el doctor se queda quieto");
+    fueraDeMallaAvisado_ = true;
+    return;
+  }
   if (!jugador) {
     BuscarJugador();
     return;

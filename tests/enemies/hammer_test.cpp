@@ -250,6 +250,18 @@ TEST_F(Hammer, AnAttackCutOffMidSwingLeavesHimFreeToStrikeAgain) {
   EXPECT_GT(until([&] { return health() < 100; }, 3), 0);
 }
 
+// Put down deep in the ground, he has no floor to walk: one message, and he neither frees
+// himself through the ground nor strikes the player within his reach.
+TEST_F(Hammer, PutDownInsideSolidGroundHeSaysSoOnceAndNeverMoves) {
+  body.transform().setPosition({-5, -4, -2});
+  placePlayer({-5, -3, -1});
+  wake();
+  world.advance(8);
+  EXPECT_EQ(log.count("fuera de la malla de navegación"), 1);
+  EXPECT_EQ(body.transform().position(), Vec3(-5, -4, -2));
+  EXPECT_EQ(health(), 100);
+}
+
 TEST_F(Hammer, BadReferencesLeaveHimStandingWithOneMessage) {
   struct Case {
     const char* what;

@@ -11,9 +11,10 @@
 
 namespace eng {
 
-// Forward shading over OpenGL 3.3: each camera draws into an HDR target (opaque things, then
-// particles and transparent things back to front), the post chain turns it into the final
-// picture in the camera's target, and the interface is drawn over the screen last.
+// Forward shading over OpenGL 3.3 or OpenGL ES 3.0: each camera draws into an HDR target (opaque
+// things, then particles and transparent things back to front, each fogged by its own distance,
+// nothing past where the fog hides all), the post chain turns it into the final picture in the
+// camera's target, and the interface is drawn over the screen last.
 class GlRenderer final : public Renderer {
  public:
   GlRenderer();

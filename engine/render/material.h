@@ -11,8 +11,8 @@
 namespace eng {
 
 // How a material is shaded. Lit takes the scene's lights; Unlit shows its colour and texture
-// as they are; Particle is unlit and tinted per particle; Fog is drawn over the whole screen
-// by a full-screen pass and reads the depth of what was drawn before it.
+// as they are; Particle is unlit and tinted per particle; Fog describes the fog of the
+// pipeline's full-screen features: how thick it is and where it begins.
 enum class Shading { Lit, Unlit, Particle, Fog };
 
 enum class BlendFactor { Zero, One, SrcAlpha, OneMinusSrcAlpha };

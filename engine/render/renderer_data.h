@@ -8,7 +8,9 @@
 namespace eng {
 
 // A pass that draws one material over the whole view, after the scene and before the
-// camera's effects. The game's fog is one: a material with Fog shading.
+// camera's effects. The game's fog is one: a material with Fog shading, which the GL renderer
+// folds into the surfaces themselves (each fogs itself by its distance) rather than drawing it
+// over the screen again.
 struct FullScreenPass {
   std::string name;
   bool active = true;

@@ -1,4 +1,6 @@
 // Cameras drawing into textures, writable textures and cameras laid side by side.
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/render_texture.h"
 #include "gl_fixture.h"
 
@@ -94,6 +96,57 @@ TEST_F(RenderTargets, EmissionShowsOnlyWithItsKeyword) {
   EXPECT_LT(draw(frame_).at(160, 90)[1], 10);
   glow.enableKeyword(Material::kEmissionKeyword);
   EXPECT_GT(draw(frame_).at(160, 90)[1], 200);
+}
+
+}  // namespace
+
+namespace {
+
+// A white wall straight ahead, `distance` metres off, in fog that hides everything past about
+// 5.5 m (density 1 from 0 m: 1/256 of the light comes through there).
+class FoggedWall : public RenderTargets {
+ protected:
+  Mesh wall_ = Mesh::box({20, 20, 0.1f});
+  Material white_{"white", Shading::Unlit};
+  RendererData pipeline_;
+  CameraView cam_;
+  void SetUp() override {
+    RenderTargets::SetUp();
+    frame_.ui = nullptr;
+    pipeline_.features.push_back({"Fog", true, makeFogMaterial(Color(0.2f, 0.4f, 0.6f), 1.f, 0.f)});
+    cam_.farClip = 100;
+    cam_.background = Color(0, 0, 0);
+    frame_.cameras = {cam_};
+    frame_.pipeline = &pipeline_;
+  }
+  FrameStats drawAt(float distance) {
+    frame_.items = {{&wall_, 0, &white_, glm::translate(Mat4(1), Vec3(0, 0, distance))}};
+    const FrameStats s = renderer_->renderFrame(frame_);
+    EXPECT_TRUE(renderer_->readScreen(picture_.rgba, picture_.width, picture_.height));
+    return s;
+  }
+  Picture picture_;
+};
+
+TEST_F(FoggedWall, NearItShowsThroughAndPastTheFogsReachOnlyTheFogIsDrawn) {
+  const int nearCalls = drawAt(1).drawCalls;
+  const uint8_t* near = picture_.at(kW / 2, kH / 2);
+  EXPECT_GT(near[0], 120) << "a metre off, most of the white comes through";
+
+  const int farCalls = drawAt(30).drawCalls;
+  EXPECT_EQ(farCalls, nearCalls - 1) << "the far plane stops where the fog is opaque";
+  // Where nothing is drawn the screen is the fog's colour, not the camera's black, and the
+  // same across the picture.
+  for (const auto& [x, y] : {std::pair{kW / 2, kH / 2}, std::pair{10, 10}, std::pair{kW - 10, kH - 10}}) {
+    const uint8_t* px = picture_.at(x, y);
+    EXPECT_LT(px[0], px[1]) << x << "," << y;
+    EXPECT_LT(px[1], px[2]) << x << "," << y;
+    EXPECT_GT(px[2], 100) << x << "," << y;
+  }
+
+  pipeline_.features.clear();
+  EXPECT_EQ(drawAt(30).drawCalls, nearCalls) << "without fog the far wall is drawn";
+  EXPECT_GT(picture_.at(kW / 2, kH / 2)[0], 200);
 }
 
 }  // namespace

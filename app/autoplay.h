@@ -53,6 +53,8 @@ class Autoplay : public eng::Component {
   eng::Routine actOn(eng::Ref<eng::SceneObject> thing, eng::Vec3 point);
   // Stands on a plate of the clock until its hand's tip points at its stop.
   eng::Routine turnClockHand(int hand);
+  // Walks within sight of a thing and rests the view on it a while, the light on it.
+  eng::Routine read(std::string name);
   // Runs from a hunting enemy, doorway to doorway, until he is far or gone.
   eng::Routine flee();
   // Waits while a hunter is near the point (behind the door it is about to open).

@@ -522,7 +522,13 @@ Routine Autoplay::read(std::string name) {
     co_return;
   }
   const Vec3 point = thing->transform().position();
-  co_await walkTo(point, 2.5f, 3.5f);
+  // Far enough back that the torch's cone, which hangs below the view, takes it in.
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  Vec3 away = player->transform().position() - point;
+  away.y = 0;
+  if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+  co_await walkTo(point + glm::normalize(away) * 3.f, 0.5f, 0.9f);
   co_await aimAt([=] { return point; });
   co_await Seconds(1.5);
   if (!finished_) say("read: {}\n", name);

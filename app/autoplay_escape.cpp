@@ -530,8 +530,8 @@ Routine Autoplay::read(std::string name) {
   if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
   co_await walkTo(point + glm::normalize(away) * 3.f, 0.5f, 0.9f);
   co_await aimAt([=] { return point; });
-  co_await Seconds(1.5);
-  if (!finished_) say("read: {}\n", name);
+  say("reading: {}\n", name);
+  co_await Seconds(3);
 }
 
 Routine Autoplay::turnClockHand(int hand) {

@@ -1,7 +1,7 @@
 // The first links of the real level's chain, played as a player plays it: fingers on the screen
 // and keys, watching the view. The key to cell 320 from the nurse station, the cell's locked
-// door, the document inside; then in the office the clock's three hands set and the red button
-// moving the chair.
+// door, the document inside; then in the office the UV flashlight showing the time on the wall,
+// the clock's three hands set and the red button moving the chair.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "player/TouchCameraRotation.h"
 #include "world/Inventory.h"
 #include "world/TriggerActivator.h"
+#include "world/VerySimpleUVController.h"
 
 using namespace eng;
 using When = ScriptedInput::When;
@@ -123,7 +124,7 @@ struct Level : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Level, TheCellKeyItsLockedDoorADocumentAndTheClockPuzzle) {
+TEST_F(Level, TheCellKeyItsLockedDoorADocumentTheUVTimeAndTheClockPuzzle) {
   ASSERT_TRUE(world.find("Controls")) << "control is the player's";
 
   // Out of the cell and into the nurse station, opening both doors with the hand.
@@ -176,6 +177,23 @@ TEST_F(Level, TheCellKeyItsLockedDoorADocumentAndTheClockPuzzle) {
   // while he stands on its plate; he steps back off once it is in place.
   body().transform().setPosition({42.5f, 0, 7.3f});
   frames(2);
+
+  // The UV flashlight from the shelf; its button shows the time written on the wall.
+  EXPECT_FALSE(world.find("UVButton")) << "no button before the torch is found";
+  ASSERT_TRUE(walkTo({38.6f, 4.2f}));
+  ASSERT_TRUE(aimAt(world.find("Linterna_UV")->transform().position()));
+  tapHand();
+  closeCloseUp();
+  auto& uv = on<VerySimpleUVController>("OfficePuzzle");
+  const Vec3 writing = world.find("TiempoUV")->transform().position();
+  ASSERT_TRUE(walkTo({writing.x, writing.z + 3}));
+  ASSERT_TRUE(aimAt(writing));
+  frames(60);
+  EXPECT_FALSE(uv.revealed(0)) << "not in the plain light";
+  tap({kW - 100 * kUi, kH / 2});  // the UV button, on the right
+  frames(60);
+  EXPECT_TRUE(uv.revealed(0));
+  EXPECT_GT(uv.opacity(0), 0.9f);
   for (int hand = 1; hand <= 3; ++hand) {
     SCOPED_TRACE(hand);
     const Vec3 plate = world.find(("Placa_" + std::to_string(hand)).c_str())->transform().position();

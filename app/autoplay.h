@@ -13,6 +13,9 @@
 // across scene loads.
 class Autoplay : public eng::Component {
  public:
+  // How far right, as a share of the screen's width, the look finger goes: the torch, UV and
+  // map buttons run down the right edge, and a finger lifted over one presses it.
+  static constexpr float kLookRight = 0.86f;
   // Empty: the short tour (into the level, a door, a death and a retry). "normal" or
   // "nightmare": the whole escape of that level, from the title menu to the closing scene.
   std::string escape;

@@ -231,7 +231,7 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
                     std::clamp(-pitch / view->verticalSensitivity / dt, -25.f, 25.f));
     finger += step * 0.7f;
     // Lifted and put down again before it leaves its half, as a hand would.
-    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f || finger.y < screen.y * 0.08f ||
+    if (finger.x < screen.x * 0.55f || finger.x > screen.x * kLookRight || finger.y < screen.y * 0.08f ||
         finger.y > screen.y * 0.92f) {
       input.script().touchUp(next(), finger, 1);
       co_await NextFrame();
@@ -282,7 +282,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
     const float dt = std::max(world().time().delta(), 1e-3f);
     finger.x += std::clamp(yawLeft() / view->horizontalSensitivity / dt, -25.f, 25.f) * 0.5f;
-    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f) {
+    if (finger.x < screen.x * 0.55f || finger.x > screen.x * kLookRight) {
       input.script().touchUp(next(), finger, 2);
       co_await NextFrame();
       finger.x = screen.x * 0.75f;

@@ -58,6 +58,9 @@ class Autoplay : public eng::Component {
   eng::Routine turnClockHand(int hand);
   // Walks within sight of a thing and rests the view on it a while, the light on it.
   eng::Routine read(std::string name);
+  // Opens the inventory and uses a first-aid kit, if one is carried.
+  eng::Routine heal();
+  static constexpr int kLowHealth = 50;
   // Runs from a hunting enemy, doorway to doorway, until he is far or gone.
   eng::Routine flee();
   // Waits while a hunter is near the point (behind the door it is about to open).

@@ -167,6 +167,8 @@ Routine Autoplay::playEscape() {
   startRoutine(stayAlive(), "Autoplay.stayAlive");
   for (const char* step : kEscape) {
     if (finished_) co_return;
+    if (health_ < kLowHealth) co_await heal();
+    if (finished_) co_return;
     const std::string s = step;
     if (s.rfind("plate ", 0) == 0) {
       co_await turnClockHand(s.back() - '0');
@@ -513,6 +515,35 @@ Routine Autoplay::use(std::string name, bool optional) {
     say("clock: the red button pressed\n");
   }
   if (name == "BLQEscaleras") co_await Seconds(2.8);  // the desk slides out of the way
+}
+
+Routine Autoplay::heal() {
+  // The heart monitor says how bad it is; the inventory shows a kit by its icon.
+  co_await tap("InventoryButton", 3);
+  co_await waitFor("the inventory", 3, [this] { return shown(world(), "Grid"); });
+  if (finished_) co_return;
+  std::string kit;
+  for (int i = 0; i < 20 && kit.empty(); ++i) {
+    const std::string slot = fmt::format("Slot{}", i);
+    SceneObject* o = world().find(slot);
+    auto* icon = o ? o->getComponent<Image>() : nullptr;
+    if (icon && icon->sprite && icon->sprite->name == "icon_kit") kit = slot;
+  }
+  if (kit.empty()) {
+    say("health {}: no first-aid kit to use\n", health_);
+  } else {
+    co_await tap(kit, 3);
+    std::string use;
+    for (SceneObject* b : world().findAllWithTag("BotonUse")) use = b->name();
+    if (!use.empty()) {
+      const int before = health_;
+      co_await tap(use, 3);
+      co_await RealSeconds(0.3);
+      say("first-aid kit used: health {} -> {}\n", before, health_);
+    }
+  }
+  co_await tap("ResumeButton", 3);
+  co_await waitFor("the inventory to close", 5, [this] { return !shown(world(), "Grid"); });
 }
 
 Routine Autoplay::read(std::string name) {

@@ -66,9 +66,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init() {
   using namespace shaders;
   // The plainest form and the fullest are built now, so that a broken shader shows at start.
-  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights, kMaxLightsPerDraw) ||
-      !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog, kMaxLightsPerDraw))
-    return false;
+  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights, kMaxLightsPerDraw)) return false;
   if (!depth_.build("depth", kDepthVertex, kDepthFragment) || !particle_.build("particle", kParticleVertex, kParticleFragment) ||
       !ui_.build("interface", kUiVertex, kUiFragment) || !post_.init())
     return false;

@@ -89,7 +89,9 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
         continue;
       }
       for (const auto& [fname, f] : value.items()) {
-        if (f.is_number()) m->setFloat(fname, f.get<float>());
+        const std::optional<FloatProperty> property = floatPropertyNamed(fname);
+        if (!property) fail(unknownFloatProperty(fname));
+        else if (f.is_number()) m->setFloat(*property, f.get<float>());
         else fail("float \"" + fname + "\" must be a number");
       }
     } else if (key != "renderQueue") {

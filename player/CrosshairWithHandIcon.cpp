@@ -29,7 +29,7 @@ ENG_COMPONENT(CrosshairWithHandIcon) {
   t.field("handIconImage", &CrosshairWithHandIcon::handIconImage);
   t.field("maxDistance", &CrosshairWithHandIcon::maxDistance);
   t.field("interactableTags", &CrosshairWithHandIcon::interactableTags);
-  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers);
+  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers).check(layers::unknownNames);
   t.field("drawRay", &CrosshairWithHandIcon::drawRay);
   t.field("rayColor", &CrosshairWithHandIcon::rayColor);
   t.field("uIBarraNegraAnimacion", &CrosshairWithHandIcon::uIBarraNegraAnimacion);

@@ -4,14 +4,6 @@ namespace eng {
 
 Material::Material(std::string n, Shading s) : name(std::move(n)), shading(s) {}
 
-void Material::enableKeyword(std::string_view k) { keywords_.emplace(k); }
-
-void Material::disableKeyword(std::string_view k) {
-  if (auto it = keywords_.find(k); it != keywords_.end()) keywords_.erase(it);
-}
-
-bool Material::isKeywordEnabled(std::string_view k) const { return keywords_.find(k) != keywords_.end(); }
-
 void Material::makeTransparent() {
   srcBlend = BlendFactor::SrcAlpha;
   dstBlend = BlendFactor::OneMinusSrcAlpha;

@@ -2,7 +2,6 @@
 #include <array>
 #include <bitset>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,11 +25,12 @@ class Material {
   // Queue values: opaque things first, then alpha-tested, then transparent ones back to front.
   static constexpr int kOpaqueQueue = 2000;
   static constexpr int kTransparentQueue = 3000;
-  // The keywords that switch shader features, named as designers know them.
-  static constexpr std::string_view kEmissionKeyword = "_EMISSION";
-  static constexpr std::string_view kAlphaBlendKeyword = "_ALPHABLEND_ON";
-  static constexpr std::string_view kAlphaTestKeyword = "_ALPHATEST_ON";
-  static constexpr std::string_view kAlphaPremultiplyKeyword = "_ALPHAPREMULTIPLY_ON";
+  // The keywords that switch shader features ("_EMISSION", "_ALPHABLEND_ON", "_ALPHATEST_ON",
+  // "_ALPHAPREMULTIPLY_ON" to designers).
+  static constexpr MaterialKeyword kEmissionKeyword = MaterialKeyword::Emission;
+  static constexpr MaterialKeyword kAlphaBlendKeyword = MaterialKeyword::AlphaBlend;
+  static constexpr MaterialKeyword kAlphaTestKeyword = MaterialKeyword::AlphaTest;
+  static constexpr MaterialKeyword kAlphaPremultiplyKeyword = MaterialKeyword::AlphaPremultiply;
 
   explicit Material(std::string name = "Material", Shading shading = Shading::Lit);
 
@@ -49,10 +49,10 @@ class Material {
   bool doubleSided = false;
   int renderQueue = kOpaqueQueue;
 
-  void enableKeyword(std::string_view keyword);
-  void disableKeyword(std::string_view keyword);
-  void setKeyword(std::string_view keyword, bool on) { on ? enableKeyword(keyword) : disableKeyword(keyword); }
-  bool isKeywordEnabled(std::string_view keyword) const;
+  void enableKeyword(MaterialKeyword keyword) { keywords_[index(keyword)] = true; }
+  void disableKeyword(MaterialKeyword keyword) { keywords_[index(keyword)] = false; }
+  void setKeyword(MaterialKeyword keyword, bool on) { keywords_[index(keyword)] = on; }
+  bool isKeywordEnabled(MaterialKeyword keyword) const { return keywords_[index(keyword)]; }
   bool emissive() const { return isKeywordEnabled(kEmissionKeyword); }
 
   // The usual alpha-blended set-up: source alpha over one minus source alpha, no depth
@@ -78,7 +78,7 @@ class Material {
   template <class P>
   static size_t index(P property) { return static_cast<size_t>(property); }
 
-  std::set<std::string, std::less<>> keywords_;
+  std::bitset<kMaterialKeywords> keywords_;
   std::array<float, kFloatProperties> floats_{};
   std::bitset<kFloatProperties> floatsSet_;
   std::array<std::shared_ptr<Texture3D>, kVolumeProperties> volumes_;

@@ -12,6 +12,7 @@ constexpr std::array<std::string_view, kFloatProperties> kFloatNames = {
 constexpr std::array<std::string_view, kVolumeProperties> kVolumeNames = {"_Noise3D"};
 static_assert(static_cast<size_t>(FloatProperty::StartDistance) + 1 == kFloatProperties);
 static_assert(static_cast<size_t>(VolumeProperty::Noise3D) + 1 == kVolumeProperties);
+static_assert(static_cast<size_t>(MaterialKeyword::AlphaPremultiply) + 1 == kMaterialKeywords);
 
 template <class P, size_t N>
 std::optional<P> named(const std::array<std::string_view, N>& names, std::string_view name) {

@@ -23,6 +23,10 @@ enum class FloatProperty : unsigned char {
 };
 inline constexpr size_t kFloatProperties = 9;
 
+// The switches of shader features, known to designers by their names ("_EMISSION"...).
+enum class MaterialKeyword : unsigned char { Emission, AlphaBlend, AlphaTest, AlphaPremultiply };
+inline constexpr size_t kMaterialKeywords = 4;
+
 enum class VolumeProperty : unsigned char {
   Noise3D,  // "_Noise3D": the 3D noise that dust and haze are shaded with
 };

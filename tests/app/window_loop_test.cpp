@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+#include "app/window_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/platform/window.h"
+
+using namespace eng;
+
+namespace {
+
+// A clock that only moves when the game works or the loop sleeps.
+struct SimulatedClock {
+  FramePacer::Clock::time_point now{};
+  FramePacer::Timer timer() {
+    return {[this] { return now; }, [this](FramePacer::Clock::time_point t) { now = std::max(now, t); }};
+  }
+  void work(double seconds) { now += std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(seconds)); }
+  double seconds() const { return std::chrono::duration<double>(now.time_since_epoch()).count(); }
+};
+
+// What a frame of the game costs on the simulated clock.
+class Work : public Component {
+ public:
+  SimulatedClock* clock = nullptr;
+  double seconds = 0;
+  std::vector<double> deltas;
+
+ protected:
+  void onFrame() override {
+    deltas.push_back(world().time().unscaledDelta());
+    clock->work(seconds);
+  }
+};
+
+// The title menu in the game's own window loop, on the offscreen driver, which has no screen to
+// wait for: vertical sync is asked for every frame and never comes, as under Xvfb and on some
+// phones' drivers.
+TEST(WindowLoop, WithVerticalSyncRefusedTheTitleMenuIsHeldToTheTargetRateAndSaysSoOnce) {
+  WindowOptions o;
+  o.headless = true;
+  o.width = 320;
+  o.height = 180;
+  struct Case {
+    int target;  // what the game asked for; -1 nothing, which is 60
+    double work;  // seconds of a frame's own work
+    double fps;
+  };
+  for (const Case c : {Case{-1, 0.002, 60}, Case{30, 0.004, 30}, Case{60, 0.012, 60}}) {
+    SCOPED_TRACE(c.target);
+    LogCapture log;
+    auto window = Window::open(o);
+    if (!window) GTEST_SKIP() << "no GL context on this machine";
+    application::setVSyncCount(1);
+    application::setTargetFrameRate(c.target);
+    GameSession session;
+    ASSERT_TRUE(session.start(Options{}, window->width(), window->height(), true));
+    SimulatedClock clock;
+    Work& work = session.world.createObject("Work").addComponent<Work>();
+    work.clock = &clock;
+    work.seconds = c.work;
+    WindowLoop loop(session, *window, 0, clock.timer());
+    ASSERT_FALSE(loop.turn());
+    const double start = clock.seconds();
+    int frames = 0;
+    while (clock.seconds() - start < 3) {
+      ASSERT_FALSE(loop.turn());
+      ++frames;
+    }
+    EXPECT_NEAR(frames, 3 * c.fps, 1) << "frames in 3 s";
+    for (size_t f = 2; f < work.deltas.size(); ++f) ASSERT_NEAR(work.deltas[f], 1 / c.fps, 1e-6) << "frame " << f;
+    EXPECT_EQ(window->vSyncCount(), 0);
+    EXPECT_EQ(log.count("Vertical sync is not available"), 1) << "once, not every frame";
+  }
+  application::setVSyncCount(1);
+  application::setTargetFrameRate(-1);
+}
+
+}  // namespace

@@ -10,16 +10,15 @@
 #include "app/game_session.h"
 #include "app/window_loop.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/platform/window.h"
 #include "engine/render/components/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/components/floating_joystick.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
 #include "player/TouchCameraRotation.h"
-#include "ui/OrthographicCameraController.h"
 #include "world/DoorController.h"
 #include "world/Inventory.h"
 
@@ -171,9 +170,7 @@ class Phone {
     for (int attempt = 0; attempt < 4; ++attempt) {
       NavPath path;
       if (nav.calculatePath(player().transform().position(), *goal, path) == NavPathStatus::Invalid) return false;
-      fprintf(stderr, "DBG path status %d corners %zu last %f %f %f player %f %f\n", int(path.status), path.corners.size(), path.corners.back().x, path.corners.back().y, path.corners.back().z, player().transform().position().x, player().transform().position().z);
       walkAlong(path.corners, point, reach);
-      fprintf(stderr, "DBG after walk player %f %f\n", player().transform().position().x, player().transform().position().z);
       if (flat(point - player().transform().position()) < reach + 0.3f) return true;
       if (path.status == NavPathStatus::Complete || !openDoorBy(path.corners.back())) return false;
     }
@@ -234,9 +231,7 @@ class Phone {
     Vec3 through = frameOf(*door).forward();
     if (glm::dot(through, at - player().transform().position()) < 0) through = -through;
     walkAlong({player().transform().position(), at - through * 1.3f}, at - through * 1.3f, 0.3f);
-    fprintf(stderr, "DBG door at %f %f, player %f %f\n", at.x, at.z, player().transform().position().x, player().transform().position().z);
-    if (!handOn(door->transform().transformPoint({0.5f, 1.1f, 0}))) { fprintf(stderr, "DBG no hand\n"); return false; }
-    if (!waitUntil([&] { return door->isOpen; }, 2)) { fprintf(stderr, "DBG not open; message %d\n", 0); return false; }
+    if (!handOn(door->transform().transformPoint({0.5f, 1.1f, 0})) || !waitUntil([&] { return door->isOpen; }, 2)) return false;
     wait(1.5);  // the leaf swings out of the way
     return true;
   }
@@ -342,6 +337,11 @@ TEST(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers)
   phone.tap("SkipButton", 10);
   ASSERT_TRUE(phone.waitUntil([&] { return phone.look().girable; }, 60)) << "control handed over";
 
+  // The hand icon, 120 units wide, is as wide in inches as on the phone the HUD is drawn for,
+  // not the smaller share of this screen's pixels.
+  const auto hand = rectTransformOf(*world.findIncludingInactive("HandIcon")).screenCorners();
+  EXPECT_NEAR((hand[1].x - hand[0].x) / Phone::kDpi, 120 * UiCanvas::kInchesPerReferencePixel, 0.01f);
+
   // Looking: a drag on the right half turns the body.
   const float yaw = phone.player().transform().eulerAngles().y;
   const Vec3 aside = phone.player().transform().position() + angleAxis(yaw + 90, kUp) * Vec3(0, 0, 5);
@@ -383,8 +383,6 @@ TEST(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers)
     phone.finger(SDL_FINGERMOTION, Phone::kTapFinger, a, Vec2(-8, 0));
     phone.finger(SDL_FINGERMOTION, Phone::kSecondFinger, b, Vec2(8, 0));
     phone.frame();
-    { auto* c = inventory.camaraMap->getComponent<OrthographicCameraController>();
-      fprintf(stderr, "DBG c %p size %f\n", (void*)c, map.orthographicSize); }
   }
   phone.finger(SDL_FINGERUP, Phone::kTapFinger, a);
   phone.finger(SDL_FINGERUP, Phone::kSecondFinger, b);

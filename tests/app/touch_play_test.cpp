@@ -21,17 +21,12 @@
 #include "player/TouchCameraRotation.h"
 #include "world/DoorController.h"
 #include "world/Inventory.h"
+#include "platform/simulated_clock.h"
 
 using namespace eng;
+using eng::test::SimulatedClock;
 
 namespace {
-
-struct SimulatedClock {
-  FramePacer::Clock::time_point now{};
-  FramePacer::Timer timer() {
-    return {[this] { return now; }, [this](FramePacer::Clock::time_point t) { now = std::max(now, t); }};
-  }
-};
 
 float flat(Vec3 v) { return glm::length(Vec2(v.x, v.z)); }
 
@@ -57,7 +52,7 @@ class Phone {
   }
 
   World& world() { return session.world; }
-  double now() const { return std::chrono::duration<double>(clock_.now.time_since_epoch()).count(); }
+  double now() const { return clock_.seconds(); }
 
   void frame() { ASSERT_FALSE(loop_->turn()) << "the game ended"; }
   void wait(double seconds) {

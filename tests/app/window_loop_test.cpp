@@ -6,20 +6,12 @@
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/window.h"
+#include "platform/simulated_clock.h"
 
 using namespace eng;
+using eng::test::SimulatedClock;
 
 namespace {
-
-// A clock that only moves when the game works or the loop sleeps.
-struct SimulatedClock {
-  FramePacer::Clock::time_point now{};
-  FramePacer::Timer timer() {
-    return {[this] { return now; }, [this](FramePacer::Clock::time_point t) { now = std::max(now, t); }};
-  }
-  void work(double seconds) { now += std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(seconds)); }
-  double seconds() const { return std::chrono::duration<double>(now.time_since_epoch()).count(); }
-};
 
 // What a frame of the game costs on the simulated clock.
 class Work : public Component {

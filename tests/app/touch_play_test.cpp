@@ -269,10 +269,12 @@ class Phone {
   }
 
   // Walks up to a thing and takes it with the hand icon; the close-up that opens is left by its
-  // exit button.
-  bool pickUp(const char* name) {
-    SceneObject* thing = nearest(name);
-    if (!thing) return false;
+  // exit button, or by the phone's back button.
+  enum class Leave { ByExitButton, ByBackButton };
+  bool pickUp(const char* name, Leave leave = Leave::ByExitButton) {
+    SceneObject* nearestThing = nearest(name);
+    if (!nearestThing) return false;
+    const Ref<SceneObject> thing(nearestThing);  // a thing taken may be gone the next frame
     Vec3 point = thing->transform().position();
     if (auto* box = thing->getComponent<BoxCollider>()) point = thing->transform().transformPoint(box->center);
     if (!walkTo(point, 1.6f)) {
@@ -282,7 +284,9 @@ class Phone {
     if (!handOn(point)) return false;
     if (waitUntil([&] { return shown("CloseUpExit"); }, 1)) {
       wait(0.8);
-      if (!tap("CloseUpExit", 1)) return false;
+      if (leave == Leave::ByBackButton) press(SDL_SCANCODE_AC_BACK);
+      else if (!tap("CloseUpExit", 1)) return false;
+      if (!waitUntil([&] { return !shown("CloseUpExit"); }, 1)) return false;
     }
     return waitUntil([&] { return !thing || !thing->activeInHierarchy(); }, 2);
   }
@@ -346,7 +350,7 @@ TEST(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers)
   auto& inventory = *world.findComponent<Inventory>();
   ASSERT_TRUE(phone.pickUp("Linterna_I")) << "the torch";
   EXPECT_TRUE(phone.waitUntil([&] { return phone.shown("LightButton"); }, 2));
-  ASSERT_TRUE(phone.pickUp("Mapa")) << "the map";
+  ASSERT_TRUE(phone.pickUp("Mapa", Phone::Leave::ByBackButton)) << "the map, its close-up left by the back button";
   ASSERT_TRUE(phone.waitUntil([&] { return phone.shown("MapButton"); }, 2));
 
   // The torch by its button.

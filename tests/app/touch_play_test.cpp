@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
+#include "engine/platform/application.h"
 #include "engine/platform/window.h"
 #include "engine/render/components/camera.h"
 #include "engine/ui/canvas.h"
@@ -317,7 +318,14 @@ class Phone {
   std::optional<WindowLoop> loop_;
 };
 
-TEST(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers) {
+// The whole play at each frame rate a phone may hold (the limiter's target stands in for it).
+class TouchOnly : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { application::setTargetFrameRate(GetParam()); }
+  void TearDown() override { application::setTargetFrameRate(-1); }
+};
+
+TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers) {
   Phone phone;
   if (!phone.open()) GTEST_SKIP() << "no GL context on this machine";
   World& world = phone.world();
@@ -399,6 +407,8 @@ TEST(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers)
   EXPECT_TRUE(phone.waitUntil([&] { return !inventory.menuOpen() && !inventory.transitioning(); }, 3)) << "and closes it";
   EXPECT_EQ(world.time().timeScale(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TouchOnly, testing::Values(10, 30, 60, 240));
 
 // A desktop's Escape goes the same way, from the window system through the input queue.
 TEST(WindowKeys, EscapeFromTheWindowSystemStepsBackToTheTitle) {

@@ -36,16 +36,18 @@ TEST(WindowLoop, WithVerticalSyncRefusedTheTitleMenuIsHeldToTheTargetRateAndSays
   o.width = 320;
   o.height = 180;
   struct Case {
-    int target;  // what the game asked for; -1 nothing, which is 60
+    int vSync;    // what the game asked for: vertical sync (the frame-rate setting switches it off)
+    int target;   // and a frame rate; -1 none, which is 60
     double work;  // seconds of a frame's own work
     double fps;
   };
-  for (const Case c : {Case{-1, 0.002, 60}, Case{30, 0.004, 30}, Case{60, 0.012, 60}}) {
-    SCOPED_TRACE(c.target);
+  // The window asks for vertical sync as it opens; switched off later, nothing more is said.
+  for (const Case c : {Case{1, -1, 0.002, 60}, Case{1, 30, 0.004, 30}, Case{1, 60, 0.012, 60}, Case{0, 30, 0.004, 30}}) {
+    SCOPED_TRACE(testing::Message() << "vsync " << c.vSync << ", target " << c.target);
     LogCapture log;
     auto window = Window::open(o);
     if (!window) GTEST_SKIP() << "no GL context on this machine";
-    application::setVSyncCount(1);
+    application::setVSyncCount(c.vSync);
     application::setTargetFrameRate(c.target);
     GameSession session;
     ASSERT_TRUE(session.start(Options{}, window->width(), window->height(), true));

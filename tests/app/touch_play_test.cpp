@@ -103,6 +103,15 @@ class Phone {
     tapAt(middleOf(name));
     return true;
   }
+  // The window system's word that the game lost or got back the player's attention.
+  void window(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.timestamp = SDL_GetTicks();
+    e.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    frame();
+  }
   // A hardware button: the phone's back button, or a keyboard's Escape.
   void press(SDL_Scancode code) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -406,6 +415,24 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
   phone.press(SDL_SCANCODE_AC_BACK);
   EXPECT_TRUE(phone.waitUntil([&] { return !inventory.menuOpen() && !inventory.transitioning(); }, 3)) << "and closes it";
   EXPECT_EQ(world.time().timeScale(), 1);
+
+  // The phone leaves the game with the walking thumb still down, and the thumb's lift never
+  // comes (the app was away when it lifted): back in the game, the player does not walk on.
+  phone.wait(1);
+  const Vec2 stick(Phone::kWidth * 0.2f, Phone::kHeight * 0.3f);
+  phone.finger(SDL_FINGERDOWN, Phone::kWalkFinger, stick);
+  phone.frame();
+  const Vec3 before = phone.player().transform().position();
+  phone.finger(SDL_FINGERMOTION, Phone::kWalkFinger, stick + Vec2(0, 200), Vec2(0, 200));
+  phone.wait(0.3);
+  ASSERT_GT(flat(phone.player().transform().position() - before), 0.2f) << "the thumb walks";
+  phone.window(SDL_WINDOWEVENT_FOCUS_LOST);
+  phone.wait(2);
+  phone.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  phone.wait(0.2);
+  const Vec3 back = phone.player().transform().position();
+  phone.wait(1);
+  EXPECT_LT(flat(phone.player().transform().position() - back), 0.05f) << "no thumb holds the stick any more";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TouchOnly, testing::Values(10, 30, 60, 240));

@@ -166,8 +166,8 @@ class Phone {
     return std::abs(left.x) < 2 && std::abs(left.y) < 3;
   }
 
-  // Walks the navigation mesh's way to within `reach` of the point, opening the shut doors that
-  // end the way with a tap on them.
+  // Walks the navigation mesh's way to within `reach` of the point, opening with the hand icon
+  // each shut door that ends the way.
   bool walkTo(Vec3 point, float reach) {
     auto& nav = world().service<Navigation>();
     const auto goal = nav.samplePosition(point, 2.5f);

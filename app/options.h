@@ -11,6 +11,9 @@ struct Options {
   bool gles = false;  // an OpenGL ES 3.0 context, as phones have
   int width = 1280;
   int height = 720;
+  // The screen's pixels per inch, in place of what the display reports (0: as reported), so that
+  // the interface can be seen as on a small dense phone.
+  float dpi = 0;
   std::string scene = "Intro";
   std::string checkScene;
   std::string screenshot;

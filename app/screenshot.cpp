@@ -10,6 +10,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
+#include "engine/ui/ui_service.h"
 
 int screenshotCommand(const Options& options) {
   eng::WindowOptions w;
@@ -34,6 +35,7 @@ int screenshotCommand(const Options& options) {
   GameSession session;
   if (!session.start(options, window->width(), window->height(), true)) return 1;
   eng::World& world = session.world;
+  world.service<eng::UiService>().setScreenDensity(options.dpi);
   if (!options.inputScript.empty()) {
     const std::string error = loadInputScript(options.inputScript, world.service<eng::Input>().script(), static_cast<float>(window->height()));
     if (!error.empty()) {

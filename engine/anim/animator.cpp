@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/anim/clip_file.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
 
@@ -76,6 +77,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view t
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::load(std::string_view name) {
+  if (!isContentName(name)) {
+    log::error(fmt::format("Animator controller \"{}\": an animator is named by {}", name, kContentNameRule));
+    return nullptr;
+  }
   std::string path = clips::pathOf(name);
   path.insert(path.size() - 5, ".animator");  // <name>.animator.json
   std::ifstream in(path, std::ios::binary);

@@ -218,8 +218,10 @@ std::shared_ptr<AnimationClip> find(std::string_view name) {
   if (it == gCache.end()) {
     std::shared_ptr<const AnimationClip> loaded;
     const std::string path = pathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!isContentName(name)) {
+      log::error(fmt::format("Animation clip \"{}\": a clip is named by {}", name, kContentNameRule));
+    } else if (in.open(path, std::ios::binary); !in) {
       log::error(fmt::format("Animation clip \"{}\": cannot open {}", name, path));
     } else {
       std::ostringstream text;

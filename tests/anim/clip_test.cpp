@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/anim/animator.h"
 #include "engine/anim/clip_file.h"
 #include "engine/core/log.h"
 
@@ -134,6 +135,31 @@ TEST(ClipFile, LibraryReadsOnceAndHandsOutSeparateCopies) {
   ASSERT_EQ(log.lines().size(), 2u);
   EXPECT_TRUE(log.contains(LogLevel::Error, "Broken.json): tracks: expected a list"));
   EXPECT_TRUE(log.contains(LogLevel::Error, "Missing.json"));
+
+  unsetenv("ASYLUM_CONTENT");
+  clips::forget();
+  fs::remove_all(dir);
+}
+
+TEST(ClipFile, NamesFromAFileNeverLeaveTheAnimsFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("asylum_anims_out_" + std::to_string(::getpid()));
+  const char* clip = R"({"length": 1, "tracks": []})";
+  fs::create_directories(dir / "content" / "anims" / "doors");
+  std::ofstream(dir / "content" / "anims" / "doors" / "open.json") << clip;
+  std::ofstream(dir / "outside.json") << clip;  // what a name climbing out would reach
+  std::ofstream(dir / "outside.animator.json") << R"({"states": [{"name": "A", "clip": "doors/open"}]})";
+  setenv("ASYLUM_CONTENT", (dir / "content").c_str(), 1);
+  clips::forget();
+
+  EXPECT_TRUE(clips::find("doors/open"));
+  for (const std::string& name : std::vector<std::string>{"../outside", "doors/../../outside", (dir / "outside").string(), "doors//open"}) {
+    LogCapture log;
+    EXPECT_FALSE(clips::find(name)) << name;
+    EXPECT_TRUE(log.contains(LogLevel::Error, "a clip is named by words")) << name;
+    EXPECT_FALSE(AnimatorController::load(name)) << name;
+    EXPECT_TRUE(log.contains(LogLevel::Error, "an animator is named by words")) << name;
+  }
 
   unsetenv("ASYLUM_CONTENT");
   clips::forget();

@@ -1,6 +1,7 @@
 #include "engine/anim/clip_file.h"
 
 #include "engine/core/content.h"
+#include "engine/core/json_depth.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,6 +117,10 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, std::string name
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (doc.is_discarded()) {
     error = "not valid JSON";
+    return nullptr;
+  }
+  if (nestedDeeperThan(doc)) {
+    error = fmt::format("nested more than {} deep", kMaxJsonDepth);
     return nullptr;
   }
   if (!doc.is_object()) {

@@ -165,3 +165,14 @@ TEST(ClipFile, NamesFromAFileNeverLeaveTheAnimsFolder) {
   clips::forget();
   fs::remove_all(dir);
 }
+
+// Their messages show the values they found, and showing a value walks all of it.
+TEST(ClipFile, FilesNestedThousandsDeepAreRefusedBeforeTheyAreWalked) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string error;
+  EXPECT_FALSE(parseClip(R"({"length": 1, "tracks": [{"path": )" + deep + "}]}", "deep", error));
+  EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(AnimatorController::parse(R"({"default": )" + deep + R"(, "states": [{"name": "A", "clip": "x"}]})", "deep", error));
+  EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+}

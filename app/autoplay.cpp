@@ -52,14 +52,14 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
   // The finger starts on the side it moves away from, and is lifted and put down again, as a
   // hand would, before it leaves the right half.
   const float width = input.screenSize().x;
-  auto start = [&] { return Vec2(remaining() < 0 ? width * 0.95f : width * 0.55f, input.screenSize().y * 0.5f); };
+  auto start = [&] { return Vec2(remaining() < 0 ? width * kLookRight : width * 0.55f, input.screenSize().y * 0.5f); };
   Vec2 finger = start();
   input.script().touchDown(next(), finger, 1);
   co_await NextFrame();
   co_await NextFrame();
   for (int frames = 0; frames < 600 && body && std::abs(remaining()) >= 1.5f; ++frames) {
     const auto to = fingerMove(finger, Vec2(dragFor(remaining(), look->horizontalSensitivity, world().time().delta()), 0),
-                               Vec2(width * 0.53f, finger.y), Vec2(width * 0.97f, finger.y));
+                               Vec2(width * 0.53f, finger.y), Vec2(width * kLookRight, finger.y));
     if (!to) {
       input.script().touchUp(next(), finger, 1);
       co_await NextFrame();

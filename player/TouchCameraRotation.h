@@ -27,6 +27,9 @@ class TouchCameraRotation : public PlayerLook {
   void SetSensitivity(float sensitivity);
   void ResetCameraPosition();
 
+  // Degrees the view turns for a reference pixel of drag at sensitivity 1, at any frame rate.
+  static constexpr float kDegreesPerPixel = 1.f / 60;
+
   // For the HUD and tests.
   int lookFinger() const { return touchId; }
   float verticalAngle() const { return currentVerticalAngle; }
@@ -36,7 +39,6 @@ class TouchCameraRotation : public PlayerLook {
   void onFrame() override;
 
  private:
-  static constexpr float kDegreesPerPixel = 1.f / 60;
   void LoadSavedSensitivity();
   void HandleTouchRotation();
   void applyDrag(const eng::Touch& touch);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -30,6 +31,10 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
   auto fail = [&](const std::string& why) { errors += name + ": " + why + "\n"; };
   if (!j.is_object()) {
     fail("not a JSON object");
+    return m;
+  }
+  if (nestedDeeperThan(j)) {
+    fail(fmt::format("nested more than {} deep", kMaxJsonDepth));
     return m;
   }
   for (const auto& [key, value] : j.items()) {

@@ -93,6 +93,9 @@ TEST(MaterialFile, ProblemsAreListedAndDefaultsKept) {
   errors.clear();
   parseMaterialJson("{not json", "garbled", findTestTexture, errors);
   EXPECT_THAT(errors, ::testing::HasSubstr("garbled: not a JSON object"));
+  errors.clear();
+  parseMaterialJson(R"({"color": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "deep", findTestTexture, errors);
+  EXPECT_THAT(errors, ::testing::HasSubstr("deep: nested more than"));
 }
 
 TEST(RenderAssets, NamesFindTheirAssetsAndUnknownOnesAFallback) {

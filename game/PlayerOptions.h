@@ -1,0 +1,30 @@
+#pragma once
+
+// The settings a player of the genre expects beyond the look speed, the quality and the frame
+// limit, each under a key of its own in the settings store. A stored value of the wrong kind or
+// outside its range is dropped from the store with one warning and the key's default is used;
+// the other keys are left as they are.
+namespace options {
+
+struct Range {
+  const char* key;
+  float min, max, fallback;
+};
+
+// Stops of exposure added to every scene's own: what the first-start calibration sets.
+inline constexpr Range kBrightness{"Brightness", -1.f, 1.5f, 0.f};
+// The player camera's vertical field of view, degrees.
+inline constexpr Range kFieldOfView{"FieldOfView", 50.f, 100.f, 60.f};
+// 1: dragging up looks down.
+inline constexpr const char* kInvertLook = "InvertLook";
+
+float read(const Range& option);
+// Stores `value`, kept inside the range, and saves.
+void write(const Range& option, float value);
+// Whether the store holds a usable value (the calibration has been done).
+bool isSet(const Range& option);
+
+bool invertLook();
+void setInvertLook(bool inverted);
+
+}  // namespace options

@@ -25,7 +25,6 @@ int runHeadless(GameSession& session) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
   // machine can run them.
   eng::World& world = session.world;
-  watchStopSignals();
   // The whole escape takes longer than the tour.
   const double limit = session.bot && !session.bot->escape.empty() ? 3 * kAutoplayLimit : kAutoplayLimit;
   while (world.time().realTime() < limit) {
@@ -105,6 +104,7 @@ int runGame(const Options& options) {
     window = eng::Window::open(w);
     if (!window) fmt::print("No display could be opened: running headless.\n");
   }
+  if (!window) watchStopSignals();  // before the load, so that a stop asked for while it loads is seen
   GameSession session;
   const int width = window ? window->width() : options.width, height = window ? window->height() : options.height;
   if (!session.start(options, width, height, !window)) return 1;

@@ -28,6 +28,9 @@ int screenshotCommand(const Options& options) {
     fmt::print(stderr, "asylum: the renderer cannot start on this GL context\n");
     return 1;
   }
+  // After the window, whose start hands these signals to its own queue, and before the scene's
+  // load, so that a stop asked for while it loads is seen too.
+  watchStopSignals();
   GameSession session;
   if (!session.start(options, window->width(), window->height(), true)) return 1;
   eng::World& world = session.world;
@@ -42,7 +45,6 @@ int screenshotCommand(const Options& options) {
   // frame that is kept.
   // With the bot playing, --at still picks the moment; without it the bot's end does.
   const double until = options.autoplay && options.screenshotAt <= 0 ? 600 : options.screenshotAt;
-  watchStopSignals();
   while (world.time().realTime() + 1e-9 < until) {
     if (const int signal = stopSignal()) {
       fmt::print(stderr, "asylum: stopped by signal {}\n", signal);

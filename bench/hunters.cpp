@@ -27,19 +27,11 @@
 #include "engine/physics/colliders.h"
 #include "engine/scene/scenes.h"
 #include "world/Inventory.h"
+#include "counted_allocations.h"
 
 using namespace eng;
 using Clock = std::chrono::steady_clock;
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<int64_t> gAllocations{0};
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -21,6 +21,11 @@ ENG_COMPONENT(HouseAdCard) {
   t.op("Close", &HouseAdCard::Close);
 }
 
+HouseAdCard* HouseAdCard::find(World& world) {
+  SceneObject* o = world.find("HouseAd");
+  return o ? o->getComponent<HouseAdCard>() : nullptr;
+}
+
 void HouseAdCard::onStart() {
   if (!panel) log::error("HouseAdCard: no panel to show the cards on; house ads stay off");
   else if (!closed_) panel->setActive(false);

@@ -7,6 +7,7 @@
 
 namespace eng {
 class Text;
+class World;
 template <class R>
 class RecordBuilder;
 }  // namespace eng
@@ -21,6 +22,10 @@ class HouseAdCard : public eng::Component {
     std::string text;
     static void describe(eng::RecordBuilder<Card>& r);
   };
+
+  // The card of the running game: the object "HouseAd", which outlives the scenes with the ad
+  // manager. None when the game has no house ads.
+  static HouseAdCard* find(eng::World& world);
 
   // Tunable.
   std::vector<Card> cards;

@@ -5,27 +5,22 @@
 
 using namespace eng;
 
-namespace {
-HouseAdCard* findCard(World& world) {
-  SceneObject* o = world.find("HouseAd");
-  return o ? o->getComponent<HouseAdCard>() : nullptr;
-}
-}  // namespace
-
 class HouseAds::Ad : public LoadedAd {
  public:
   Ad(World& world, int card) : world_(world), card_(card) {}
   bool canShow() const override {
-    const HouseAdCard* card = findCard(world_);
-    return !used_ && card && !card->showing();
+    const HouseAdCard* card = HouseAdCard::find(world_);
+    return !used_ && card && !card->showing() && !world_.service<Advertising>().quiet();
   }
   void show() override {
-    HouseAdCard* card = canShow() ? findCard(world_) : nullptr;
+    HouseAdCard* card = canShow() ? HouseAdCard::find(world_) : nullptr;
     // The events may destroy this ad (its owner loads the next one), so they are taken first.
     if (!card || !card->present(card_, [closed = onClosed] {
           if (closed) closed();
         })) {
-      if (onFailedToShow) onFailedToShow(AdError{"the house ad card cannot be shown now"});
+      if (onFailedToShow)
+        onFailedToShow(AdError{world_.service<Advertising>().quiet() ? "the player is in a close-up or a puzzle's camera"
+                                                                      : "the house ad card cannot be shown now"});
       return;
     }
     used_ = true;
@@ -50,7 +45,7 @@ void HouseAds::initialize(std::function<void()> done) {
 
 void HouseAds::load(AdFormat, const std::string&, AdLoaded done) {
   if (!done) return;
-  HouseAdCard* card = findCard(world_);
+  HouseAdCard* card = HouseAdCard::find(world_);
   if (!card || card->cardCount() == 0) {
     done(nullptr, AdError{"no house ad card in this scene"});
     return;

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/advertising.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
@@ -161,7 +162,8 @@ void CrosshairWithHandIcon::UpdateAim() {
   interactuableObject = &target;
   // Only while the hand can be seen: E under a close-up or the pause panel would reach things
   // the player is not looking at.
-  if (world().service<Input>().keyWentDown(Key::E) && handIcon->activeInHierarchy()) {
+  // Nothing is done in a game that is held (a house ad is up), whatever key is pressed under it.
+  if (world().service<Input>().keyWentDown(Key::E) && handIcon->activeInHierarchy() && !world().gameClockHeld()) {
     log::info("Interactuando con: " + target.name() + " (Tag: " + target.tag() + ")");
     Interact();
   }
@@ -270,9 +272,11 @@ void CrosshairWithHandIcon::showCloseUp(int viewer, bool hideSettings) {
   setActive(botonExitItemsGirando, true);
   if (hideSettings) setActive(botonsettings, false);
   setActive(fondoBotton, true);
+  world().service<Advertising>().holdQuiet(this, true);
 }
 
 void CrosshairWithHandIcon::Exit3Ditem() {
+  world().service<Advertising>().holdQuiet(this, false);
   for (auto& viewer : itemsgirando) setActive(viewer, false);
   world().time().setTimeScale(1);
   if (touchtodesactivate)
@@ -304,8 +308,16 @@ Routine CrosshairWithHandIcon::EventCamera() {
   say("You have solved the puzzle of time, take your reward under the chair");
   eventosilla = true;
   setActive(camaraSillaEvento, true);
+  world().service<Advertising>().holdQuiet(&camaraSillaEvento, true);
   co_await RealSeconds(1);
+  world().service<Advertising>().holdQuiet(&camaraSillaEvento, false);
   setActive(camaraSillaEvento, false);
+}
+
+void CrosshairWithHandIcon::onDestroy() {
+  auto& ads = world().service<Advertising>();
+  ads.holdQuiet(this, false);
+  ads.holdQuiet(&camaraSillaEvento, false);
 }
 
 Routine CrosshairWithHandIcon::OpenEscaleras() {

@@ -64,6 +64,7 @@ class CrosshairWithHandIcon : public eng::Component {
  protected:
   void onStart() override;
   void onFrame() override;
+  void onDestroy() override;
 
  private:
   void TryOpenDoor(bool hasKey);

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
+#include "game/HouseAdCard.h"
 #include "game/ManagerIntro.h"
 #include "player/CrosshairWithHandIcon.h"
 #include "world/Inventory.h"
@@ -21,6 +22,11 @@ void BackKey::onFrame() {
 }
 
 void BackKey::Back() {
+  // A house ad is over everything else, so it is the first thing the key leaves.
+  if (HouseAdCard* ad = HouseAdCard::find(world()); ad && ad->showing()) {
+    ad->Close();
+    return;
+  }
   if (crosshair && crosshair->closeUpShown()) {
     crosshair->Exit3Ditem();
     return;

@@ -14,4 +14,9 @@ void Advertising::load(AdFormat format, const std::string& adUnit, AdLoaded done
   else if (done) done(nullptr, AdError{"no ad provider is installed"});
 }
 
+void Advertising::holdQuiet(const void* owner, bool held) {
+  if (held) quietOwners_.insert(owner);
+  else quietOwners_.erase(owner);
+}
+
 }  // namespace eng

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/service.h"
@@ -57,8 +58,14 @@ class Advertising : public Service {
   void initialize(std::function<void()> done);
   void load(AdFormat format, const std::string& adUnit, AdLoaded done);
 
+  // Moments no ad may interrupt (an item held close up, a puzzle's camera): each is held by its
+  // owner, so a moment ended twice or never begun cannot end someone else's.
+  void holdQuiet(const void* owner, bool held);
+  bool quiet() const { return !quietOwners_.empty(); }
+
  private:
   std::unique_ptr<AdProvider> provider_;
+  std::set<const void*> quietOwners_;
 };
 
 }  // namespace eng

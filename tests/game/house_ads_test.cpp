@@ -66,3 +66,22 @@ TEST_F(HouseAdsTest, WithoutACardEveryLoadFailsAndTheGamePlaysOn) {
   EXPECT_FALSE(ads.IsShowing());
   EXPECT_FALSE(world.gameClockHeld());
 }
+
+TEST_F(HouseAdsTest, NoCardInterruptsACloseUpOrAPuzzleCameraAndTheAdWaitsForTheNextChance) {
+  withCard();
+  AdsManager& ads = manager();
+  auto& advertising = world.service<Advertising>();
+  int closeUp = 0, puzzleCamera = 0;
+  advertising.holdQuiet(&closeUp, true);
+  advertising.holdQuiet(&puzzleCamera, true);
+  advertising.holdQuiet(&puzzleCamera, false);
+  advertising.holdQuiet(&puzzleCamera, false);  // ended twice: the close-up still holds
+  ads.ShowInterstitial();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(world.gameClockHeld());
+
+  advertising.holdQuiet(&closeUp, false);
+  ASSERT_TRUE(ads.IsAnyAdReady()) << "a refused show leaves an ad ready";
+  ads.ShowInterstitial();
+  EXPECT_TRUE(panel->activeSelf());
+}

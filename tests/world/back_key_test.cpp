@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_service.h"
+#include "game/HouseAdCard.h"
 #include "game/ManagerIntro.h"
 #include "world/Inventory.h"
 
@@ -110,6 +111,24 @@ TEST_F(LevelKeys, NoMenuOpensThatCouldNotBeSeen) {
   inventory().inventory = {};
   press(Key::Escape);
   EXPECT_EQ(scale(), 1);
+}
+
+TEST_F(LevelKeys, AHouseAdIsLeftFirstAndNothingUnderItOpens) {
+  SceneObject& o = world.createObject("HouseAd");
+  SceneObject& card = world.createObject("Card");
+  card.transform().setParent(&o.transform());
+  auto& ad = o.addComponent<HouseAdCard>();
+  ad.panel = &card;
+  ad.cards = {{"ASYLUM", "the credits"}};
+  bool closed = false;
+  ASSERT_TRUE(ad.present(0, [&] { closed = true; }));
+
+  press(Key::Escape);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(card.activeSelf());
+  EXPECT_FALSE(shown("Panel")) << "the key that closed the ad opened nothing under it";
+  press(Key::Escape);
+  EXPECT_TRUE(shown("Panel"));
 }
 
 TEST(BackKeyInTheIntro, EachPressStepsBackTowardsTheTitle) {

@@ -28,7 +28,7 @@ bool isSet(const Range& option) {
   if (!store.hasKey(option.key)) return false;
   const float v = store.getFloat(option.key, NAN);
   if (std::isnan(v)) {
-    drop(store, option.key, "is not a number", eng::log::num(option.fallback));
+    drop(store, option.key, "is not a decimal number", eng::log::num(option.fallback));
     return false;
   }
   if (v < option.min || v > option.max) {
@@ -50,18 +50,19 @@ void write(const Range& option, float value) {
   store.save();
 }
 
-bool invertLook() {
+bool read(const Switch& option) {
   Settings& store = Settings::global();
-  if (!store.hasKey(kInvertLook)) return false;
-  const int v = store.getInt(kInvertLook, INT_MIN);
+  if (!store.hasKey(option.key)) return option.fallback;
+  const int v = store.getInt(option.key, INT_MIN);
   if (v == 0 || v == 1) return v == 1;
-  drop(store, kInvertLook, v == INT_MIN ? "is not a whole number" : fmt::format("holds {}, not 0 or 1", v), "0");
-  return false;
+  drop(store, option.key, v == INT_MIN ? "is not a whole number" : fmt::format("holds {}, not 0 or 1", v),
+       option.fallback ? "1" : "0");
+  return option.fallback;
 }
 
-void setInvertLook(bool inverted) {
+void write(const Switch& option, bool on) {
   Settings& store = Settings::global();
-  store.setInt(kInvertLook, inverted ? 1 : 0);
+  store.setInt(option.key, on ? 1 : 0);
   store.save();
 }
 

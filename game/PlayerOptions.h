@@ -15,8 +15,16 @@ struct Range {
 inline constexpr Range kBrightness{"Brightness", -1.f, 1.5f, 0.f};
 // The player camera's vertical field of view, degrees.
 inline constexpr Range kFieldOfView{"FieldOfView", 50.f, 100.f, 60.f};
-// 1: dragging up looks down.
-inline constexpr const char* kInvertLook = "InvertLook";
+// An on/off setting, stored as 0 or 1.
+struct Switch {
+  const char* key;
+  bool fallback;
+};
+
+// Dragging up looks down.
+inline constexpr Switch kInvertLook{"InvertLook", false};
+// Captions for the sounds that matter (a door slamming, steps behind you, the doctor's voice).
+inline constexpr Switch kCaptions{"Captions", false};
 
 float read(const Range& option);
 // Stores `value`, kept inside the range, and saves.
@@ -24,7 +32,7 @@ void write(const Range& option, float value);
 // Whether the store holds a usable value (the calibration has been done).
 bool isSet(const Range& option);
 
-bool invertLook();
-void setInvertLook(bool inverted);
+bool read(const Switch& option);
+void write(const Switch& option, bool on);
 
 }  // namespace options

@@ -49,7 +49,7 @@ void TouchCameraRotation::onStart() {
   if (pitch > 180) pitch -= 360;
   currentVerticalAngle = pitch;
   LoadSavedSensitivity();
-  invertLook = options::invertLook();
+  invertLook = options::read(options::kInvertLook);
   log::info(fmt::format("Valores iniciales de sensibilidad - H: {}, V: {}", log::num(horizontalSensitivity),
                         log::num(verticalSensitivity)));
 }

@@ -12,6 +12,7 @@
 #include "game/PlayerControls.h"
 #include "game/PlayerOptions.h"
 #include "ui/BrightnessCalibration.h"
+#include "ui/SoundCaptions.h"
 #include "ui/ViewSettings.h"
 
 using namespace eng;
@@ -20,10 +21,12 @@ ENG_COMPONENT(ViewOptionsPanel) {
   t.field("fieldOfViewSlider", &ViewOptionsPanel::fieldOfViewSlider);
   t.field("fieldOfViewText", &ViewOptionsPanel::fieldOfViewText);
   t.field("invertLookText", &ViewOptionsPanel::invertLookText);
+  t.field("captionsText", &ViewOptionsPanel::captionsText);
   t.field("brightnessButton", &ViewOptionsPanel::brightnessButton);
   t.field("viewSettings", &ViewOptionsPanel::viewSettings);
   t.field("calibration", &ViewOptionsPanel::calibration);
   t.op("ToggleInvertLook", &ViewOptionsPanel::ToggleInvertLook);
+  t.op("ToggleCaptions", &ViewOptionsPanel::ToggleCaptions);
   t.op("OpenBrightness", &ViewOptionsPanel::OpenBrightness);
 }
 
@@ -44,22 +47,29 @@ void ViewOptionsPanel::onStart() {
     });
   }
   showFieldOfView(degrees);
-  showInvertLook(options::invertLook());
+  showSwitches();
 }
 
 void ViewOptionsPanel::showFieldOfView(float degrees) {
   if (fieldOfViewText) fieldOfViewText->text = fmt::format("{}°", static_cast<int>(std::lround(degrees)));
 }
 
-void ViewOptionsPanel::showInvertLook(bool inverted) {
-  if (invertLookText) invertLookText->text = inverted ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
+void ViewOptionsPanel::showSwitches() {
+  if (invertLookText) invertLookText->text = options::read(options::kInvertLook) ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
+  if (captionsText) captionsText->text = options::read(options::kCaptions) ? "CAPTIONS: ON" : "CAPTIONS: OFF";
 }
 
 void ViewOptionsPanel::ToggleInvertLook() {
-  const bool inverted = !options::invertLook();
-  options::setInvertLook(inverted);
+  const bool inverted = !options::read(options::kInvertLook);
+  options::write(options::kInvertLook, inverted);
   for (PlayerLook* look : world().findComponents<PlayerLook>(true)) look->invertLook = inverted;
-  showInvertLook(inverted);
+  showSwitches();
+}
+
+void ViewOptionsPanel::ToggleCaptions() {
+  options::write(options::kCaptions, !options::read(options::kCaptions));
+  for (SoundCaptions* captions : world().findComponents<SoundCaptions>(true)) captions->Refresh();
+  showSwitches();
 }
 
 void ViewOptionsPanel::OpenBrightness() {

@@ -10,19 +10,21 @@ class BrightnessCalibration;
 class PlayerLook;
 class ViewSettings;
 
-// The settings panel's view options beyond the look speed and the quality: field of view,
-// inverted look, and the way back to the brightness screen.
+// The settings panel's options beyond the look speed and the quality: field of view, inverted
+// look, captions, and the way back to the brightness screen.
 class ViewOptionsPanel : public eng::Component {
  public:
   // Tunable.
   eng::Ref<eng::Slider> fieldOfViewSlider;
   eng::Ref<eng::Text> fieldOfViewText;
   eng::Ref<eng::Text> invertLookText;
+  eng::Ref<eng::Text> captionsText;
   eng::Ref<eng::Button> brightnessButton;     // shown disabled where the scene has no brightness screen
   eng::Ref<ViewSettings> viewSettings;        // searched for in the scene when not set
   eng::Ref<BrightnessCalibration> calibration; // searched for in the scene when not set
 
   void ToggleInvertLook();
+  void ToggleCaptions();
   void OpenBrightness();
 
  protected:
@@ -30,5 +32,5 @@ class ViewOptionsPanel : public eng::Component {
 
  private:
   void showFieldOfView(float degrees);
-  void showInvertLook(bool inverted);
+  void showSwitches();
 };

@@ -124,5 +124,5 @@ TEST(ViewOptions, FieldOfViewAndInvertedLookAreKeptAndApplied) {
   EXPECT_TRUE(scene.on<Look>("Player").invertLook);
   EXPECT_EQ(scene.on<Text>("InvertText").text, "INVERT LOOK: ON");
   EXPECT_EQ(file.onDisk().getInt("InvertLook"), 1);
-  EXPECT_TRUE(options::invertLook());
+  EXPECT_TRUE(options::read(options::kInvertLook));
 }

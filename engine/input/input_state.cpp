@@ -31,16 +31,22 @@ bool InputState::realTouchPresent() const {
 
 float InputState::horizontalKeyAxis() const {
   float v = 0;
-  if (keyHeld(Key::D) || keyHeld(Key::Right)) v += 1;
-  if (keyHeld(Key::A) || keyHeld(Key::Left)) v -= 1;
+  if (keyHeld(bindings[KeyBindings::Right]) || keyHeld(Key::Right)) v += 1;
+  if (keyHeld(bindings[KeyBindings::Left]) || keyHeld(Key::Left)) v -= 1;
   return v;
 }
 
 float InputState::verticalKeyAxis() const {
   float v = 0;
-  if (keyHeld(Key::W) || keyHeld(Key::Up)) v += 1;
-  if (keyHeld(Key::S) || keyHeld(Key::Down)) v -= 1;
+  if (keyHeld(bindings[KeyBindings::Forward]) || keyHeld(Key::Up)) v += 1;
+  if (keyHeld(bindings[KeyBindings::Back]) || keyHeld(Key::Down)) v -= 1;
   return v;
+}
+
+Key InputState::keyThatWentDown() const {
+  for (size_t i = 1; i < keyDown_.size(); ++i)
+    if (keyDown_[i]) return static_cast<Key>(i);
+  return Key::Unknown;
 }
 
 void InputState::endPreviousFrame() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
+#include "engine/input/key_bindings.h"
 #include "engine/input/touch.h"
 
 namespace eng {
@@ -28,6 +29,9 @@ class InputState {
 
   explicit InputState(Vec2 screenSize = {1920, 1080});
 
+  // The walking and acting keys; the axes and actWentDown() follow them.
+  KeyBindings bindings;
+
   // Ends the previous frame and takes this frame's events, in the order they happened, at the
   // given real time.
   void beginFrame(const InputEvents& events, double realTime = 0);
@@ -49,7 +53,12 @@ class InputState {
   bool keyWentDown(Key key) const { return keyDown_[index(key)]; }
   bool keyHeld(Key key) const { return keyHeld_[index(key)]; }
   bool keyWentUp(Key key) const { return keyUp_[index(key)]; }
-  // -1, 0 or 1 from A/D and the arrow keys; W/S and up/down for the vertical one.
+  // The bound act key (E unless the player chose another).
+  bool actWentDown() const { return keyWentDown(bindings[KeyBindings::Act]); }
+  // The first key that went down this frame, or Unknown: what a player presses to bind it.
+  Key keyThatWentDown() const;
+  // -1, 0 or 1 from the bound left/right keys and the arrow keys; forward/back and up/down for
+  // the vertical one.
   // Escape on a desktop, the back button on a phone: leave whatever is open.
   bool backWentDown() const { return keyWentDown(Key::Escape) || keyWentDown(Key::Back); }
   float horizontalKeyAxis() const;

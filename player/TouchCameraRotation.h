@@ -37,8 +37,10 @@ class TouchCameraRotation : public PlayerLook {
 
  private:
   static constexpr float kDegreesPerPixel = 1.f / 60;
+  static constexpr float kStickDegreesPerSecond = 150;
   void LoadSavedSensitivity();
   void HandleTouchRotation();
+  void HandleStickRotation();
   void applyDrag(const eng::Touch& touch);
   void setBoth(float sensitivity);
 

@@ -53,8 +53,13 @@ class InputState {
   bool keyWentDown(Key key) const { return keyDown_[index(key)]; }
   bool keyHeld(Key key) const { return keyHeld_[index(key)]; }
   bool keyWentUp(Key key) const { return keyUp_[index(key)]; }
-  // The bound act key (E unless the player chose another).
-  bool actWentDown() const { return keyWentDown(bindings[KeyBindings::Act]); }
+  // The bound act key (E unless the player chose another), or a controller's A button.
+  bool actWentDown() const { return keyWentDown(bindings[KeyBindings::Act]) || padWentDown(PadButton::A); }
+  // A game controller: its buttons, and its sticks with the small dead zone round the middle
+  // taken out (y up).
+  bool padWentDown(PadButton b) const { return padDown_[static_cast<size_t>(b)]; }
+  Vec2 leftStick() const { return stick(PadAxis::LeftX, PadAxis::LeftY); }
+  Vec2 rightStick() const { return stick(PadAxis::RightX, PadAxis::RightY); }
   // The first key that went down this frame, or Unknown: what a player presses to bind it.
   Key keyThatWentDown() const;
   // -1, 0 or 1 from the bound left/right keys and the arrow keys; forward/back and up/down for
@@ -88,6 +93,7 @@ class InputState {
  private:
   static constexpr int kButtons = 3;
   static size_t index(Key key) { return static_cast<size_t>(key); }
+  Vec2 stick(PadAxis x, PadAxis y) const;
   static bool validButton(int b) { return b >= 0 && b < kButtons; }
 
   void endPreviousFrame();
@@ -105,6 +111,8 @@ class InputState {
   std::vector<Touch> touches_;
   std::vector<InputEvent> deferred_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
+  std::array<bool, static_cast<size_t>(PadButton::Count)> padDown_{}, padHeld_{};
+  std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes_{};
   std::array<bool, kButtons> buttonDown_{}, buttonHeld_{}, buttonUp_{};
   bool mousePresent_ = false;
   Vec2 mousePosition_{0, 0};

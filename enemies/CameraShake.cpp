@@ -29,8 +29,9 @@ void CameraShake::onDisable() {
 
 void CameraShake::HammerImpact(float duration, float impactMagnitude, Vec3 impactDirection, float vibrationStrength,
                                float recoverySpeed) {
+  // A name short enough to live inside the string: a blow allocates nothing.
   shake_.start(ImpactWithVibrationEffect(duration, impactMagnitude, impactDirection, vibrationStrength, recoverySpeed),
-               "ImpactWithVibrationEffect");
+               "HammerImpact");
 }
 
 void CameraShake::HammerImpact(float duration, float impactMagnitude, float vibrationStrength) {

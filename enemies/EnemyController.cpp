@@ -1,5 +1,9 @@
 #include "enemies/EnemyController.h"
 
+#include <iterator>
+
+#include <fmt/format.h>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -63,7 +67,9 @@ void EnemyController::onFrame() {
     const float t = animation_->state(kAtack)->normalizedTime();
     if (t >= momentoDanio && !danioAplicado && d < LineaAtaque && managerGame) {
       managerGame->Damage(10);
-      log::info("Daño aplicado en " + log::num(t));
+      fmt::memory_buffer line;  // on the stack: a swing allocates nothing
+      fmt::format_to(std::back_inserter(line), "Daño aplicado en {}", t);
+      log::info(std::string_view(line.data(), line.size()));
       danioAplicado = true;
     }
     if (t >= 1) danioAplicado = false;

@@ -47,7 +47,7 @@ struct Joint {
 };
 
 // Proportions of a 1.8 m adult; the right side is +x, the face looks along +z.
-constexpr int kHips = 0, kHandR = 9;
+constexpr int kHips = 0, kHead = 3, kHandR = 9;
 const std::array<Joint, 16> kJoints{{
     {"Hips", -1, {0, 0.92f, 0}},
     {"Spine", 0, {0, 0.07f, 0}},
@@ -94,7 +94,6 @@ std::vector<Part> partsOf(std::string_view joint, bool coat) {
             {Shape::Sphere, {0.035f, 0.03f, 0.02f}, {-0.04f, 0.12f, 0.105f}, Stuff::Eyes, false},
             {Shape::Sphere, {0.035f, 0.03f, 0.02f}, {0.04f, 0.12f, 0.105f}, Stuff::Eyes, false},
             {Shape::Box, {0.03f, 0.05f, 0.04f}, {0, 0.09f, 0.115f}, Stuff::Skin, false},
-            {Shape::Box, {0.06f, 0.012f, 0.01f}, {0, 0.045f, 0.108f}, Stuff::Eyes, false},
             {Shape::Sphere, {0.03f, 0.06f, 0.04f}, {-0.095f, 0.11f, 0}, Stuff::Skin, false},
             {Shape::Sphere, {0.03f, 0.06f, 0.04f}, {0.095f, 0.11f, 0}, Stuff::Skin, false}};
   if (joint == "ShoulderL" || joint == "ShoulderR")
@@ -115,6 +114,11 @@ std::vector<Part> partsOf(std::string_view joint, bool coat) {
 const std::vector<Part> kHammer{{Shape::Box, {0.11f, 0.12f, 0.26f}, {0, 0, 0}, Stuff::Iron, false},
                                 {Shape::Cylinder, {0.04f, 0.62f, 0.04f}, {0, 0.31f, 0}, Stuff::Wood, false}};
 constexpr Vec3 kHammerInHand{0, -0.62f, 0.02f};
+
+// The mouth, a dark slit on an object of its own under the head so that a clip can open it by
+// scaling it (the specter's scream).
+const std::vector<Part> kMouth{{Shape::Sphere, {0.06f, 0.014f, 0.014f}, {0, 0, 0}, Stuff::Eyes, false}};
+constexpr Vec3 kMouthInHead{0, 0.045f, 0.106f};
 
 Mesh unitShape(Shape s) {
   switch (s) {
@@ -189,6 +193,10 @@ SceneObject* HumanFigure::build() {
     made.push_back(&o);
   };
   for (const Joint& j : kJoints) make(j);
+  SceneObject& mouth = world().createObject("Mouth", &made[kHead]->transform());
+  mouth.transform().setLocalPosition(kMouthInHead * scale);
+  mouth.setLayer(object().layer());
+  dress(mouth, kMouth, *this, scale);
   if (prop == "hammer") {
     SceneObject& hammer = world().createObject("Martillo", &made[kHandR]->transform());
     hammer.transform().setLocalPosition(kHammerInHand * scale);

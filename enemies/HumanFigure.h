@@ -14,7 +14,7 @@ class AnimationClip;
 // A person made of primitives hung on joints, for the asylum's residents. When the component
 // is created it builds this hierarchy under its object (feet at the object's origin, facing +z):
 //
-//   Hips ─┬─ Spine ─┬─ Neck ─ Head
+//   Hips ─┬─ Spine ─┬─ Neck ─ Head ─ [Mouth]
 //         │         ├─ ShoulderL ─ ElbowL ─ HandL
 //         │         └─ ShoulderR ─ ElbowR ─ HandR ─ [Martillo]
 //         ├─ LegL ─ KneeL ─ FootL
@@ -23,7 +23,8 @@ class AnimationClip;
 // Each joint's origin sits at the joint, so the figure clips turn it with rotation tracks on
 // paths such as "Hips/Spine/ShoulderR/ElbowR" (see jointPath). The clips are content files,
 // content/anims/figure_<name>.json, one per name in kClipNames; each keys every joint, so a
-// plain play from any clip to any other leaves no limb where the previous clip put it.
+// plain play from any clip to any other leaves no limb where the previous clip put it. The
+// mouth is no joint: only the specter's scream ("Espectra_Grito") opens it, by its scale.
 //
 // In a scene: put "HumanFigure" on the enemy's object before its "Animation", and list the
 // figure clips the enemy uses in the Animation's "clips" ("figure_idle", "figure_walk"...).

@@ -205,6 +205,14 @@ bool IA_Celder::playerReachable() { return target && reachable(target->transform
 
 void IA_Celder::onFrame() {
   if (!target || atacando) return;
+  // Put down inside something solid, with no floor under him: freeing himself would carry him
+  // through it, so he stays where he is.
+  if (!agent->isOnNavMesh()) {
+    if (!fueraDeMallaAvisado_)
+      log::error("IA_Celder en " + object().path() + ": está fuera de la malla de navegación; el enemigo se queda quieto");
+    fueraDeMallaAvisado_ = true;
+    return;
+  }
   const Vec3 p = transform().position();
   const Vec3 q = target->transform().position();
   if (!estaDurmiendo) ComprobarEstancamiento();

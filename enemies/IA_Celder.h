@@ -135,6 +135,7 @@ class IA_Celder : public eng::Component {
   bool estaDurmiendo = false;
   float ultimoTeletransporte = 0;
   bool puedeRealizarTeletransporte = true;
+  bool fueraDeMallaAvisado_ = false;
   eng::LayerMask capaPuertas = 0;
   eng::LayerMask capasGolpe_ = ~0u;
   eng::NavPath pathDirecto;  // reused by every path test, so the hunt allocates nothing per frame

@@ -1,6 +1,7 @@
 #include "enemies/IA_DRMorvane.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -104,6 +105,14 @@ void IA_DRMorvane::onFrame() {
     return;
   }
   if (agente->isStopped()) return;
+  // Put down inside something solid, with no floor under him: he could only get out through
+  // it, so he stays where he is.
+  if (!agente->isOnNavMesh()) {
+    if (!fueraDeMallaAvisado_)
+      log::error("IA_DRMorvane en " + object().path() + ": está fuera de la malla de navegación; el doctor se queda quieto");
+    fueraDeMallaAvisado_ = true;
+    return;
+  }
   if (!jugador) {
     BuscarJugador();
     return;
@@ -155,8 +164,14 @@ void IA_DRMorvane::VerificarProximidadJugador(float distancia) {
       log::info(fmt::format("Jugador entró en rango. Timer iniciado: {}s", tiempoParaMatar));
     } else {
       const float e = now(*this) - tiempoEmpezoCerca;
-      if (e >= tiempoParaMatar) DeadPlayer();
-      else log::info(fmt::format("Tiempo restante para muerte: {:.2f}s", tiempoParaMatar - e));
+      if (e >= tiempoParaMatar) {
+        DeadPlayer();
+      } else {
+        // Said every frame the timer runs: written on the stack, so the chase allocates nothing.
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), "Tiempo restante para muerte: {:.2f}s", tiempoParaMatar - e);
+        log::info(std::string_view(line.data(), line.size()));
+      }
     }
   } else if (estaCerca) {
     estaCerca = false;

@@ -82,5 +82,6 @@ class IA_DRMorvane : public eng::Component {
   bool giroForzadoActivo = false;
   float tiempoInicioGiro = 0;
   bool jugadorMuerto = false;
+  bool fueraDeMallaAvisado_ = false;
   eng::NavPath path_;  // kept between frames so the chase allocates nothing once running
 };

@@ -173,6 +173,18 @@ TEST_F(Doctor, WithoutHisAgentHeSaysSoOnceAndStaysWhereHeIs) {
   EXPECT_EQ(o.transform().position(), Vec3(0));
 }
 
+// Put down deep in the ground, he has no floor to walk: one message, and he neither moves nor
+// times the player standing right over him.
+TEST_F(Doctor, PutDownInsideSolidGroundHeSaysSoOnceAndStaysThere) {
+  body.transform().setPosition({-5, -4, -2});
+  placePlayer({-5, -3, -2});
+  appear();
+  world.advance(6);
+  EXPECT_EQ(log.count("fuera de la malla de navegación"), 1);
+  EXPECT_EQ(body.transform().position(), Vec3(-5, -4, -2));
+  EXPECT_FALSE(doctor->playerKilled());
+}
+
 TEST_F(Doctor, AKillWithoutTheManagerIsReportedAndTheLevelRunsOn) {
   doctor->managergame = nullptr;
   appear();

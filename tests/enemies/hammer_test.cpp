@@ -123,6 +123,21 @@ TEST_F(Hammer, ABlowOnADeadPlayerShakesTheCameraButHurtsNoMore) {
   EXPECT_EQ(health(), 100);
 }
 
+// Four blows take the player's 100: the game over is the one for lost health (the death camera
+// comes on 0.3 s after the killing blow), and the blows that follow find him dead.
+TEST_F(Hammer, TheFourthBlowKillsThePlayerWithTheGameOverForLostHealth) {
+  SceneObject& deathCamera = world.createObject("DeathCamera");
+  deathCamera.setActive(false);
+  manager.camaraDead = &deathCamera;
+  wake();
+  EXPECT_NEAR(until([&] { return gameOverStarted(); }, 10), 0.38 + 3 * 2, 0.05);
+  EXPECT_EQ(health(), -20);
+  world.advance(0.35);
+  EXPECT_TRUE(deathCamera.activeSelf()) << "neither the doctor's game over nor the specter's";
+  world.advance(3);
+  EXPECT_EQ(health(), -20);
+}
+
 // Behind a shut door the player is out of reach even within the hammer's range; after 5 s the
 // patient walks to the door, opens it with its own control, and comes through.
 TEST_F(Hammer, OpensTheShutDoorBetweenThemAndComesThrough) {
@@ -233,6 +248,18 @@ TEST_F(Hammer, AnAttackCutOffMidSwingLeavesHimFreeToStrikeAgain) {
   EXPECT_FALSE(celder->attacking());
   body.setActive(true);
   EXPECT_GT(until([&] { return health() < 100; }, 3), 0);
+}
+
+// Put down deep in the ground, he has no floor to walk: one message, and he neither frees
+// himself through the ground nor strikes the player within his reach.
+TEST_F(Hammer, PutDownInsideSolidGroundHeSaysSoOnceAndNeverMoves) {
+  body.transform().setPosition({-5, -4, -2});
+  placePlayer({-5, -3, -1});
+  wake();
+  world.advance(8);
+  EXPECT_EQ(log.count("fuera de la malla de navegación"), 1);
+  EXPECT_EQ(body.transform().position(), Vec3(-5, -4, -2));
+  EXPECT_EQ(health(), 100);
 }
 
 TEST_F(Hammer, BadReferencesLeaveHimStandingWithOneMessage) {

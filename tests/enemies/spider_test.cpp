@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/colliders.h"
+#include "engine/platform/application.h"
 #include "game/ManagerGame.h"
 #include "world/Inventory.h"
 
@@ -109,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, SpiderAtFrameRate, ::testing::Values(10, 30
 
 TEST_P(SpiderAtFrameRate, HangsUntilThePlayerComesNearThenDropsLandsAndBites) {
   fps = GetParam();
+  const int playersChoice = application::targetFrameRate();
+  application::setTargetFrameRate(30);
   make({0, 2.85f, 0});
   place({8.5f, 0, 0});  // 8.9 units from the spider: not yet
   advance(1);
@@ -116,6 +119,8 @@ TEST_P(SpiderAtFrameRate, HangsUntilThePlayerComesNearThenDropsLandsAndBites) {
   EXPECT_TRUE(playing("spider_idle"));
   EXPECT_NEAR(angleBetween(body.transform().up(), -kUp), 0, 1) << "hangs upside down";
   EXPECT_TRUE(log::enabled()) << "a spider leaves the application's log alone";
+  EXPECT_EQ(application::targetFrameRate(), 30) << "and the player's frame-rate choice";
+  application::setTargetFrameRate(playersChoice);
 
   place({6, 0, 0});
   const double noticed = until([&] { return spider->dropping(); }, 1);

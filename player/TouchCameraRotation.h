@@ -24,7 +24,7 @@ class TouchCameraRotation : public PlayerLook {
   float minSensitivity = 0.5f;
   float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
 
-  void SetSensitivity(float sensitivity);
+  void SetSensitivity(float sensitivity) override;
   void ResetCameraPosition();
 
   // Degrees the view turns for a reference pixel of drag at sensitivity 1, at any frame rate.
@@ -39,8 +39,10 @@ class TouchCameraRotation : public PlayerLook {
   void onFrame() override;
 
  private:
+  static constexpr float kStickDegreesPerSecond = 150;
   void LoadSavedSensitivity();
   void HandleTouchRotation();
+  void HandleStickRotation();
   void applyDrag(const eng::Touch& touch);
   void setBoth(float sensitivity);
 

@@ -216,8 +216,8 @@ void GlRenderer::prepareFog(const RenderFrame& f) {
     if (pass.active && pass.material && pass.material->shading == Shading::Fog) {
       fog_.on = true;
       fog_.color = toLinear(pass.material->color);
-      fog_.density = std::max(pass.material->getFloat(Material::kDensityProperty, 0.05f), 0.f);
-      fog_.startDistance = pass.material->getFloat(Material::kStartDistanceProperty, 0);
+      fog_.density = std::max(pass.material->getFloat(FloatProperty::Density, 0.05f), 0.f);
+      fog_.startDistance = pass.material->getFloat(FloatProperty::StartDistance, 0);
       return;
     }
 }
@@ -267,8 +267,8 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
 }
 
 GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
-  uint32_t features = m.getTexture3D(Material::kNoiseTextureProperty) ? kNoise : 0u;
-  if (m.getFloat(Material::kSoftEdgeProperty) > 0) features |= kSoftEdge;
+  uint32_t features = m.getTexture3D(VolumeProperty::Noise3D) ? kNoise : 0u;
+  if (m.getFloat(FloatProperty::SoftEdge) > 0) features |= kSoftEdge;
   if (fog_.on) features |= kFog;
   if (m.shading == Shading::Lit) {
     features |= kLit;
@@ -324,21 +324,20 @@ void GlRenderer::drawSurface(const Queued& q) {
   GlProgram::set(f.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.world))));
   GlProgram::set(f.uvTransform, Vec4(m.tiling, m.offset));
   GlProgram::set(f.color, toLinear4(m.color));
-  const float emissionScale = m.getFloat(Material::kEmissionIntensityProperty, 1);
+  const float emissionScale = m.getFloat(FloatProperty::EmissionIntensity, 1);
   GlProgram::set(f.emission, m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
   state_.texture2D(0, surfaceTexture(m.mainTexture.get()));
-  if (const auto noise = m.getTexture3D(Material::kNoiseTextureProperty)) {
+  if (const auto& noise = m.getTexture3D(VolumeProperty::Noise3D)) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_3D, textures_.get(*noise, frame_));
     glActiveTexture(GL_TEXTURE0);
-    GlProgram::set(f.noiseStrength, m.getFloat(Material::kNoiseStrengthProperty, 0.5f));
-    GlProgram::set(f.noiseScale, m.getFloat(Material::kNoiseScaleProperty, 0.25f));
+    GlProgram::set(f.noiseStrength, m.getFloat(FloatProperty::NoiseStrength, 0.5f));
+    GlProgram::set(f.noiseScale, m.getFloat(FloatProperty::NoiseScale, 0.25f));
     // Dust and haze drift through the world at the material's speed, in lengths of the
     // texture a second.
-    const auto& drift = Material::kNoiseDriftProperties;
-    GlProgram::set(f.noiseDrift, Vec3(m.getFloat(drift[0]), m.getFloat(drift[1]), m.getFloat(drift[2])) * time_);
+    GlProgram::set(f.noiseDrift, Vec3(m.getFloat(FloatProperty::NoiseDriftX), m.getFloat(FloatProperty::NoiseDriftY), m.getFloat(FloatProperty::NoiseDriftZ)) * time_);
   }
-  if (const float softEdge = m.getFloat(Material::kSoftEdgeProperty); softEdge > 0) GlProgram::set(f.softEdge, softEdge);
+  if (const float softEdge = m.getFloat(FloatProperty::SoftEdge); softEdge > 0) GlProgram::set(f.softEdge, softEdge);
   // What adds its light to what is behind it fades into the fog instead of taking its colour.
   if (fog_.on) GlProgram::set(f.fogTint, m.dstBlend == BlendFactor::One ? 0.f : 1.f);
   if (m.shading == Shading::Lit) {

@@ -21,6 +21,8 @@ void Autoplay::sayLine(const std::string& line) {
   std::fflush(stdout);
 }
 
+Key Autoplay::boundKey(Action action) { return world().service<Input>().bindings().key(action); }
+
 void Autoplay::onStart() { startRoutine(escape.empty() ? play() : playEscape(), "Autoplay"); }
 
 Routine Autoplay::play() {
@@ -87,9 +89,9 @@ Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
   };
   say("walk: {:.1f} m\n", std::max(0.f, left() - within));
   auto& input = world().service<Input>();
-  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
+  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), boundKey(Action::WalkForward));
   co_await waitFor("the walk", 10, [&] { return !body || left() <= within; });
-  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
+  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), boundKey(Action::WalkForward));
   co_await RealSeconds(0.5);
 }
 

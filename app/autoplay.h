@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/input/bindings.h"
 
 // Plays the game as a person would, through the same input path as a real finger and keys, and
 // prints one line for everything a player would notice: a scene arriving, a text shown, a
@@ -26,6 +27,8 @@ class Autoplay : public eng::Component {
   void onFrame() override;
 
  private:
+  // The key the player's bindings give the action: the bot walks with the keys a player would.
+  eng::Key boundKey(eng::Action action);
   eng::Routine play();
   // In the level: turn to the nearest door, walk up to it, tap it open, go through and look
   // down the way on.

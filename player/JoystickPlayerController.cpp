@@ -47,15 +47,12 @@ void JoystickPlayerController::onFrame() {
   ApplyGravity(dt, moved);
 }
 
-// The finger on the stick wins; without one the keys give a full deflection, kept to length
-// 1 on a diagonal as the stick's own reading is.
+// The finger on the stick wins; without one the walking keys give a full deflection (kept to
+// length 1 on a diagonal, as the stick's own reading is), and without them a pad's left stick.
 Vec2 JoystickPlayerController::ReadStick() const {
   if (joystick && joystick->held()) return joystick->direction();
   const Input* input = world().findService<Input>();
-  if (!input) return Vec2(0);
-  Vec2 keys(input->horizontalKeyAxis(), input->verticalKeyAxis());
-  const float length = glm::length(keys);
-  return length > 1 ? keys / length : keys;
+  return input ? input->walkAxes() : Vec2(0);
 }
 
 Vec3 JoystickPlayerController::GetMoveDirection(Vec2 input) const {

@@ -20,6 +20,7 @@ ENG_COMPONENT(TouchCameraRotation) {
   t.ordered("minVerticalAngle", "maxVerticalAngle");
   t.field("minSensitivity", &TouchCameraRotation::minSensitivity);
   t.field("touchThreshold", &TouchCameraRotation::touchThreshold);
+  t.field("stickDegreesPerSecond", &TouchCameraRotation::stickDegreesPerSecond).atLeast(0);
   t.field("girable", &TouchCameraRotation::girable);
   t.op("SetSensitivity", &TouchCameraRotation::SetSensitivity);
   t.op("ResetCameraPosition", &TouchCameraRotation::ResetCameraPosition);
@@ -27,6 +28,8 @@ ENG_COMPONENT(TouchCameraRotation) {
 
 namespace {
 constexpr int kReportEveryFrames = 300;
+// The look speed when the player has chosen none (50%).
+constexpr float kDefaultSensitivity = 10;
 }
 
 void TouchCameraRotation::onStart() {
@@ -61,7 +64,7 @@ void TouchCameraRotation::LoadSavedSensitivity() {
   const Settings& store = Settings::global();
   if (!store.hasKey("MouseSensitivity")) {
     log::info("No se encontró valor guardado de sensibilidad. Usando valor predeterminado (50%).");
-    setBoth(10);
+    setBoth(kDefaultSensitivity);
     log::info(fmt::format("Sensibilidades predeterminadas (50%) aplicadas - H: {}, V: {}", log::num(horizontalSensitivity),
                           log::num(verticalSensitivity)));
     return;
@@ -93,6 +96,7 @@ void TouchCameraRotation::onFrame() {
     log::info(fmt::format("Valores de sensibilidad actuales - H: {}, V: {}", log::num(horizontalSensitivity),
                           log::num(verticalSensitivity)));
   HandleTouchRotation();
+  HandleStickRotation();
 }
 
 void TouchCameraRotation::HandleTouchRotation() {
@@ -130,12 +134,27 @@ void TouchCameraRotation::applyDrag(const Touch& touch) {
   previousTouchPosition = touch.position;
   // No look while the game is paused; the drag made meanwhile is dropped, not saved up.
   if (world().time().timeScale() <= 0) return;
+  turn(d.x * horizontalSensitivity * kDegreesPerPixel, d.y * verticalSensitivity * kDegreesPerPixel);
+}
+
+void TouchCameraRotation::HandleStickRotation() {
+  if (!girable || world().time().timeScale() <= 0) return;
+  const Vec2 stick = world().service<Input>().rightStick();
+  if (stick == Vec2(0)) return;
+  // A stick gives a rate, so the turn is the rate times the frame's real time: the same turn for
+  // the same hold at any frame rate.
+  const float seconds = world().time().unscaledDelta();
+  const float rate = stickDegreesPerSecond / kDefaultSensitivity;
+  turn(stick.x * horizontalSensitivity * rate * seconds, stick.y * verticalSensitivity * rate * seconds);
+}
+
+// Positive pitch raises the view, as dragging or pushing up does.
+void TouchCameraRotation::turn(float yawDegrees, float pitchDegrees) {
+  if (!playerTransform || !cameraTransform) return;
   Transform& player = playerTransform->transform();
   Transform& camera = cameraTransform->transform();
-  const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * kDegreesPerPixel;
-  player.setRotation(angleAxis(yaw, kUp));
-  currentVerticalAngle = std::clamp(currentVerticalAngle - d.y * verticalSensitivity * kDegreesPerPixel,
-                                    minVerticalAngle, maxVerticalAngle);
+  player.setRotation(angleAxis(player.eulerAngles().y + yawDegrees, kUp));
+  currentVerticalAngle = std::clamp(currentVerticalAngle - pitchDegrees, minVerticalAngle, maxVerticalAngle);
   camera.setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }
 

@@ -23,6 +23,9 @@ class TouchCameraRotation : public PlayerLook {
   float maxVerticalAngle = 60;
   float minSensitivity = 0.5f;
   float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
+  // A pad's right stick turns at a rate: degrees per second at full tilt and the default look
+  // speed (10), scaled with the look speed the player chose.
+  float stickDegreesPerSecond = 150;
 
   void SetSensitivity(float sensitivity);
   void ResetCameraPosition();
@@ -40,6 +43,8 @@ class TouchCameraRotation : public PlayerLook {
   void LoadSavedSensitivity();
   void HandleTouchRotation();
   void applyDrag(const eng::Touch& touch);
+  void HandleStickRotation();
+  void turn(float yawDegrees, float pitchDegrees);
   void setBoth(float sensitivity);
 
   int touchId = -1;

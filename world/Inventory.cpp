@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/canvas.h"
@@ -74,6 +75,14 @@ void Inventory::onStart() {
     menuAnimator->OnAnimacionCierreCompletada = [this] { OnMenuClosed(); };
   }
   startRoutine(TimeScaleSafetyCheck(), "TimeScaleSafetyCheck");
+}
+
+void Inventory::onFrame() {
+  // The inventory key or pad button opens and closes the panel as ITEMS does; never under a house
+  // ad, over the map, or a menu that would stop the game without being seen.
+  const Input& input = world().service<Input>();
+  if (!input.actionWentDown(Action::Inventory) || world().gameClockHeld() || mapShown()) return;
+  if (menuOpen() || (!dead && menuCanShow())) Showmenu();
 }
 
 void Inventory::onDestroy() {

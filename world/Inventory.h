@@ -58,6 +58,7 @@ class Inventory : public InventoryRecord {
 
  protected:
   void onStart() override;
+  void onFrame() override;
   void onDestroy() override;
 
  private:

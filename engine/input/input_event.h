@@ -16,6 +16,16 @@ enum class Key {
   Count
 };
 
+// A game controller's buttons and axes, by their place on a standard pad (the layout SDL's
+// game-controller database maps every known pad onto).
+enum class PadButton {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DPadUp, DPadDown, DPadLeft, DPadRight,
+  Count
+};
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class PadStick { Left, Right };
+
 // One thing a device (or the scripted source) reported. The platform layer turns window-system
 // events into these; the input module turns them into per-frame state. Positions are in window
 // pixels with the origin at the top-left.
@@ -24,6 +34,7 @@ struct InputEvent {
     TouchDown, TouchMove, TouchUp, TouchCancel,
     MouseDown, MouseUp, MouseMove, MouseWheel,
     KeyDown, KeyUp,
+    PadButtonDown, PadButtonUp, PadAxisMoved, PadRemoved,
     Quit, FocusGained, FocusLost, Minimised, Restored, Resized,
   };
   Kind kind = Kind::MouseMove;
@@ -32,6 +43,9 @@ struct InputEvent {
   Key key = Key::Unknown;
   Vec2 position{0, 0};  // touches and mouse; Resized: the new size
   Vec2 delta{0, 0};     // mouse motion in pixels; wheel: (x, y) clicks
+  PadButton padButton = PadButton::A;
+  PadAxis padAxis = PadAxis::LeftX;
+  float value = 0;  // a pad axis: -1..1, a stick's vertical axis positive when pushed up; triggers 0..1
 };
 
 using InputEvents = std::vector<InputEvent>;

@@ -31,16 +31,66 @@ bool InputState::realTouchPresent() const {
 
 float InputState::horizontalKeyAxis() const {
   float v = 0;
-  if (keyHeld(Key::D) || keyHeld(Key::Right)) v += 1;
-  if (keyHeld(Key::A) || keyHeld(Key::Left)) v -= 1;
+  if (keyHeld(bindings_.key(Action::WalkRight)) || keyHeld(Key::Right)) v += 1;
+  if (keyHeld(bindings_.key(Action::WalkLeft)) || keyHeld(Key::Left)) v -= 1;
   return v;
 }
 
 float InputState::verticalKeyAxis() const {
   float v = 0;
-  if (keyHeld(Key::W) || keyHeld(Key::Up)) v += 1;
-  if (keyHeld(Key::S) || keyHeld(Key::Down)) v -= 1;
+  if (keyHeld(bindings_.key(Action::WalkForward)) || keyHeld(Key::Up)) v += 1;
+  if (keyHeld(bindings_.key(Action::WalkBack)) || keyHeld(Key::Down)) v -= 1;
   return v;
+}
+
+Vec2 InputState::walkAxes() const {
+  Vec2 keys(horizontalKeyAxis(), verticalKeyAxis());
+  // The pad's d-pad walks as keys do.
+  if (padButtonHeld(bindings_.button(Action::WalkRight))) keys.x += 1;
+  if (padButtonHeld(bindings_.button(Action::WalkLeft))) keys.x -= 1;
+  if (padButtonHeld(bindings_.button(Action::WalkForward))) keys.y += 1;
+  if (padButtonHeld(bindings_.button(Action::WalkBack))) keys.y -= 1;
+  keys = glm::clamp(keys, Vec2(-1), Vec2(1));
+  const float length = glm::length(keys);
+  if (length > 0) return length > 1 ? keys / length : keys;
+  return leftStick();
+}
+
+void InputState::muteActions(bool on) {
+  if (on) actionsMuted_ = true;
+  unmuteNextFrame_ = !on;
+}
+
+bool InputState::actionWentDown(Action a) const {
+  if (actionsMuted_) return false;
+  return keyWentDown(bindings_.key(a)) || padButtonWentDown(bindings_.button(a));
+}
+
+bool InputState::actionHeld(Action a) const { return !actionsMuted_ && keyHeld(bindings_.key(a)) || padButtonHeld(bindings_.button(a)); }
+
+Vec2 InputState::stick(PadAxis x, PadAxis y) const {
+  const Vec2 raw(padAxis(x), padAxis(y));
+  const float length = glm::length(raw);
+  if (length <= kStickDeadZone) return Vec2(0);
+  // A worn stick can read past 1 on a diagonal.
+  const float scaled = std::min((length - kStickDeadZone) / (1 - kStickDeadZone), 1.f);
+  return raw / length * scaled;
+}
+
+void InputState::applyPadButton(PadButton b, bool down) {
+  if (!validPad(b)) return;
+  const size_t i = padIndex(b);
+  if (down && !padHeld_[i]) {
+    padHeld_[i] = padDown_[i] = true;
+  } else if (!down && padHeld_[i]) {
+    padHeld_[i] = false;
+    padUp_[i] = true;
+  }
+}
+
+void InputState::releasePad() {
+  for (size_t i = 0; i < kPadButtons; ++i) applyPadButton(static_cast<PadButton>(i), false);
+  padAxes_.fill(0);
 }
 
 void InputState::endPreviousFrame() {
@@ -53,10 +103,13 @@ void InputState::endPreviousFrame() {
   keyUp_.fill(false);
   buttonDown_.fill(false);
   buttonUp_.fill(false);
+  padDown_.fill(false);
+  padUp_.fill(false);
   mouseDelta_ = {0, 0};
   mouseWheel_ = {0, 0};
   appEvents_.clear();
   quitRequested_ = false;
+  if (unmuteNextFrame_) actionsMuted_ = unmuteNextFrame_ = false;
 }
 
 bool InputState::isTap(const Touch& touch) const {
@@ -161,6 +214,7 @@ void InputState::releaseEverything() {
     }
   for (Touch& t : touches_)
     if (!gone(t)) t.phase = TouchPhase::Cancelled;
+  releasePad();
   mouseFingerDown_ = false;
   std::erase_if(deferred_, [](const InputEvent& e) { return isTouchKind(e.kind); });
 }
@@ -199,6 +253,17 @@ bool InputState::apply(const InputEvent& e) {
       }
       return true;
     }
+    case Kind::PadButtonDown:
+    case Kind::PadButtonUp:
+      applyPadButton(e.padButton, e.kind == Kind::PadButtonDown);
+      return true;
+    case Kind::PadAxisMoved:
+      if (e.padAxis < PadAxis::Count) padAxes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.value, -1.f, 1.f);
+      return true;
+    case Kind::PadRemoved:
+      // A pad pulled out mid-walk must not walk on.
+      releasePad();
+      return true;
     case Kind::Resized:
       screenSize_ = e.position;
       break;

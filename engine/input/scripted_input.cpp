@@ -29,10 +29,29 @@ InputEvent keyEvent(Kind kind, Key key) {
   return e;
 }
 
+InputEvent padEvent(Kind kind, PadButton button) {
+  InputEvent e;
+  e.kind = kind;
+  e.padButton = button;
+  return e;
+}
+
+InputEvent axisEvent(PadAxis axis, float value) {
+  InputEvent e;
+  e.kind = Kind::PadAxisMoved;
+  e.padAxis = axis;
+  e.value = value;
+  return e;
+}
+
+PadAxis xAxisOf(PadStick stick) { return stick == PadStick::Left ? PadAxis::LeftX : PadAxis::RightX; }
+PadAxis yAxisOf(PadAxis x) { return x == PadAxis::LeftX ? PadAxis::LeftY : PadAxis::RightY; }
+
 Kind releaseOf(Kind press) {
   switch (press) {
     case Kind::TouchDown: return Kind::TouchUp;
     case Kind::MouseDown: return Kind::MouseUp;
+    case Kind::PadButtonDown: return Kind::PadButtonUp;
     default: return Kind::KeyUp;
   }
 }
@@ -89,6 +108,26 @@ void ScriptedInput::holdKey(When when, Key key, float seconds) {
   add(Type::HoldKey, when, keyEvent(Kind::KeyDown, key), {0, 0}, seconds);
 }
 
+void ScriptedInput::padButtonDown(When when, PadButton button) {
+  add(Type::Event, when, padEvent(Kind::PadButtonDown, button));
+}
+void ScriptedInput::padButtonUp(When when, PadButton button) { add(Type::Event, when, padEvent(Kind::PadButtonUp, button)); }
+void ScriptedInput::pressPad(When when, PadButton button) {
+  add(Type::PressKey, when, padEvent(Kind::PadButtonDown, button));
+}
+void ScriptedInput::tiltStick(When when, PadStick stick, Vec2 value) {
+  add(Type::Event, when, axisEvent(xAxisOf(stick), value.x));
+  add(Type::Event, when, axisEvent(yAxisOf(xAxisOf(stick)), value.y));
+}
+void ScriptedInput::holdStick(When when, PadStick stick, Vec2 value, float seconds) {
+  add(Type::HoldStick, when, axisEvent(xAxisOf(stick), value.x), value, seconds);
+}
+void ScriptedInput::removePad(When when) {
+  InputEvent e;
+  e.kind = Kind::PadRemoved;
+  add(Type::Event, when, e);
+}
+
 bool ScriptedInput::finished() const {
   return std::all_of(actions_.begin(), actions_.end(), [](const Action& a) { return a.done; });
 }
@@ -113,6 +152,17 @@ void ScriptedInput::step(Action& a, double now, float screenHeight, InputEvents&
   };
   InputEvent release = a.event;
   release.kind = releaseOf(a.event.kind);
+  if (a.type == Type::HoldStick) {
+    const bool release = a.started && now - a.startSeconds + 1e-6 >= a.seconds;
+    if (a.started && !release) return;
+    if (!a.started) a.startSeconds = now;
+    const Vec2 value = release ? Vec2(0) : a.to;
+    push(axisEvent(a.event.padAxis, value.x));
+    push(axisEvent(yAxisOf(a.event.padAxis), value.y));
+    a.done = a.started;
+    a.started = true;
+    return;
+  }
   if (!a.started) {
     a.started = true;
     a.startSeconds = now;
@@ -151,6 +201,7 @@ void ScriptedInput::step(Action& a, double now, float screenHeight, InputEvents&
       break;
     }
     case Type::Event:
+    case Type::HoldStick:
       a.done = true;
       break;
   }

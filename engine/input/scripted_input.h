@@ -39,6 +39,15 @@ class ScriptedInput {
   void pressKey(When when, Key key);  // down, and up one frame later
   void holdKey(When when, Key key, float seconds);
 
+  // A game controller. A stick stays where it is put until it is put elsewhere; a held one
+  // springs back to the centre after `seconds`.
+  void padButtonDown(When when, PadButton button);
+  void padButtonUp(When when, PadButton button);
+  void pressPad(When when, PadButton button);  // down, and up one frame later
+  void tiltStick(When when, PadStick stick, Vec2 value);
+  void holdStick(When when, PadStick stick, Vec2 value, float seconds);
+  void removePad(When when);
+
   // Appends the events that are due at this frame and time. `screenHeight` turns the script's
   // positions into window pixels, as the platform reports them.
   void emit(int frame, double seconds, float screenHeight, InputEvents& out);
@@ -47,7 +56,7 @@ class ScriptedInput {
   void clear() { actions_.clear(); }
 
  private:
-  enum class Type { Tap, Drag, Event, Click, HoldKey, PressKey };
+  enum class Type { Tap, Drag, Event, Click, HoldKey, PressKey, HoldStick };
   struct Action {
     Type type;
     When when;

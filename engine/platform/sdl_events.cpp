@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_events.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Key keyFromScancode(SDL_Scancode c) {
@@ -27,6 +29,48 @@ Key keyFromScancode(SDL_Scancode c) {
     default: return Key::Unknown;
   }
 }
+
+namespace {
+
+std::optional<PadButton> padButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+    default: return std::nullopt;  // paddles and touchpads: nothing of the game's
+  }
+}
+
+std::optional<InputEvent> padAxisEvent(const SDL_ControllerAxisEvent& a) {
+  InputEvent out;
+  out.kind = InputEvent::Kind::PadAxisMoved;
+  // SDL's range is -32768..32767 with its sticks' vertical axes positive downward.
+  const float value = std::max(a.value / 32767.f, -1.f);
+  switch (a.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: out.padAxis = PadAxis::LeftX; out.value = value; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: out.padAxis = PadAxis::LeftY; out.value = -value; break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: out.padAxis = PadAxis::RightX; out.value = value; break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: out.padAxis = PadAxis::RightY; out.value = -value; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out.padAxis = PadAxis::LeftTrigger; out.value = value; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out.padAxis = PadAxis::RightTrigger; out.value = value; break;
+    default: return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
 
 std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 drawable) {
   InputEvent out;
@@ -92,6 +136,19 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
       out.finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
       out.position = Vec2(e.tfinger.x, e.tfinger.y) * drawable;
       out.delta = Vec2(e.tfinger.dx, e.tfinger.dy) * drawable;
+      return out;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto button = padButtonOf(e.cbutton.button);
+      if (!button) return std::nullopt;
+      out.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadButtonDown : K::PadButtonUp;
+      out.padButton = *button;
+      return out;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      return padAxisEvent(e.caxis);
+    case SDL_CONTROLLERDEVICEREMOVED:
+      out.kind = K::PadRemoved;
       return out;
     default:
       return std::nullopt;

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/game_controllers.h"
 #include "engine/platform/sdl_events.h"
 
 namespace eng {
@@ -12,7 +13,9 @@ namespace eng {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  std::unique_ptr<GameControllers> pads;
   ~Impl() {
+    pads.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -69,6 +72,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   }
   log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (o.headless ? " (headless)" : ""));
+  impl->pads = std::make_unique<GameControllers>();
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -115,8 +119,10 @@ bool Window::setVSyncCount(int count) {
 void Window::pollEvents(InputEvents& out) {
   SDL_Event e;
   const Vec2 scale = impl_->scale(), drawable = impl_->drawable();
-  while (SDL_PollEvent(&e))
+  while (SDL_PollEvent(&e)) {
+    impl_->pads->handle(e);
     if (auto ev = translateEvent(e, scale, drawable)) out.push_back(*ev);
+  }
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }

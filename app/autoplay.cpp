@@ -55,7 +55,7 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
   // The finger starts on the side it moves away from, and is lifted and put down again, as a
   // hand would, before it leaves the right half.
   const float width = input.screenSize().x;
-  auto start = [&] { return Vec2(remaining() < 0 ? width * 0.95f : width * 0.55f, input.screenSize().y * 0.5f); };
+  auto start = [&] { return Vec2(remaining() < 0 ? width * kLookRight : width * 0.55f, input.screenSize().y * 0.5f); };
   Vec2 finger = start();
   input.script().touchDown(next(), finger, 1);
   co_await NextFrame();
@@ -63,7 +63,7 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
   for (int frames = 0; frames < 600 && body && std::abs(remaining()) >= 1.5f; ++frames) {
     const float dt = std::max(world().time().delta(), 1e-3f);
     finger.x += std::clamp(remaining() / look->horizontalSensitivity / dt, -30.f, 30.f);
-    if (finger.x < width * 0.53f || finger.x > width * 0.97f) {
+    if (finger.x < width * 0.53f || finger.x > width * kLookRight) {
       input.script().touchUp(next(), finger, 1);
       co_await NextFrame();
       finger = start();

@@ -14,6 +14,9 @@
 // across scene loads.
 class Autoplay : public eng::Component {
  public:
+  // How far right, as a share of the screen's width, the look finger goes: the torch, UV and
+  // map buttons run down the right edge, and a finger lifted over one presses it.
+  static constexpr float kLookRight = 0.86f;
   // Empty: the short tour (into the level, a door, a death and a retry). "normal" or
   // "nightmare": the whole escape of that level, from the title menu to the closing scene.
   std::string escape;
@@ -56,6 +59,11 @@ class Autoplay : public eng::Component {
   eng::Routine actOn(eng::Ref<eng::SceneObject> thing, eng::Vec3 point);
   // Stands on a plate of the clock until its hand's tip points at its stop.
   eng::Routine turnClockHand(int hand);
+  // Walks within sight of a thing and rests the view on it a while, the light on it.
+  eng::Routine read(std::string name);
+  // Opens the inventory and uses a first-aid kit, if one is carried.
+  eng::Routine heal();
+  static constexpr int kLowHealth = 50;
   // Runs from a hunting enemy, doorway to doorway, until he is far or gone.
   eng::Routine flee();
   // Waits while a hunter is near the point (behind the door it is about to open).

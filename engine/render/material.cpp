@@ -4,7 +4,11 @@ namespace eng {
 
 Material::Material(std::string n, Shading s) : name(std::move(n)), shading(s) {}
 
-void Material::enableKeyword(std::string_view k) { keywords_.emplace(k); }
+// Looked up first: emplacing builds its node before it finds the keyword already there, and
+// materials set their keywords every frame.
+void Material::enableKeyword(std::string_view k) {
+  if (!isKeywordEnabled(k)) keywords_.emplace(k);
+}
 
 void Material::disableKeyword(std::string_view k) {
   if (auto it = keywords_.find(k); it != keywords_.end()) keywords_.erase(it);

@@ -46,6 +46,28 @@ struct InputEvent {
   PadButton padButton = PadButton::A;
   PadAxis padAxis = PadAxis::LeftX;
   float value = 0;  // a pad axis: -1..1, a stick's vertical axis positive when pushed up; triggers 0..1
+
+  static InputEvent of(Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+  }
+  static InputEvent ofKey(Kind kind, Key key) {
+    InputEvent e = of(kind);
+    e.key = key;
+    return e;
+  }
+  static InputEvent ofPadButton(Kind kind, PadButton button) {
+    InputEvent e = of(kind);
+    e.padButton = button;
+    return e;
+  }
+  static InputEvent ofPadAxis(PadAxis axis, float value) {
+    InputEvent e = of(Kind::PadAxisMoved);
+    e.padAxis = axis;
+    e.value = value;
+    return e;
+  }
 };
 
 using InputEvents = std::vector<InputEvent>;

@@ -22,28 +22,6 @@ InputEvent mouseEvent(Kind kind, Vec2 point, int button) {
   return e;
 }
 
-InputEvent keyEvent(Kind kind, Key key) {
-  InputEvent e;
-  e.kind = kind;
-  e.key = key;
-  return e;
-}
-
-InputEvent padEvent(Kind kind, PadButton button) {
-  InputEvent e;
-  e.kind = kind;
-  e.padButton = button;
-  return e;
-}
-
-InputEvent axisEvent(PadAxis axis, float value) {
-  InputEvent e;
-  e.kind = Kind::PadAxisMoved;
-  e.padAxis = axis;
-  e.value = value;
-  return e;
-}
-
 PadAxis xAxisOf(PadStick stick) { return stick == PadStick::Left ? PadAxis::LeftX : PadAxis::RightX; }
 PadAxis yAxisOf(PadAxis x) { return x == PadAxis::LeftX ? PadAxis::LeftY : PadAxis::RightY; }
 
@@ -99,34 +77,30 @@ void ScriptedInput::wheel(When when, Vec2 clicks) {
   e.delta = clicks;
   add(Type::Event, when, e);
 }
-void ScriptedInput::keyDown(When when, Key key) { add(Type::Event, when, keyEvent(Kind::KeyDown, key)); }
-void ScriptedInput::keyUp(When when, Key key) { add(Type::Event, when, keyEvent(Kind::KeyUp, key)); }
+void ScriptedInput::keyDown(When when, Key key) { add(Type::Event, when, InputEvent::ofKey(Kind::KeyDown, key)); }
+void ScriptedInput::keyUp(When when, Key key) { add(Type::Event, when, InputEvent::ofKey(Kind::KeyUp, key)); }
 void ScriptedInput::pressKey(When when, Key key) {
-  add(Type::PressKey, when, keyEvent(Kind::KeyDown, key));
+  add(Type::PressKey, when, InputEvent::ofKey(Kind::KeyDown, key));
 }
 void ScriptedInput::holdKey(When when, Key key, float seconds) {
-  add(Type::HoldKey, when, keyEvent(Kind::KeyDown, key), {0, 0}, seconds);
+  add(Type::HoldKey, when, InputEvent::ofKey(Kind::KeyDown, key), {0, 0}, seconds);
 }
 
 void ScriptedInput::padButtonDown(When when, PadButton button) {
-  add(Type::Event, when, padEvent(Kind::PadButtonDown, button));
+  add(Type::Event, when, InputEvent::ofPadButton(Kind::PadButtonDown, button));
 }
-void ScriptedInput::padButtonUp(When when, PadButton button) { add(Type::Event, when, padEvent(Kind::PadButtonUp, button)); }
+void ScriptedInput::padButtonUp(When when, PadButton button) { add(Type::Event, when, InputEvent::ofPadButton(Kind::PadButtonUp, button)); }
 void ScriptedInput::pressPad(When when, PadButton button) {
-  add(Type::PressKey, when, padEvent(Kind::PadButtonDown, button));
+  add(Type::PressKey, when, InputEvent::ofPadButton(Kind::PadButtonDown, button));
 }
 void ScriptedInput::tiltStick(When when, PadStick stick, Vec2 value) {
-  add(Type::Event, when, axisEvent(xAxisOf(stick), value.x));
-  add(Type::Event, when, axisEvent(yAxisOf(xAxisOf(stick)), value.y));
+  add(Type::Event, when, InputEvent::ofPadAxis(xAxisOf(stick), value.x));
+  add(Type::Event, when, InputEvent::ofPadAxis(yAxisOf(xAxisOf(stick)), value.y));
 }
 void ScriptedInput::holdStick(When when, PadStick stick, Vec2 value, float seconds) {
-  add(Type::HoldStick, when, axisEvent(xAxisOf(stick), value.x), value, seconds);
+  add(Type::HoldStick, when, InputEvent::ofPadAxis(xAxisOf(stick), value.x), value, seconds);
 }
-void ScriptedInput::removePad(When when) {
-  InputEvent e;
-  e.kind = Kind::PadRemoved;
-  add(Type::Event, when, e);
-}
+void ScriptedInput::removePad(When when) { add(Type::Event, when, InputEvent::of(Kind::PadRemoved)); }
 
 bool ScriptedInput::finished() const {
   return std::all_of(actions_.begin(), actions_.end(), [](const Action& a) { return a.done; });
@@ -157,8 +131,8 @@ void ScriptedInput::step(Action& a, double now, float screenHeight, InputEvents&
     if (a.started && !release) return;
     if (!a.started) a.startSeconds = now;
     const Vec2 value = release ? Vec2(0) : a.to;
-    push(axisEvent(a.event.padAxis, value.x));
-    push(axisEvent(yAxisOf(a.event.padAxis), value.y));
+    push(InputEvent::ofPadAxis(a.event.padAxis, value.x));
+    push(InputEvent::ofPadAxis(yAxisOf(a.event.padAxis), value.y));
     a.done = a.started;
     a.started = true;
     return;

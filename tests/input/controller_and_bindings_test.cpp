@@ -15,30 +15,9 @@ using When = ScriptedInput::When;
 
 namespace {
 
-InputEvent axis(PadAxis a, float value) {
-  InputEvent e;
-  e.kind = Kind::PadAxisMoved;
-  e.padAxis = a;
-  e.value = value;
-  return e;
-}
-InputEvent pad(Kind kind, PadButton b) {
-  InputEvent e;
-  e.kind = kind;
-  e.padButton = b;
-  return e;
-}
-InputEvent key(Kind kind, Key k) {
-  InputEvent e;
-  e.kind = kind;
-  e.key = k;
-  return e;
-}
-InputEvent app(Kind kind) {
-  InputEvent e;
-  e.kind = kind;
-  return e;
-}
+InputEvent axis(PadAxis a, float value) { return InputEvent::ofPadAxis(a, value); }
+InputEvent pad(Kind kind, PadButton b) { return InputEvent::ofPadButton(kind, b); }
+InputEvent key(Kind kind, Key k) { return InputEvent::ofKey(kind, k); }
 
 // A settings file of the test's own, removed afterwards.
 struct StoreFile {
@@ -81,7 +60,7 @@ TEST(GameController, ButtonsHaveTheirPhasesAndALostPadOrFocusLetsEverythingGo) {
     EXPECT_FALSE(input.padButtonWentDown(PadButton::A));
     EXPECT_TRUE(input.padButtonHeld(PadButton::A));
     EXPECT_EQ(input.walkAxes(), Vec2(0, 1)) << "the left stick walks";
-    input.beginFrame({app(loss)});
+    input.beginFrame({InputEvent::of(loss)});
     EXPECT_TRUE(input.padButtonWentUp(PadButton::A));
     EXPECT_FALSE(input.padButtonHeld(PadButton::A));
     EXPECT_EQ(input.walkAxes(), Vec2(0)) << "no walking on after the pad is gone";

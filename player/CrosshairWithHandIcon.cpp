@@ -29,7 +29,7 @@ ENG_COMPONENT(CrosshairWithHandIcon) {
   t.field("handIconImage", &CrosshairWithHandIcon::handIconImage);
   t.field("maxDistance", &CrosshairWithHandIcon::maxDistance);
   t.field("interactableTags", &CrosshairWithHandIcon::interactableTags);
-  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers);
+  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers).check(layers::unknownNames);
   t.field("drawRay", &CrosshairWithHandIcon::drawRay);
   t.field("rayColor", &CrosshairWithHandIcon::rayColor);
   t.field("uIBarraNegraAnimacion", &CrosshairWithHandIcon::uIBarraNegraAnimacion);
@@ -160,10 +160,10 @@ void CrosshairWithHandIcon::UpdateAim() {
   interactableCrosshair->setActive(true);
   showHand(true);
   interactuableObject = &target;
-  // Only while the hand can be seen: the act key (E unless rebound) or pad button under a close-up or the pause panel would reach things
+  // Only while the hand can be seen: E under a close-up or the pause panel would reach things
   // the player is not looking at.
   // Nothing is done in a game that is held (a house ad is up), whatever key is pressed under it.
-  if (world().service<Input>().actionWentDown(Action::Act) && handIcon->activeInHierarchy() && !world().gameClockHeld()) {
+  if (world().service<Input>().actWentDown() && handIcon->activeInHierarchy() && !world().gameClockHeld()) {
     log::info("Interactuando con: " + target.name() + " (Tag: " + target.tag() + ")");
     Interact();
   }

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
+#include "game/PlayerOptions.h"
 
 using namespace eng;
 
@@ -20,7 +21,6 @@ ENG_COMPONENT(TouchCameraRotation) {
   t.ordered("minVerticalAngle", "maxVerticalAngle");
   t.field("minSensitivity", &TouchCameraRotation::minSensitivity);
   t.field("touchThreshold", &TouchCameraRotation::touchThreshold);
-  t.field("stickDegreesPerSecond", &TouchCameraRotation::stickDegreesPerSecond).atLeast(0);
   t.field("girable", &TouchCameraRotation::girable);
   t.op("SetSensitivity", &TouchCameraRotation::SetSensitivity);
   t.op("ResetCameraPosition", &TouchCameraRotation::ResetCameraPosition);
@@ -28,8 +28,6 @@ ENG_COMPONENT(TouchCameraRotation) {
 
 namespace {
 constexpr int kReportEveryFrames = 300;
-// The look speed when the player has chosen none (50%).
-constexpr float kDefaultSensitivity = 10;
 }
 
 void TouchCameraRotation::onStart() {
@@ -51,6 +49,7 @@ void TouchCameraRotation::onStart() {
   if (pitch > 180) pitch -= 360;
   currentVerticalAngle = pitch;
   LoadSavedSensitivity();
+  invertLook = options::read(options::kInvertLook);
   log::info(fmt::format("Valores iniciales de sensibilidad - H: {}, V: {}", log::num(horizontalSensitivity),
                         log::num(verticalSensitivity)));
 }
@@ -64,7 +63,7 @@ void TouchCameraRotation::LoadSavedSensitivity() {
   const Settings& store = Settings::global();
   if (!store.hasKey("MouseSensitivity")) {
     log::info("No se encontró valor guardado de sensibilidad. Usando valor predeterminado (50%).");
-    setBoth(kDefaultSensitivity);
+    setBoth(10);
     log::info(fmt::format("Sensibilidades predeterminadas (50%) aplicadas - H: {}, V: {}", log::num(horizontalSensitivity),
                           log::num(verticalSensitivity)));
     return;
@@ -97,6 +96,20 @@ void TouchCameraRotation::onFrame() {
                           log::num(verticalSensitivity)));
   HandleTouchRotation();
   HandleStickRotation();
+}
+
+// A controller's right stick turns at a rate, not by a distance: full over, at the default
+// sensitivity of 10, is a turn of kStickDegreesPerSecond.
+void TouchCameraRotation::HandleStickRotation() {
+  const Vec2 stick = world().service<Input>().rightStick();
+  const float dt = world().time().delta();
+  if (stick == Vec2(0) || !girable || dt <= 0 || !playerTransform || !cameraTransform) return;
+  const float rate = kStickDegreesPerSecond / 10 * dt;
+  Transform& player = playerTransform->transform();
+  player.setRotation(angleAxis(player.eulerAngles().y + stick.x * horizontalSensitivity * rate, kUp));
+  const float up = invertLook ? -stick.y : stick.y;
+  currentVerticalAngle = std::clamp(currentVerticalAngle - up * verticalSensitivity * rate, minVerticalAngle, maxVerticalAngle);
+  cameraTransform->transform().setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }
 
 void TouchCameraRotation::HandleTouchRotation() {
@@ -134,27 +147,13 @@ void TouchCameraRotation::applyDrag(const Touch& touch) {
   previousTouchPosition = touch.position;
   // No look while the game is paused; the drag made meanwhile is dropped, not saved up.
   if (world().time().timeScale() <= 0) return;
-  turn(d.x * horizontalSensitivity * kDegreesPerPixel, d.y * verticalSensitivity * kDegreesPerPixel);
-}
-
-void TouchCameraRotation::HandleStickRotation() {
-  if (!girable || world().time().timeScale() <= 0) return;
-  const Vec2 stick = world().service<Input>().rightStick();
-  if (stick == Vec2(0)) return;
-  // A stick gives a rate, so the turn is the rate times the frame's real time: the same turn for
-  // the same hold at any frame rate.
-  const float seconds = world().time().unscaledDelta();
-  const float rate = stickDegreesPerSecond / kDefaultSensitivity;
-  turn(stick.x * horizontalSensitivity * rate * seconds, stick.y * verticalSensitivity * rate * seconds);
-}
-
-// Positive pitch raises the view, as dragging or pushing up does.
-void TouchCameraRotation::turn(float yawDegrees, float pitchDegrees) {
-  if (!playerTransform || !cameraTransform) return;
   Transform& player = playerTransform->transform();
   Transform& camera = cameraTransform->transform();
-  player.setRotation(angleAxis(player.eulerAngles().y + yawDegrees, kUp));
-  currentVerticalAngle = std::clamp(currentVerticalAngle - pitchDegrees, minVerticalAngle, maxVerticalAngle);
+  const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * kDegreesPerPixel;
+  player.setRotation(angleAxis(yaw, kUp));
+  const float up = invertLook ? -d.y : d.y;
+  currentVerticalAngle = std::clamp(currentVerticalAngle - up * verticalSensitivity * kDegreesPerPixel,
+                                    minVerticalAngle, maxVerticalAngle);
   camera.setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }
 

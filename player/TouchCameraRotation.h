@@ -23,12 +23,12 @@ class TouchCameraRotation : public PlayerLook {
   float maxVerticalAngle = 60;
   float minSensitivity = 0.5f;
   float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
-  // A pad's right stick turns at a rate: degrees per second at full tilt and the default look
-  // speed (10), scaled with the look speed the player chose.
-  float stickDegreesPerSecond = 150;
 
-  void SetSensitivity(float sensitivity);
+  void SetSensitivity(float sensitivity) override;
   void ResetCameraPosition();
+
+  // Degrees the view turns for a reference pixel of drag at sensitivity 1, at any frame rate.
+  static constexpr float kDegreesPerPixel = 1.f / 60;
 
   // For the HUD and tests.
   int lookFinger() const { return touchId; }
@@ -39,12 +39,11 @@ class TouchCameraRotation : public PlayerLook {
   void onFrame() override;
 
  private:
-  static constexpr float kDegreesPerPixel = 1.f / 60;
+  static constexpr float kStickDegreesPerSecond = 150;
   void LoadSavedSensitivity();
   void HandleTouchRotation();
-  void applyDrag(const eng::Touch& touch);
   void HandleStickRotation();
-  void turn(float yawDegrees, float pitchDegrees);
+  void applyDrag(const eng::Touch& touch);
   void setBoth(float sensitivity);
 
   int touchId = -1;

@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/canvas.h"
@@ -77,14 +76,6 @@ void Inventory::onStart() {
   startRoutine(TimeScaleSafetyCheck(), "TimeScaleSafetyCheck");
 }
 
-void Inventory::onFrame() {
-  // The inventory key or pad button opens and closes the panel as ITEMS does; never under a house
-  // ad, over the map, or a menu that would stop the game without being seen.
-  const Input& input = world().service<Input>();
-  if (!input.actionWentDown(Action::Inventory) || world().gameClockHeld() || mapShown()) return;
-  if (menuOpen() || (!dead && menuCanShow())) Showmenu();
-}
-
 void Inventory::onDestroy() {
   if (menuAnimator) {
     menuAnimator->OnAnimacionAperturaCompletada = nullptr;
@@ -147,7 +138,6 @@ void Inventory::Showmenu() {
     return;
   }
   menuTransitioning = true;
-  if (safetyRoutine) stopRoutine(safetyRoutine);
   inventoryEnabled = !inventoryEnabled;
   float timeout = kCloseTimeout;
   if (!inventoryEnabled) {
@@ -161,7 +151,7 @@ void Inventory::Showmenu() {
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAnyAvailableAd();
     timeout = kOpenTimeout;
   }
-  safetyRoutine = startRoutine(EmergencyTimeout(timeout), "EmergencyTimeout");
+  safetyRoutine.start(EmergencyTimeout(timeout), "EmergencyTimeout");
 }
 
 void Inventory::setTapsPaused(bool paused) {

@@ -1,11 +1,8 @@
 #include "engine/input/input.h"
 
-#include "engine/core/settings.h"
 #include "engine/core/world.h"
 
 namespace eng {
-
-Input::Input(World& world) : Service(world) { setBindings(Bindings::load(Settings::global())); }
 
 void Input::beginFrame() {
   InputEvents events;

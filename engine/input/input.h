@@ -11,8 +11,7 @@ namespace eng {
 // focus and pause.
 class Input : public Service, public InputState {
  public:
-  // The player's key and button bindings are read from the settings store as the world starts.
-  explicit Input(World& world);
+  explicit Input(World& world) : Service(world) {}
   int order() const override { return -100; }  // before everything that reads it
 
   void queue(const InputEvent& e) { queued_.push_back(e); }

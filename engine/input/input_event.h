@@ -16,15 +16,9 @@ enum class Key {
   Count
 };
 
-// A game controller's buttons and axes, by their place on a standard pad (the layout SDL's
-// game-controller database maps every known pad onto).
-enum class PadButton {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DPadUp, DPadDown, DPadLeft, DPadRight,
-  Count
-};
-enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
-enum class PadStick { Left, Right };
+// A game controller's buttons the game listens to (SDL's game-controller layout: A bottom, Y top).
+enum class PadButton { A, B, X, Y, Start, Count };
+enum class PadAxis { LeftX, LeftY, RightX, RightY, Count };
 
 // One thing a device (or the scripted source) reported. The platform layer turns window-system
 // events into these; the input module turns them into per-frame state. Positions are in window
@@ -34,40 +28,18 @@ struct InputEvent {
     TouchDown, TouchMove, TouchUp, TouchCancel,
     MouseDown, MouseUp, MouseMove, MouseWheel,
     KeyDown, KeyUp,
-    PadButtonDown, PadButtonUp, PadAxisMoved, PadRemoved,
+    PadButtonDown, PadButtonUp, PadAxisMoved,
     Quit, FocusGained, FocusLost, Minimised, Restored, Resized,
   };
   Kind kind = Kind::MouseMove;
   int finger = 0;       // touches: the device's finger id
   int button = 0;       // mouse: 0 left, 1 right, 2 middle
   Key key = Key::Unknown;
-  Vec2 position{0, 0};  // touches and mouse; Resized: the new size
-  Vec2 delta{0, 0};     // mouse motion in pixels; wheel: (x, y) clicks
   PadButton padButton = PadButton::A;
   PadAxis padAxis = PadAxis::LeftX;
-  float value = 0;  // a pad axis: -1..1, a stick's vertical axis positive when pushed up; triggers 0..1
-
-  static InputEvent of(Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
-  }
-  static InputEvent ofKey(Kind kind, Key key) {
-    InputEvent e = of(kind);
-    e.key = key;
-    return e;
-  }
-  static InputEvent ofPadButton(Kind kind, PadButton button) {
-    InputEvent e = of(kind);
-    e.padButton = button;
-    return e;
-  }
-  static InputEvent ofPadAxis(PadAxis axis, float value) {
-    InputEvent e = of(Kind::PadAxisMoved);
-    e.padAxis = axis;
-    e.value = value;
-    return e;
-  }
+  float axisValue = 0;  // -1..1, y of the sticks up
+  Vec2 position{0, 0};  // touches and mouse; Resized: the new size
+  Vec2 delta{0, 0};     // mouse motion in pixels; wheel: (x, y) clicks
 };
 
 using InputEvents = std::vector<InputEvent>;

@@ -31,66 +31,31 @@ bool InputState::realTouchPresent() const {
 
 float InputState::horizontalKeyAxis() const {
   float v = 0;
-  if (keyHeld(bindings_.key(Action::WalkRight)) || keyHeld(Key::Right)) v += 1;
-  if (keyHeld(bindings_.key(Action::WalkLeft)) || keyHeld(Key::Left)) v -= 1;
+  if (keyHeld(bindings[KeyBindings::Right]) || keyHeld(Key::Right)) v += 1;
+  if (keyHeld(bindings[KeyBindings::Left]) || keyHeld(Key::Left)) v -= 1;
   return v;
 }
 
 float InputState::verticalKeyAxis() const {
   float v = 0;
-  if (keyHeld(bindings_.key(Action::WalkForward)) || keyHeld(Key::Up)) v += 1;
-  if (keyHeld(bindings_.key(Action::WalkBack)) || keyHeld(Key::Down)) v -= 1;
+  if (keyHeld(bindings[KeyBindings::Forward]) || keyHeld(Key::Up)) v += 1;
+  if (keyHeld(bindings[KeyBindings::Back]) || keyHeld(Key::Down)) v -= 1;
   return v;
 }
 
-Vec2 InputState::walkAxes() const {
-  Vec2 keys(horizontalKeyAxis(), verticalKeyAxis());
-  // The pad's d-pad walks as keys do.
-  if (padButtonHeld(bindings_.button(Action::WalkRight))) keys.x += 1;
-  if (padButtonHeld(bindings_.button(Action::WalkLeft))) keys.x -= 1;
-  if (padButtonHeld(bindings_.button(Action::WalkForward))) keys.y += 1;
-  if (padButtonHeld(bindings_.button(Action::WalkBack))) keys.y -= 1;
-  keys = glm::clamp(keys, Vec2(-1), Vec2(1));
-  const float length = glm::length(keys);
-  if (length > 0) return length > 1 ? keys / length : keys;
-  return leftStick();
-}
-
-void InputState::muteActions(bool on) {
-  if (on) actionsMuted_ = true;
-  unmuteNextFrame_ = !on;
-}
-
-bool InputState::actionWentDown(Action a) const {
-  if (actionsMuted_) return false;
-  return keyWentDown(bindings_.key(a)) || padButtonWentDown(bindings_.button(a));
-}
-
-bool InputState::actionHeld(Action a) const { return !actionsMuted_ && keyHeld(bindings_.key(a)) || padButtonHeld(bindings_.button(a)); }
-
 Vec2 InputState::stick(PadAxis x, PadAxis y) const {
-  const Vec2 raw(padAxis(x), padAxis(y));
-  const float length = glm::length(raw);
-  if (length <= kStickDeadZone) return Vec2(0);
-  // A worn stick can read past 1 on a diagonal.
-  const float scaled = std::min((length - kStickDeadZone) / (1 - kStickDeadZone), 1.f);
-  return raw / length * scaled;
+  // A stick at rest is never quite in the middle.
+  constexpr float kDeadZone = 0.2f;
+  const Vec2 v(padAxes_[static_cast<size_t>(x)], padAxes_[static_cast<size_t>(y)]);
+  const float length = glm::length(v);
+  if (length <= kDeadZone) return Vec2(0);
+  return v / length * std::min((length - kDeadZone) / (1 - kDeadZone), 1.f);
 }
 
-void InputState::applyPadButton(PadButton b, bool down) {
-  if (!validPad(b)) return;
-  const size_t i = padIndex(b);
-  if (down && !padHeld_[i]) {
-    padHeld_[i] = padDown_[i] = true;
-  } else if (!down && padHeld_[i]) {
-    padHeld_[i] = false;
-    padUp_[i] = true;
-  }
-}
-
-void InputState::releasePad() {
-  for (size_t i = 0; i < kPadButtons; ++i) applyPadButton(static_cast<PadButton>(i), false);
-  padAxes_.fill(0);
+Key InputState::keyThatWentDown() const {
+  for (size_t i = 1; i < keyDown_.size(); ++i)
+    if (keyDown_[i]) return static_cast<Key>(i);
+  return Key::Unknown;
 }
 
 void InputState::endPreviousFrame() {
@@ -101,15 +66,13 @@ void InputState::endPreviousFrame() {
   }
   keyDown_.fill(false);
   keyUp_.fill(false);
+  padDown_.fill(false);
   buttonDown_.fill(false);
   buttonUp_.fill(false);
-  padDown_.fill(false);
-  padUp_.fill(false);
   mouseDelta_ = {0, 0};
   mouseWheel_ = {0, 0};
   appEvents_.clear();
   quitRequested_ = false;
-  if (unmuteNextFrame_) actionsMuted_ = unmuteNextFrame_ = false;
 }
 
 bool InputState::isTap(const Touch& touch) const {
@@ -202,6 +165,8 @@ bool InputState::applyMouseButton(const InputEvent& e, bool down) {
 }
 
 void InputState::releaseEverything() {
+  padHeld_.fill(false);
+  padAxes_.fill(0);
   for (size_t k = 0; k < keyHeld_.size(); ++k)
     if (keyHeld_[k]) {
       keyHeld_[k] = false;
@@ -214,7 +179,6 @@ void InputState::releaseEverything() {
     }
   for (Touch& t : touches_)
     if (!gone(t)) t.phase = TouchPhase::Cancelled;
-  releasePad();
   mouseFingerDown_ = false;
   std::erase_if(deferred_, [](const InputEvent& e) { return isTouchKind(e.kind); });
 }
@@ -254,16 +218,18 @@ bool InputState::apply(const InputEvent& e) {
       return true;
     }
     case Kind::PadButtonDown:
-    case Kind::PadButtonUp:
-      applyPadButton(e.padButton, e.kind == Kind::PadButtonDown);
+    case Kind::PadButtonUp: {
+      const auto b = static_cast<size_t>(e.padButton);
+      if (b >= padHeld_.size()) return true;
+      if (e.kind == Kind::PadButtonDown && !padHeld_[b]) padHeld_[b] = padDown_[b] = true;
+      else if (e.kind == Kind::PadButtonUp) padHeld_[b] = false;
       return true;
-    case Kind::PadAxisMoved:
-      if (e.padAxis < PadAxis::Count) padAxes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.value, -1.f, 1.f);
+    }
+    case Kind::PadAxisMoved: {
+      const auto a = static_cast<size_t>(e.padAxis);
+      if (a < padAxes_.size()) padAxes_[a] = std::clamp(e.axisValue, -1.f, 1.f);
       return true;
-    case Kind::PadRemoved:
-      // A pad pulled out mid-walk must not walk on.
-      releasePad();
-      return true;
+    }
     case Kind::Resized:
       screenSize_ = e.position;
       break;

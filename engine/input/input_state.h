@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/input/bindings.h"
 #include "engine/input/input_event.h"
+#include "engine/input/key_bindings.h"
 #include "engine/input/touch.h"
 
 namespace eng {
@@ -29,6 +29,9 @@ class InputState {
 
   explicit InputState(Vec2 screenSize = {1920, 1080});
 
+  // The walking and acting keys; the axes and actWentDown() follow them.
+  KeyBindings bindings;
+
   // Ends the previous frame and takes this frame's events, in the order they happened, at the
   // given real time.
   void beginFrame(const InputEvents& events, double realTime = 0);
@@ -50,38 +53,21 @@ class InputState {
   bool keyWentDown(Key key) const { return keyDown_[index(key)]; }
   bool keyHeld(Key key) const { return keyHeld_[index(key)]; }
   bool keyWentUp(Key key) const { return keyUp_[index(key)]; }
-  // -1, 0 or 1 from the keys bound to walking left and right and the arrow keys; forward and
-  // back, and up and down, for the vertical one.
-  float horizontalKeyAxis() const;
-  float verticalKeyAxis() const;
-  // Where the player is walking: the keys (kept to length 1 on a diagonal) or, without them, the
-  // pad's left stick.
-  Vec2 walkAxes() const;
-
-  // The key or pad button bound to the action went down, is held.
-  bool actionWentDown(Action a) const;
-  bool actionHeld(Action a) const;
-  // Leave whatever is open: the key and button bound to going back, and a phone's back button.
-  bool backWentDown() const { return actionWentDown(Action::Back) || (!actionsMuted_ && keyWentDown(Key::Back)); }
-  // While a key is being chosen for an action, no key or button does its action. Unmuting takes
-  // effect from the next frame, so that the key chosen does nothing in the frame it was chosen,
-  // whichever component reads it after the choice.
-  void muteActions(bool on);
-  bool actionsMuted() const { return actionsMuted_; }
-  const Bindings& bindings() const { return bindings_; }
-  Bindings& bindings() { return bindings_; }
-  void setBindings(const Bindings& b) { bindings_ = b; }
-
-  // Game controllers, any of them: their buttons as keys are, their sticks as -1..1 on each axis
-  // (y up) with a dead centre of kStickDeadZone, rescaled so that the reading starts from 0 at
-  // its edge and never exceeds length 1.
-  static constexpr float kStickDeadZone = 0.2f;
-  bool padButtonWentDown(PadButton b) const { return validPad(b) && padDown_[padIndex(b)]; }
-  bool padButtonHeld(PadButton b) const { return validPad(b) && padHeld_[padIndex(b)]; }
-  bool padButtonWentUp(PadButton b) const { return validPad(b) && padUp_[padIndex(b)]; }
-  float padAxis(PadAxis a) const { return a < PadAxis::Count ? padAxes_[static_cast<size_t>(a)] : 0.f; }
+  // The bound act key (E unless the player chose another), or a controller's A button.
+  bool actWentDown() const { return keyWentDown(bindings[KeyBindings::Act]) || padWentDown(PadButton::A); }
+  // A game controller: its buttons, and its sticks with the small dead zone round the middle
+  // taken out (y up).
+  bool padWentDown(PadButton b) const { return padDown_[static_cast<size_t>(b)]; }
   Vec2 leftStick() const { return stick(PadAxis::LeftX, PadAxis::LeftY); }
   Vec2 rightStick() const { return stick(PadAxis::RightX, PadAxis::RightY); }
+  // The first key that went down this frame, or Unknown: what a player presses to bind it.
+  Key keyThatWentDown() const;
+  // -1, 0 or 1 from the bound left/right keys and the arrow keys; forward/back and up/down for
+  // the vertical one.
+  // Escape on a desktop, the back button on a phone: leave whatever is open.
+  bool backWentDown() const { return keyWentDown(Key::Escape) || keyWentDown(Key::Back); }
+  float horizontalKeyAxis() const;
+  float verticalKeyAxis() const;
 
   bool mousePresent() const { return mousePresent_; }
   Vec2 mousePosition() const { return mousePosition_; }
@@ -107,13 +93,8 @@ class InputState {
  private:
   static constexpr int kButtons = 3;
   static size_t index(Key key) { return static_cast<size_t>(key); }
-  static bool validButton(int b) { return b >= 0 && b < kButtons; }
-  static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
-  static size_t padIndex(PadButton b) { return static_cast<size_t>(b); }
-  static bool validPad(PadButton b) { return b < PadButton::Count; }
   Vec2 stick(PadAxis x, PadAxis y) const;
-  void applyPadButton(PadButton b, bool down);
-  void releasePad();
+  static bool validButton(int b) { return b >= 0 && b < kButtons; }
 
   void endPreviousFrame();
   // False when the event must wait for the next frame so that no phase goes unseen.
@@ -130,11 +111,9 @@ class InputState {
   std::vector<Touch> touches_;
   std::vector<InputEvent> deferred_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
-  std::array<bool, kButtons> buttonDown_{}, buttonHeld_{}, buttonUp_{};
-  std::array<bool, kPadButtons> padDown_{}, padHeld_{}, padUp_{};
+  std::array<bool, static_cast<size_t>(PadButton::Count)> padDown_{}, padHeld_{};
   std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes_{};
-  Bindings bindings_;
-  bool actionsMuted_ = false, unmuteNextFrame_ = false;
+  std::array<bool, kButtons> buttonDown_{}, buttonHeld_{}, buttonUp_{};
   bool mousePresent_ = false;
   Vec2 mousePosition_{0, 0};
   Vec2 mouseDelta_{0, 0};

@@ -22,8 +22,12 @@ InputEvent mouseEvent(Kind kind, Vec2 point, int button) {
   return e;
 }
 
-PadAxis xAxisOf(PadStick stick) { return stick == PadStick::Left ? PadAxis::LeftX : PadAxis::RightX; }
-PadAxis yAxisOf(PadAxis x) { return x == PadAxis::LeftX ? PadAxis::LeftY : PadAxis::RightY; }
+InputEvent keyEvent(Kind kind, Key key) {
+  InputEvent e;
+  e.kind = kind;
+  e.key = key;
+  return e;
+}
 
 Kind releaseOf(Kind press) {
   switch (press) {
@@ -77,30 +81,28 @@ void ScriptedInput::wheel(When when, Vec2 clicks) {
   e.delta = clicks;
   add(Type::Event, when, e);
 }
-void ScriptedInput::keyDown(When when, Key key) { add(Type::Event, when, InputEvent::ofKey(Kind::KeyDown, key)); }
-void ScriptedInput::keyUp(When when, Key key) { add(Type::Event, when, InputEvent::ofKey(Kind::KeyUp, key)); }
+void ScriptedInput::keyDown(When when, Key key) { add(Type::Event, when, keyEvent(Kind::KeyDown, key)); }
+void ScriptedInput::keyUp(When when, Key key) { add(Type::Event, when, keyEvent(Kind::KeyUp, key)); }
 void ScriptedInput::pressKey(When when, Key key) {
-  add(Type::PressKey, when, InputEvent::ofKey(Kind::KeyDown, key));
+  add(Type::PressKey, when, keyEvent(Kind::KeyDown, key));
 }
 void ScriptedInput::holdKey(When when, Key key, float seconds) {
-  add(Type::HoldKey, when, InputEvent::ofKey(Kind::KeyDown, key), {0, 0}, seconds);
+  add(Type::HoldKey, when, keyEvent(Kind::KeyDown, key), {0, 0}, seconds);
 }
 
-void ScriptedInput::padButtonDown(When when, PadButton button) {
-  add(Type::Event, when, InputEvent::ofPadButton(Kind::PadButtonDown, button));
-}
-void ScriptedInput::padButtonUp(When when, PadButton button) { add(Type::Event, when, InputEvent::ofPadButton(Kind::PadButtonUp, button)); }
 void ScriptedInput::pressPad(When when, PadButton button) {
-  add(Type::PressKey, when, InputEvent::ofPadButton(Kind::PadButtonDown, button));
+  InputEvent e;
+  e.kind = Kind::PadButtonDown;
+  e.padButton = button;
+  add(Type::PressKey, when, e);
 }
-void ScriptedInput::tiltStick(When when, PadStick stick, Vec2 value) {
-  add(Type::Event, when, InputEvent::ofPadAxis(xAxisOf(stick), value.x));
-  add(Type::Event, when, InputEvent::ofPadAxis(yAxisOf(xAxisOf(stick)), value.y));
+void ScriptedInput::movePad(When when, PadAxis axis, float value) {
+  InputEvent e;
+  e.kind = Kind::PadAxisMoved;
+  e.padAxis = axis;
+  e.axisValue = value;
+  add(Type::Event, when, e);
 }
-void ScriptedInput::holdStick(When when, PadStick stick, Vec2 value, float seconds) {
-  add(Type::HoldStick, when, InputEvent::ofPadAxis(xAxisOf(stick), value.x), value, seconds);
-}
-void ScriptedInput::removePad(When when) { add(Type::Event, when, InputEvent::of(Kind::PadRemoved)); }
 
 bool ScriptedInput::finished() const {
   return std::all_of(actions_.begin(), actions_.end(), [](const Action& a) { return a.done; });
@@ -126,17 +128,6 @@ void ScriptedInput::step(Action& a, double now, float screenHeight, InputEvents&
   };
   InputEvent release = a.event;
   release.kind = releaseOf(a.event.kind);
-  if (a.type == Type::HoldStick) {
-    const bool release = a.started && now - a.startSeconds + 1e-6 >= a.seconds;
-    if (a.started && !release) return;
-    if (!a.started) a.startSeconds = now;
-    const Vec2 value = release ? Vec2(0) : a.to;
-    push(InputEvent::ofPadAxis(a.event.padAxis, value.x));
-    push(InputEvent::ofPadAxis(yAxisOf(a.event.padAxis), value.y));
-    a.done = a.started;
-    a.started = true;
-    return;
-  }
   if (!a.started) {
     a.started = true;
     a.startSeconds = now;
@@ -175,7 +166,6 @@ void ScriptedInput::step(Action& a, double now, float screenHeight, InputEvents&
       break;
     }
     case Type::Event:
-    case Type::HoldStick:
       a.done = true;
       break;
   }

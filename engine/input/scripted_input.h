@@ -39,14 +39,9 @@ class ScriptedInput {
   void pressKey(When when, Key key);  // down, and up one frame later
   void holdKey(When when, Key key, float seconds);
 
-  // A game controller. A stick stays where it is put until it is put elsewhere; a held one
-  // springs back to the centre after `seconds`.
-  void padButtonDown(When when, PadButton button);
-  void padButtonUp(When when, PadButton button);
-  void pressPad(When when, PadButton button);  // down, and up one frame later
-  void tiltStick(When when, PadStick stick, Vec2 value);
-  void holdStick(When when, PadStick stick, Vec2 value, float seconds);
-  void removePad(When when);
+  // A game controller: a button down and, one frame later, up; a stick axis moved to a value.
+  void pressPad(When when, PadButton button);
+  void movePad(When when, PadAxis axis, float value);
 
   // Appends the events that are due at this frame and time. `screenHeight` turns the script's
   // positions into window pixels, as the platform reports them.
@@ -56,7 +51,7 @@ class ScriptedInput {
   void clear() { actions_.clear(); }
 
  private:
-  enum class Type { Tap, Drag, Event, Click, HoldKey, PressKey, HoldStick };
+  enum class Type { Tap, Drag, Event, Click, HoldKey, PressKey };
   struct Action {
     Type type;
     When when;

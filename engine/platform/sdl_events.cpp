@@ -30,48 +30,6 @@ Key keyFromScancode(SDL_Scancode c) {
   }
 }
 
-namespace {
-
-std::optional<PadButton> padButtonOf(Uint8 b) {
-  switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
-    default: return std::nullopt;  // paddles and touchpads: nothing of the game's
-  }
-}
-
-std::optional<InputEvent> padAxisEvent(const SDL_ControllerAxisEvent& a) {
-  InputEvent out;
-  out.kind = InputEvent::Kind::PadAxisMoved;
-  // SDL's range is -32768..32767 with its sticks' vertical axes positive downward.
-  const float value = std::max(a.value / 32767.f, -1.f);
-  switch (a.axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out.padAxis = PadAxis::LeftX; out.value = value; break;
-    case SDL_CONTROLLER_AXIS_LEFTY: out.padAxis = PadAxis::LeftY; out.value = -value; break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out.padAxis = PadAxis::RightX; out.value = value; break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out.padAxis = PadAxis::RightY; out.value = -value; break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out.padAxis = PadAxis::LeftTrigger; out.value = value; break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out.padAxis = PadAxis::RightTrigger; out.value = value; break;
-    default: return std::nullopt;
-  }
-  return out;
-}
-
-}  // namespace
-
 std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 drawable) {
   InputEvent out;
   using K = InputEvent::Kind;
@@ -99,6 +57,36 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
           return out;
         default: return std::nullopt;
       }
+    case SDL_CONTROLLERDEVICEADDED:
+      // A controller reports nothing until it is opened; its handle is kept for the program's life.
+      SDL_GameControllerOpen(e.cdevice.which);
+      return std::nullopt;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: out.padButton = PadButton::A; break;
+        case SDL_CONTROLLER_BUTTON_B: out.padButton = PadButton::B; break;
+        case SDL_CONTROLLER_BUTTON_X: out.padButton = PadButton::X; break;
+        case SDL_CONTROLLER_BUTTON_Y: out.padButton = PadButton::Y; break;
+        case SDL_CONTROLLER_BUTTON_START: out.padButton = PadButton::Start; break;
+        default: return std::nullopt;
+      }
+      out.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadButtonDown : K::PadButtonUp;
+      return out;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      // SDL's sticks point down for positive y; ours point up.
+      const float v = std::max(e.caxis.value / 32767.f, -1.f);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out.padAxis = PadAxis::LeftX; out.axisValue = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: out.padAxis = PadAxis::LeftY; out.axisValue = -v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out.padAxis = PadAxis::RightX; out.axisValue = v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out.padAxis = PadAxis::RightY; out.axisValue = -v; break;
+        default: return std::nullopt;
+      }
+      out.kind = K::PadAxisMoved;
+      return out;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       // Held keys repeat in the window system; the game only wants the press and the release.
@@ -136,19 +124,6 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
       out.finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
       out.position = Vec2(e.tfinger.x, e.tfinger.y) * drawable;
       out.delta = Vec2(e.tfinger.dx, e.tfinger.dy) * drawable;
-      return out;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      const auto button = padButtonOf(e.cbutton.button);
-      if (!button) return std::nullopt;
-      out.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadButtonDown : K::PadButtonUp;
-      out.padButton = *button;
-      return out;
-    }
-    case SDL_CONTROLLERAXISMOTION:
-      return padAxisEvent(e.caxis);
-    case SDL_CONTROLLERDEVICEREMOVED:
-      out.kind = K::PadRemoved;
       return out;
     default:
       return std::nullopt;

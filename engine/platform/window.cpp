@@ -5,17 +5,19 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/game_controllers.h"
 #include "engine/platform/sdl_events.h"
 
 namespace eng {
 
+namespace {
+constexpr const char* kNoVSync = "Vertical sync is not available: ";
+constexpr const char* kLimiterHolds = "; the frame limiter holds the frame rate instead";
+}  // namespace
+
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::unique_ptr<GameControllers> pads;
   ~Impl() {
-    pads.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,6 +49,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     log::error(std::string("No video: ") + SDL_GetError());
     return nullptr;
   }
+  // Without controllers the game is played by touch, mouse and keys as before.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warning(std::string("No game controllers: ") + SDL_GetError());
   auto impl = std::make_unique<Impl>();
   const char* gles = std::getenv("ASYLUM_GLES");
   const bool es = o.gles || (gles && std::string(gles) == "1");
@@ -72,7 +77,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   }
   log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (o.headless ? " (headless)" : ""));
-  impl->pads = std::make_unique<GameControllers>();
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -81,6 +85,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   w->fullscreen_ = o.fullscreen && !o.headless;
   w->setVSyncCount(o.vSyncCount);
   return w;
+}
+
+float Window::dpi() const {
+  if (headless_) return 0;
+  float diagonal = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &diagonal, nullptr, nullptr) != 0) return 0;
+  // The display counts window units; on a high-density screen a unit is several drawable pixels.
+  return diagonal * impl_->scale().y;
 }
 
 int Window::width() const { return static_cast<int>(impl_->drawable().x); }
@@ -99,16 +111,15 @@ bool Window::setVSyncCount(int count) {
   // The driver is asked once per wish: the loop repeats the wish every frame.
   if (count == requestedVSync_) return vSync_ == count;
   requestedVSync_ = count;
-  // The offscreen driver has no screen to wait for: it takes the wish and never waits. Nothing
-  // to warn about either.
+  // The offscreen driver has no screen to wait for: it takes the wish and never waits. That is
+  // how it is meant to be, so it is said without a warning.
   if (headless_) {
     vSync_ = 0;
+    if (count > 0) log::info(std::string(kNoVSync) + "the offscreen driver has no screen to wait for" + kLimiterHolds);
     return count == 0;
   }
   if (SDL_GL_SetSwapInterval(count) != 0) {
-    if (count > 0)
-      log::warning(std::string("Vertical sync is not available: ") + SDL_GetError() +
-                   "; the frame limiter holds the frame rate instead");
+    if (count > 0) log::warning(std::string(kNoVSync) + SDL_GetError() + kLimiterHolds);
     vSync_ = 0;
     return false;
   }
@@ -119,10 +130,8 @@ bool Window::setVSyncCount(int count) {
 void Window::pollEvents(InputEvents& out) {
   SDL_Event e;
   const Vec2 scale = impl_->scale(), drawable = impl_->drawable();
-  while (SDL_PollEvent(&e)) {
-    impl_->pads->handle(e);
+  while (SDL_PollEvent(&e))
     if (auto ev = translateEvent(e, scale, drawable)) out.push_back(*ev);
-  }
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/game_controllers.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/sdl_events.h"
 
 using namespace eng;
@@ -106,48 +106,11 @@ TEST(SdlEvents, TheWindowsLifeBecomesAppEvents) {
 
 }  // namespace
 
-TEST(SdlEvents, PadButtonsAndAxesNameTheirPlaceAndSticksPointUp) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
-  auto t = translate(e);
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->kind, Kind::PadButtonDown);
-  EXPECT_EQ(t->padButton, PadButton::Y);
-  e.type = SDL_CONTROLLERBUTTONUP;
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-  EXPECT_EQ(translate(e)->padButton, PadButton::DPadLeft);
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_PADDLE1;
-  EXPECT_FALSE(translate(e)) << "a button the game has no name for";
-
-  struct Case {
-    SDL_GameControllerAxis axis;
-    Sint16 value;
-    PadAxis expected;
-    float reading;
-  };
-  for (const Case c : {Case{SDL_CONTROLLER_AXIS_LEFTY, -32768, PadAxis::LeftY, 1}, Case{SDL_CONTROLLER_AXIS_RIGHTY, 32767, PadAxis::RightY, -1},
-                       Case{SDL_CONTROLLER_AXIS_RIGHTX, 16384, PadAxis::RightX, 0.5f},
-                       Case{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, PadAxis::LeftTrigger, 1}}) {
-    SDL_Event a{};
-    a.type = SDL_CONTROLLERAXISMOTION;
-    a.caxis.axis = static_cast<Uint8>(c.axis);
-    a.caxis.value = c.value;
-    const auto m = translate(a);
-    ASSERT_TRUE(m) << c.axis;
-    EXPECT_EQ(m->kind, Kind::PadAxisMoved);
-    EXPECT_EQ(m->padAxis, c.expected);
-    EXPECT_NEAR(m->value, c.reading, 1e-4f) << c.axis;
-  }
-  SDL_Event gone{};
-  gone.type = SDL_CONTROLLERDEVICEREMOVED;
-  EXPECT_EQ(translate(gone)->kind, Kind::PadRemoved);
-}
-
-// A pad SDL itself simulates: plugged in, it is opened; its stick and button reach the game as
-// pad events through the same translation a real one goes through; pulled out, it is closed.
-TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonsArrive) {
-  GameControllers pads;
+// A pad SDL itself simulates, on the test's dummy drivers: announced, it is opened; its stick and
+// A button reach the game through the same translation a real pad's go through; pulled out
+// mid-push, SDL lets its stick go back to the middle, so the player walks no further.
+TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonArriveUntilItIsPulledOut) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -156,31 +119,24 @@ TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonsArrive) {
   desc.name = "Test pad";
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(index, 0) << SDL_GetError();
-  auto poll = [&] {
+  auto poll = [] {
     InputEvents out;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      pads.handle(e);
+    while (SDL_PollEvent(&e))
       if (auto ev = translate(e)) out.push_back(*ev);
-    }
     return out;
   };
-  poll();
-  ASSERT_EQ(pads.count(), 1);
+  poll();  // the announcement: the pad is opened
   SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_NE(joystick, nullptr);
+  ASSERT_NE(joystick, nullptr) << "opened as it was announced";
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
-  bool pushedUp = false, pressed = false;
-  for (const InputEvent& e : poll()) {
-    pushedUp |= e.kind == Kind::PadAxisMoved && e.padAxis == PadAxis::LeftY && e.value == 1;
-    pressed |= e.kind == Kind::PadButtonDown && e.padButton == PadButton::A;
-  }
-  EXPECT_TRUE(pushedUp);
-  EXPECT_TRUE(pressed);
+  InputState input;
+  input.beginFrame(poll());
+  EXPECT_EQ(input.leftStick(), Vec2(0, 1)) << "pushed up";
+  EXPECT_TRUE(input.padWentDown(PadButton::A));
   SDL_JoystickDetachVirtual(index);
-  bool removed = false;
-  for (const InputEvent& e : poll()) removed |= e.kind == Kind::PadRemoved;
-  EXPECT_TRUE(removed);
-  EXPECT_EQ(pads.count(), 0);
+  input.beginFrame(poll());
+  EXPECT_EQ(input.leftStick(), Vec2(0)) << "pulled out";
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -277,20 +277,3 @@ TEST_F(Aim, TheRedButtonWantsAllThreeHandsAndShowsItsRewardOnce) {
   EXPECT_EQ(capture.clipsStarted(), (std::vector<std::string>{"sfx/mechanism"})) << "the sound plays on every press";
   EXPECT_FALSE(shown("ChairCamera"));
 }
-
-// Acting goes through the bindings: a rebound key acts and E no longer does; the pad's A acts too.
-TEST_F(Aim, TheActKeyIsTheBoundOneAndThePadsAActs) {
-  SceneObject& locked = ahead("Trastero", "Cerrada");
-  world.step(1 / 60.0);
-  auto next = [&] { return ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1); };
-  input.bindings().setKey(Action::Act, Key::F);
-  pressE();
-  EXPECT_EQ(log.count("Interactuando con: Trastero"), 0);
-  input.script().pressKey(next(), Key::F);
-  world.advance(0.05);
-  EXPECT_EQ(log.count("Interactuando con: Trastero"), 1);
-  input.script().pressPad(next(), PadButton::A);
-  world.advance(0.05);
-  EXPECT_EQ(log.count("Interactuando con: Trastero"), 2);
-  gone(locked);
-}

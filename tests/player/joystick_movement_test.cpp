@@ -124,26 +124,3 @@ TEST_F(WalkLevel, KeysWalkWhenNoFingerHoldsTheStick) {
 }
 
 }  // namespace
-
-namespace {
-// A pad's left stick walks at its tilt when no finger or key does; the walking keys are the ones
-// the table binds.
-TEST_F(WalkLevel, APadsLeftStickWalksAndTheWalkKeysAreTheBoundOnes) {
-  Input& input = world.service<Input>();
-  stand();
-  auto next = [&] { return ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1); };
-  Vec3 start = player.transform().position();
-  input.script().holdStick(next(), PadStick::Left, {0.6f, 0}, 1);
-  world.advance(1.5);
-  EXPECT_NEAR(player.transform().position().x - start.x, 5 * 0.5f, 0.05f) << "0.6 is half way from the dead centre";
-
-  input.bindings().setKey(Action::WalkForward, Key::I);
-  start = player.transform().position();
-  input.script().holdKey(next(), Key::W, 0.5f);
-  world.advance(1);
-  EXPECT_NEAR(glm::length(flat(player.transform().position() - start)), 0, 1e-3f) << "W no longer walks";
-  input.script().holdKey(next(), Key::I, 0.5f);
-  world.advance(1);
-  EXPECT_NEAR(glm::length(flat(player.transform().position() - start)), 2.5f, 0.05f);
-}
-}  // namespace

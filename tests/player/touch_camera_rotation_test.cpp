@@ -227,36 +227,3 @@ TEST(LookAtAnyFrameRate, ADragTurnsByTheFingersMovementAlone) {
   }
   Settings::global().deleteAll();
 }
-
-// The right stick gives a rate: held the same real time it turns as far at any frame rate, up to
-// the tilt limits, and not at all while looking is off or the game is paused.
-TEST_F(Look, ThePadsRightStickTurnsByTheTimeItIsHeldAtAnyFrameRate) {
-  for (const int fps : {10, 30, 60, 240}) {
-    SCOPED_TRACE(fps);
-    World w;
-    SceneObject& body = w.createObject("Player");
-    w.createObject("Camera", &body.transform()).setTag("MainCamera");
-    auto& rotation = body.addComponent<TouchCameraRotation>();
-    w.step(1.0 / fps);
-    rotation.girable = true;
-    const float start = body.transform().eulerAngles().y;
-    Input& in = w.service<Input>();
-    in.script().holdStick(When::frame(static_cast<int>(w.frame()) + 1), PadStick::Right, {1, 0}, 0.5f);
-    w.advance(1, fps);
-    EXPECT_NEAR(body.transform().eulerAngles().y - start, 75, 0.01f) << "150 degrees a second for half a second";
-
-    in.script().holdStick(When::frame(static_cast<int>(w.frame()) + 1), PadStick::Right, {0, 1}, 2);
-    w.advance(3, fps);
-    EXPECT_FLOAT_EQ(rotation.verticalAngle(), rotation.minVerticalAngle) << "pushed up, it looks up to the limit";
-
-    rotation.girable = false;
-    in.script().holdStick(When::frame(static_cast<int>(w.frame()) + 1), PadStick::Right, {1, 0}, 0.5f);
-    w.advance(1, fps);
-    EXPECT_NEAR(body.transform().eulerAngles().y - start, 75, 0.01f) << "looking off";
-    rotation.girable = true;
-    w.time().setTimeScale(0);
-    in.script().holdStick(When::frame(static_cast<int>(w.frame()) + 1), PadStick::Right, {1, 0}, 0.5f);
-    w.advance(1, fps);
-    EXPECT_NEAR(body.transform().eulerAngles().y - start, 75, 0.01f) << "paused";
-  }
-}

@@ -4,7 +4,6 @@
 #include "engine/audio/capture_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/canvas.h"
 #include "engine/ui/components/text.h"
@@ -285,32 +284,4 @@ TEST_F(Pack, TheMapButtonSwapsTheFirstViewAndTheMapViewAndSaysWhatIsMissing) {
   EXPECT_TRUE(eye.activeSelf());
   EXPECT_FALSE(map.activeSelf());
   EXPECT_FALSE(above.activeSelf());
-}
-
-// The inventory key (Tab) and the pad's Y open and close the panel as ITEMS does; a rebound key
-// takes over, and a dead player's key opens nothing.
-TEST_F(Pack, TheInventoryKeyAndPadButtonOpenAndCloseThePanel) {
-  Input& input = world.service<Input>();
-  auto next = [&] { return ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1); };
-  input.script().pressKey(next(), Key::Tab);
-  world.advance(1);
-  EXPECT_TRUE(inv().menuOpen());
-  input.script().pressPad(next(), PadButton::Y);
-  world.advance(1);
-  EXPECT_FALSE(inv().menuOpen());
-
-  input.bindings().setKey(Action::Inventory, Key::I);
-  input.script().pressKey(next(), Key::Tab);
-  world.advance(1);
-  EXPECT_FALSE(inv().menuOpen()) << "the old key";
-  input.script().pressKey(next(), Key::I);
-  world.advance(1);
-  EXPECT_TRUE(inv().menuOpen());
-  input.script().pressKey(next(), Key::I);
-  world.advance(1);
-
-  inv().dead = true;
-  input.script().pressKey(next(), Key::I);
-  world.advance(1);
-  EXPECT_FALSE(inv().menuOpen());
 }

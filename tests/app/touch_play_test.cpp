@@ -271,11 +271,11 @@ class Phone {
   bool handOn(Vec3 point) {
     if (!turnTo(point, true)) return false;
     auto handUp = [&] {
-      SceneObject* hand = world().find("HandIcon");
+      SceneObject* hand = world().find("Hand");
       auto* image = hand ? hand->getComponent<Image>() : nullptr;
       return image && hand->activeInHierarchy() && image->color.a > 0.1f;
     };
-    return waitUntil(handUp, 2) && tap("HandIcon", 1);
+    return waitUntil(handUp, 2) && tap("Hand", 1);
   }
 
   // Walks up to a thing and takes it with the hand icon; the close-up that opens is left by its
@@ -353,10 +353,12 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
   phone.tap("SkipButton", 10);
   ASSERT_TRUE(phone.waitUntil([&] { return phone.look().girable; }, 60)) << "control handed over";
 
-  // The hand icon, 120 units wide, is as wide in inches as on the phone the HUD is drawn for,
+  // The hand icon, 150 units wide, is as wide in inches as on the phone the HUD is drawn for,
   // not the smaller share of this screen's pixels.
-  const auto hand = rectTransformOf(*world.findIncludingInactive("HandIcon")).screenCorners();
-  EXPECT_NEAR((hand[1].x - hand[0].x) / Phone::kDpi, 120 * UiCanvas::kInchesPerReferencePixel, 0.01f);
+  SceneObject* hand = world.findIncludingInactive("Hand");
+  ASSERT_NE(hand, nullptr);
+  const auto corners = rectTransformOf(*hand).screenCorners();
+  EXPECT_NEAR((corners[1].x - corners[0].x) / Phone::kDpi, 150 * UiCanvas::kInchesPerReferencePixel, 0.01f);
 
   // Looking: a drag on the right half turns the body.
   const float yaw = phone.player().transform().eulerAngles().y;

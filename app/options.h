@@ -18,6 +18,7 @@ struct Options {
   std::string checkScene;
   std::string screenshot;
   double screenshotAt = 0;
+  int fps = 60;  // frames a second of the simulated clock (headless play, screenshots)
   std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
 };

@@ -14,9 +14,9 @@ namespace {
 // A game day of simulated play at most; the bot gives up on any single step long before.
 constexpr double kAutoplayLimit = 600;
 
-int runHeadless(GameSession& session) {
+int runHeadless(GameSession& session, int fps) {
   // Without a window the clock is simulated: the same frames a player would see, as fast as the
-  // machine can run them.
+  // machine can run them, at the rate asked for (a slow phone's few frames a second, or many).
   eng::World& world = session.world;
   // The whole escape takes longer than the tour.
   const double limit = session.bot && !session.bot->escape.empty() ? 3 * kAutoplayLimit : kAutoplayLimit;
@@ -25,7 +25,7 @@ int runHeadless(GameSession& session) {
       fmt::print(stderr, "asylum: stopped by signal {}\n", signal);
       return 128 + signal;
     }
-    world.step(1.0 / 60.0);
+    world.step(1.0 / fps);
     if (session.bot && session.bot->finished()) return session.bot->exitCode();
   }
   if (session.bot) {
@@ -52,7 +52,7 @@ int runGame(const Options& options) {
   GameSession session;
   const int width = window ? window->width() : options.width, height = window ? window->height() : options.height;
   if (!session.start(options, width, height, !window)) return 1;
-  if (!window) return runHeadless(session);
+  if (!window) return runHeadless(session, options.fps);
   auto& render = session.world.service<eng::RenderService>();
   render.setRenderer(eng::makeGlRenderer());
   // A renderer on the CPU spends its time filling pixels: draw the 3D view at half size there.

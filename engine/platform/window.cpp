@@ -49,6 +49,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     log::error(std::string("No video: ") + SDL_GetError());
     return nullptr;
   }
+  // Without controllers the game is played by touch, mouse and keys as before.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warning(std::string("No game controllers: ") + SDL_GetError());
   auto impl = std::make_unique<Impl>();
   const char* gles = std::getenv("ASYLUM_GLES");
   const bool es = o.gles || (gles && std::string(gles) == "1");

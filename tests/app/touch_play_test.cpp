@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "app/window_loop.h"
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
@@ -103,6 +104,25 @@ class Phone {
     tapAt(middleOf(name));
     return true;
   }
+  // The first start's brightness screen: its slider dragged a little by a finger, then OK.
+  bool passBrightnessScreen() {
+    frame();
+    if (!shown("BrightnessLevel")) return true;
+    const auto corners = rectTransformOf(*world().find("BrightnessLevel")).screenCorners();
+    Vec2 at = (corners[0] + corners[2]) * 0.5f;
+    const float step = (corners[2].x - corners[0].x) * 0.01f;
+    finger(SDL_FINGERDOWN, kTapFinger, at);
+    frame();
+    for (int f = 0; f < 10; ++f) {
+      at.x += step;
+      finger(SDL_FINGERMOTION, kTapFinger, at, Vec2(step, 0));
+      frame();
+    }
+    finger(SDL_FINGERUP, kTapFinger, at);
+    wait(0.5);
+    return tap("BrightnessConfirm", 2) && waitUntil([&] { return !shown("BrightnessConfirm"); }, 2);
+  }
+
   // The window system's word that the game lost or got back the player's attention.
   void window(SDL_WindowEventID what) {
     SDL_Event e{};
@@ -327,11 +347,15 @@ class Phone {
   std::optional<WindowLoop> loop_;
 };
 
-// The whole play at each frame rate a phone may hold (the limiter's target stands in for it).
+// The whole play at each frame rate a phone may hold, chosen as the settings choose it.
 class TouchOnly : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override { application::setTargetFrameRate(GetParam()); }
-  void TearDown() override { application::setTargetFrameRate(-1); }
+  void SetUp() override { Settings::global().setInt("FPSLimit", GetParam()); }
+  void TearDown() override {
+    Settings::global().deleteKey("FPSLimit");
+    application::setVSyncCount(1);
+    application::setTargetFrameRate(-1);
+  }
 };
 
 TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers) {
@@ -340,14 +364,19 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
   World& world = phone.world();
 
   // The title menu; the back button steps back from the level choice, then on into the level.
+  ASSERT_TRUE(phone.passBrightnessScreen());
   ASSERT_TRUE(phone.tap("PlayButton"));
-  ASSERT_TRUE(phone.shown("NormalLevelButton"));
+  ASSERT_TRUE(phone.waitUntil([&] { return phone.shown("NormalLevelButton"); }, 3));
+  phone.wait(1);
+  if (phone.shown("HouseAdClose")) phone.press(SDL_SCANCODE_AC_BACK);  // the level choice's ad goes first
   phone.press(SDL_SCANCODE_AC_BACK);
-  EXPECT_FALSE(phone.shown("NormalLevelButton")) << "back to the title";
+  EXPECT_TRUE(phone.waitUntil([&] { return !phone.shown("NormalLevelButton"); }, 3)) << "back to the title";
   ASSERT_TRUE(phone.tap("PlayButton"));
   ASSERT_TRUE(phone.tap("NormalLevelButton"));
   ASSERT_TRUE(phone.tap("ContinueButton"));
   ASSERT_TRUE(phone.waitUntil([&] { return world.sceneName() == "Level_1"; }, 30)) << "the level loads";
+  phone.frame();
+  EXPECT_NEAR(world.time().unscaledDelta(), 1.0 / GetParam(), 1e-6) << "the frame rate the settings chose";
 
   // The opening's texts, skipped by a tap, then the player has the controls.
   phone.tap("SkipButton", 10);
@@ -414,6 +443,7 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
   phone.press(SDL_SCANCODE_AC_BACK);
   EXPECT_TRUE(phone.waitUntil([&] { return inventory.menuOpen() && !inventory.transitioning(); }, 3)) << "back opens the pause menu";
   phone.wait(1);
+  if (phone.shown("HouseAdClose")) phone.press(SDL_SCANCODE_AC_BACK);  // the pause menu's ad goes first
   phone.press(SDL_SCANCODE_AC_BACK);
   EXPECT_TRUE(phone.waitUntil([&] { return !inventory.menuOpen() && !inventory.transitioning(); }, 3)) << "and closes it";
   EXPECT_EQ(world.time().timeScale(), 1);
@@ -443,10 +473,13 @@ INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TouchOnly, testing::Values(10, 30, 60,
 TEST(WindowKeys, EscapeFromTheWindowSystemStepsBackToTheTitle) {
   Phone phone;
   if (!phone.open()) GTEST_SKIP() << "no GL context on this machine";
+  ASSERT_TRUE(phone.passBrightnessScreen());
   ASSERT_TRUE(phone.tap("PlayButton"));
-  ASSERT_TRUE(phone.shown("NormalLevelButton"));
+  ASSERT_TRUE(phone.waitUntil([&] { return phone.shown("NormalLevelButton"); }, 3));
+  phone.wait(1);
+  if (phone.shown("HouseAdClose")) phone.press(SDL_SCANCODE_ESCAPE);  // the level choice's ad goes first
   phone.press(SDL_SCANCODE_ESCAPE);
-  EXPECT_FALSE(phone.shown("NormalLevelButton"));
+  EXPECT_TRUE(phone.waitUntil([&] { return !phone.shown("NormalLevelButton"); }, 3));
   EXPECT_TRUE(phone.shown("PlayButton"));
 }
 

@@ -123,6 +123,16 @@ class Phone {
     return tap("BrightnessConfirm", 2) && waitUntil([&] { return !shown("BrightnessConfirm"); }, 2);
   }
 
+  // PLAY, then the key on the level choice (its ad, when one comes over it, goes first): true
+  // when the choice is left for the title.
+  bool backFromTheLevelChoice(SDL_Scancode key) {
+    if (!tap("PlayButton") || !waitUntil([&] { return shown("NormalLevelButton"); }, 3)) return false;
+    wait(1);
+    if (shown("HouseAdClose")) press(key);
+    press(key);
+    return waitUntil([&] { return !shown("NormalLevelButton"); }, 3);
+  }
+
   // The window system's word that the game lost or got back the player's attention.
   void window(SDL_WindowEventID what) {
     SDL_Event e{};
@@ -365,12 +375,7 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
 
   // The title menu; the back button steps back from the level choice, then on into the level.
   ASSERT_TRUE(phone.passBrightnessScreen());
-  ASSERT_TRUE(phone.tap("PlayButton"));
-  ASSERT_TRUE(phone.waitUntil([&] { return phone.shown("NormalLevelButton"); }, 3));
-  phone.wait(1);
-  if (phone.shown("HouseAdClose")) phone.press(SDL_SCANCODE_AC_BACK);  // the level choice's ad goes first
-  phone.press(SDL_SCANCODE_AC_BACK);
-  EXPECT_TRUE(phone.waitUntil([&] { return !phone.shown("NormalLevelButton"); }, 3)) << "back to the title";
+  EXPECT_TRUE(phone.backFromTheLevelChoice(SDL_SCANCODE_AC_BACK)) << "back to the title";
   ASSERT_TRUE(phone.tap("PlayButton"));
   ASSERT_TRUE(phone.tap("NormalLevelButton"));
   ASSERT_TRUE(phone.tap("ContinueButton"));
@@ -474,12 +479,7 @@ TEST(WindowKeys, EscapeFromTheWindowSystemStepsBackToTheTitle) {
   Phone phone;
   if (!phone.open()) GTEST_SKIP() << "no GL context on this machine";
   ASSERT_TRUE(phone.passBrightnessScreen());
-  ASSERT_TRUE(phone.tap("PlayButton"));
-  ASSERT_TRUE(phone.waitUntil([&] { return phone.shown("NormalLevelButton"); }, 3));
-  phone.wait(1);
-  if (phone.shown("HouseAdClose")) phone.press(SDL_SCANCODE_ESCAPE);  // the level choice's ad goes first
-  phone.press(SDL_SCANCODE_ESCAPE);
-  EXPECT_TRUE(phone.waitUntil([&] { return !phone.shown("NormalLevelButton"); }, 3));
+  EXPECT_TRUE(phone.backFromTheLevelChoice(SDL_SCANCODE_ESCAPE));
   EXPECT_TRUE(phone.shown("PlayButton"));
 }
 

@@ -25,6 +25,7 @@ void Autoplay::onStart() { startRoutine(escape.empty() ? play() : playEscape(), 
 
 Routine Autoplay::play() {
   // The title menu: play, the normal night, and on from the story panel.
+  co_await passBrightnessScreen();
   co_await tap("PlayButton");
   co_await tap("NormalLevelButton");
   co_await tap("ContinueButton");
@@ -179,6 +180,20 @@ Routine Autoplay::closeHouseAd() {
   co_await RealSeconds(1);
   const auto corners = rectTransformOf(*close).screenCorners();
   co_await tapPoint((corners[0] + corners[2]) * 0.5f, "HouseAdClose");
+}
+
+Routine Autoplay::passBrightnessScreen() {
+  co_await NextFrame();  // the screen shows itself at its start
+  SceneObject* track = world().find("BrightnessLevel");
+  if (!track) co_return;
+  say("brightness screen\n");
+  const auto corners = rectTransformOf(*track).screenCorners();
+  const Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  const Vec2 further{middle.x + (corners[2].x - corners[0].x) * 0.1f, middle.y};
+  world().service<Input>().script().drag(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), middle,
+                                         further, 0.3f);
+  co_await RealSeconds(0.6);
+  co_await tap("BrightnessConfirm");
 }
 
 Routine Autoplay::tap(std::string name, double limit) {

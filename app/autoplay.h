@@ -65,6 +65,8 @@ class Autoplay : public eng::Component {
   eng::Routine dieAndRetry();
   // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.
   eng::Routine tap(std::string object, double limit = 20);
+  // The first start's brightness screen, when it is up: brightens the mark a little and goes on.
+  eng::Routine passBrightnessScreen();
   // A finger down and up on a screen point, and a short pause.
   // A house ad over the game is closed as a player closes it, by its button.
   eng::Routine closeHouseAd();

@@ -153,6 +153,7 @@ Routine Autoplay::flee() {
 Routine Autoplay::playEscape() {
   const bool nightmare = escape == "nightmare";
   const std::string level = nightmare ? "Level_1_Pesadilla" : "Level_1";
+  co_await passBrightnessScreen();
   co_await tap("PlayButton");
   co_await tap(nightmare ? "NightmareLevelButton" : "NormalLevelButton");
   co_await tap("ContinueButton");

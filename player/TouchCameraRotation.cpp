@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
+#include "game/PlayerOptions.h"
 
 using namespace eng;
 
@@ -48,6 +49,7 @@ void TouchCameraRotation::onStart() {
   if (pitch > 180) pitch -= 360;
   currentVerticalAngle = pitch;
   LoadSavedSensitivity();
+  invertLook = options::read(options::kInvertLook);
   log::info(fmt::format("Valores iniciales de sensibilidad - H: {}, V: {}", log::num(horizontalSensitivity),
                         log::num(verticalSensitivity)));
 }
@@ -134,7 +136,8 @@ void TouchCameraRotation::applyDrag(const Touch& touch) {
   Transform& camera = cameraTransform->transform();
   const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * kDegreesPerPixel;
   player.setRotation(angleAxis(yaw, kUp));
-  currentVerticalAngle = std::clamp(currentVerticalAngle - d.y * verticalSensitivity * kDegreesPerPixel,
+  const float up = invertLook ? -d.y : d.y;
+  currentVerticalAngle = std::clamp(currentVerticalAngle - up * verticalSensitivity * kDegreesPerPixel,
                                     minVerticalAngle, maxVerticalAngle);
   camera.setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }

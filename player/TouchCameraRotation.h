@@ -24,7 +24,7 @@ class TouchCameraRotation : public PlayerLook {
   float minSensitivity = 0.5f;
   float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
 
-  void SetSensitivity(float sensitivity);
+  void SetSensitivity(float sensitivity) override;
   void ResetCameraPosition();
 
   // For the HUD and tests.

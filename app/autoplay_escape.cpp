@@ -13,6 +13,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
+#include "enemies/EspectraAI.h"
 #include "enemies/HumanFigure.h"
 #include "enemies/IA_Celder.h"
 #include "enemies/IA_DRMorvane.h"
@@ -28,14 +29,15 @@ using namespace eng;
 namespace {
 
 // The walkthrough: each step uses the nearest thing of that name not used yet ("?": if there is
-// one close by); "plate N" turns the clock's hand N; "exit" walks out.
+// one close by); "tap B" taps the HUD button B; "read T" looks at T a while with the light on it;
+// "plate N" turns the clock's hand N; "exit" walks out.
 constexpr const char* kEscape[] = {
     // The ward of sector A: the nurse station, then cells 320 and 325.
-    "Linterna_I", "Mapa", "?Botiquin", "llave_320", "BLQ_Cel_320", "Documentos", "llave_325", "BLQ_Cel_325",
+    "Linterna_I", "tap LightButton", "Mapa", "?Botiquin", "llave_320", "BLQ_Cel_320", "Documentos", "llave_325", "BLQ_Cel_325",
     "llave_Reja_1",
     // The hall: rooms 1 and 2, the office and its clock.
     "BLQ_Rejilla_1", "llave_Room_1", "BLQ_Room_1", "Documentos", "llave_Room_2", "BLQ_Room_2", "llave_Oficina",
-    "?Botiquin", "BLQ_Oficina", "Linterna_UV", "plate 1", "plate 2", "plate 3", "Boton_Rojo", "llave_antigua",
+    "?Botiquin", "BLQ_Oficina", "Linterna_UV", "tap UVButton", "read TiempoUV", "tap LightButton", "plate 1", "plate 2", "plate 3", "Boton_Rojo", "llave_antigua",
     // Up the hidden stair to the second floor.
     "BLQEscaleras", "llave_Room_2_floor", "BLQ_Room_2_floor", "Documentos", "llave_Room_3",
     // Rooms 3 and 4, the washroom and the unknown cell, then out through sector B.
@@ -166,9 +168,15 @@ Routine Autoplay::playEscape() {
   startRoutine(stayAlive(), "Autoplay.stayAlive");
   for (const char* step : kEscape) {
     if (finished_) co_return;
+    if (health_ < kLowHealth) co_await heal();
+    if (finished_) co_return;
     const std::string s = step;
     if (s.rfind("plate ", 0) == 0) {
       co_await turnClockHand(s.back() - '0');
+    } else if (s.rfind("tap ", 0) == 0) {
+      co_await tap(s.substr(4), 3);
+    } else if (s.rfind("read ", 0) == 0) {
+      co_await read(s.substr(5));
     } else if (s == "exit") {
       SceneObject* exit = world().find("Exit");
       if (!exit) {
@@ -221,13 +229,10 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
   for (int frames = 0; frames < 900 && body && view; ++frames) {
     const float yaw = yawLeft(), pitch = pitchLeft();
     if (std::abs(yaw) < 1.f && std::abs(pitch) < 1.5f) break;
-    const float dt = std::max(world().time().delta(), 1e-3f);
-    const Vec2 step(std::clamp(yaw / view->horizontalSensitivity / dt, -25.f, 25.f),
-                    std::clamp(-pitch / view->verticalSensitivity / dt, -25.f, 25.f));
-    finger += step * 0.7f;
-    // Lifted and put down again before it leaves its half, as a hand would.
-    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f || finger.y < screen.y * 0.08f ||
-        finger.y > screen.y * 0.92f) {
+    const float dt = world().time().delta();
+    const Vec2 step(dragFor(yaw, view->horizontalSensitivity, dt), dragFor(-pitch, view->verticalSensitivity, dt));
+    const auto to = fingerMove(finger, step * 0.7f, Vec2(screen.x * 0.55f, screen.y * 0.08f), Vec2(screen.x * kLookRight, screen.y * 0.92f));
+    if (!to) {
       input.script().touchUp(next(), finger, 1);
       co_await NextFrame();
       finger = home;
@@ -236,6 +241,7 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
       co_await NextFrame();
       continue;
     }
+    finger = *to;
     input.script().touchMove(next(), finger, 1);
     co_await NextFrame();
   }
@@ -252,7 +258,11 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
   auto& input = world().service<Input>();
   auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
   auto left = [&] { return flat(point - body->transform().position()); };
-  auto arrived = [&] { return left() <= within || (near > 0 && flat(goal - body->transform().position()) <= near); };
+  Vec3 was = body->transform().position();
+  auto arrived = [&] {
+    const Vec3 now = body->transform().position();
+    return walkedWithin(was, now, point, within) || (near > 0 && walkedWithin(was, now, goal, near));
+  };
   auto yawLeft = [&] {
     const Vec3 d = point - body->transform().position();
     return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
@@ -268,6 +278,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
   double lastProgress = world().time().realTime();
   float best = left();
   while (body && view && !arrived() && !finished_) {
+    was = body->transform().position();
     co_await NextFrame();
     if (!body || !view) break;
     if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
@@ -275,9 +286,9 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) break;
     // Past it (it fell behind): as near as it gets.
     if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
-    const float dt = std::max(world().time().delta(), 1e-3f);
-    finger.x += std::clamp(yawLeft() / view->horizontalSensitivity / dt, -25.f, 25.f) * 0.5f;
-    if (finger.x < screen.x * 0.55f || finger.x > screen.x * 0.97f) {
+    const auto to = fingerMove(finger, Vec2(dragFor(yawLeft(), view->horizontalSensitivity, world().time().delta()) * 0.5f, 0),
+                               Vec2(screen.x * 0.55f, finger.y), Vec2(screen.x * kLookRight, finger.y));
+    if (!to) {
       input.script().touchUp(next(), finger, 2);
       co_await NextFrame();
       finger.x = screen.x * 0.75f;
@@ -285,6 +296,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
       co_await NextFrame();
       continue;
     }
+    finger = *to;
     input.script().touchMove(next(), finger, 2);
   }
   input.script().keyUp(next(), Key::W);
@@ -409,18 +421,54 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to, float near) {
     const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
     const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
     co_await actOn(leaf, middle);
-    co_await waitFor("the door to open", 4, [&] { return !target || target->isOpen; });
+    const std::string what = fmt::format("the door at ({:.1f}, {:.1f}, {:.1f}) to open", at.x, at.y, at.z);
+    co_await waitFor(what, 4, [&] { return !target || target->isOpen; });
     co_await Seconds(1.3);
-    if (target) say("door opened: {}\n", target->object().name());
+    if (target) say("door opened at ({:.1f}, {:.1f}, {:.1f})\n", at.x, at.y, at.z);
+  }
+}
+
+Routine Autoplay::stepBackToSee(Vec3 point) {
+  auto* look = world().findComponent<TouchCameraRotation>();
+  if (!look) co_return;
+  const Ref<TouchCameraRotation> view(look);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto tooSteep = [&] {
+    Camera* eye = Camera::main(world());
+    if (!eye || !view) return false;
+    const Vec3 d = point - eye->transform().position();
+    return -std::atan2(d.y, flat(d)) * kRadToDeg > view->maxVerticalAngle - 1;
+  };
+  for (int steps = 0; steps < 40 && !finished_ && tooSteep(); ++steps) {
+    input.script().keyDown(next(), Key::S);
+    co_await NextFrame();
+    input.script().keyUp(next(), Key::S);
+    co_await NextFrame();
   }
 }
 
 Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
   if (!thing || finished_) co_return;
+  // A specter near enough to pull the eyes spoils any aim: a player holds still behind the
+  // walls between them until it is gone.
+  auto specterNear = [this] {
+    SceneObject* player = world().findWithTag("Player");
+    for (EspectraAI* s : world().findComponents<EspectraAI>())
+      if (player && s->isActiveAndEnabled() && glm::distance(s->transform().position(), player->transform().position()) < s->attractionDistance)
+        return true;
+    return false;
+  };
+  if (specterNear()) {
+    say("holding still till the specter is gone\n");
+    co_await waitFor("the specter to go", 60, [&] { return !specterNear(); });
+    if (finished_ || !thing) co_return;
+  }
+  co_await stepBackToSee(point);
   co_await aimAt([=] { return point; });
   // The hand icon shows when the crosshair rests on something usable.
   auto handUp = [this] {
-    SceneObject* hand = world().find("HandIcon");
+    SceneObject* hand = world().find("Hand");
     auto* image = hand ? hand->getComponent<Image>() : nullptr;
     return image && hand->activeInHierarchy() && image->color.a > 0.1f;
   };
@@ -428,7 +476,7 @@ Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
   const std::string what = "the hand icon over " + (thing ? thing->name() : std::string("it"));
   co_await waitFor(what, 3, handUp);
   if (finished_) co_return;
-  co_await tap("HandIcon", 3);
+  co_await tap("Hand", 3);
   co_await RealSeconds(0.3);
   // A pick-up shows the thing close up until its exit button is tapped.
   if (shown(world(), "CloseUpExit")) {
@@ -477,6 +525,13 @@ Routine Autoplay::use(std::string name, bool optional) {
   }
   const std::string tag = best->tag();
   co_await actOn(thing, point);
+  // Something that goes once used (a pick-up, an unlocked plank) and is still there: the view
+  // slipped off it (a specter's pull does that); a player tries again.
+  const bool goesWhenUsed = tag == "Item" || tag == "Mapa" || tag == "DoorBlocked" || tag == "Interactable";
+  for (int again = 0; again < 3 && goesWhenUsed && thing && thing->activeInHierarchy() && !finished_; ++again) {
+    say("{} is still there: again\n", name);
+    co_await actOn(thing, point);
+  }
   if (finished_) co_return;
   co_await RealSeconds(0.4);
   if (tag == "Item" || tag == "Mapa") {
@@ -486,6 +541,54 @@ Routine Autoplay::use(std::string name, bool optional) {
     say("clock: the red button pressed\n");
   }
   if (name == "BLQEscaleras") co_await Seconds(2.8);  // the desk slides out of the way
+}
+
+Routine Autoplay::heal() {
+  // The heart monitor says how bad it is; the inventory shows a kit by its icon.
+  co_await tap("InventoryButton", 3);
+  co_await waitFor("the inventory", 3, [this] { return shown(world(), "Grid"); });
+  if (finished_) co_return;
+  std::string kit;
+  for (int i = 0; i < 20 && kit.empty(); ++i) {
+    const std::string slot = fmt::format("Slot{}", i);
+    SceneObject* o = world().find(slot);
+    auto* icon = o ? o->getComponent<Image>() : nullptr;
+    if (icon && icon->sprite && icon->sprite->name == "icon_kit") kit = slot;
+  }
+  if (kit.empty()) {
+    say("health {}: no first-aid kit to use\n", health_);
+  } else {
+    co_await tap(kit, 3);
+    std::string use;
+    for (SceneObject* b : world().findAllWithTag("BotonUse")) use = b->name();
+    if (!use.empty()) {
+      const int before = health_;
+      co_await tap(use, 3);
+      co_await RealSeconds(0.3);
+      say("first-aid kit used: health {} -> {}\n", before, health_);
+    }
+  }
+  co_await tap("ResumeButton", 3);
+  co_await waitFor("the inventory to close", 5, [this] { return !shown(world(), "Grid"); });
+}
+
+Routine Autoplay::read(std::string name) {
+  SceneObject* thing = world().find(name);
+  if (!thing) {
+    fail("nothing named " + name + " to read");
+    co_return;
+  }
+  const Vec3 point = thing->transform().position();
+  // Far enough back that the torch's cone, which hangs below the view, takes it in.
+  SceneObject* player = world().findWithTag("Player");
+  if (!player) co_return;
+  Vec3 away = player->transform().position() - point;
+  away.y = 0;
+  if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+  co_await walkTo(point + glm::normalize(away) * 3.f, 0.5f, 0.9f);
+  co_await aimAt([=] { return point; });
+  say("reading: {}\n", name);
+  co_await Seconds(3);
 }
 
 Routine Autoplay::turnClockHand(int hand) {

@@ -66,4 +66,35 @@ void write(const Switch& option, bool on) {
   store.save();
 }
 
+eng::KeyBindings readKeys() {
+  Settings& store = Settings::global();
+  eng::KeyBindings keys;
+  const eng::KeyBindings defaults;
+  for (int a = 0; a < eng::KeyBindings::Count; ++a) {
+    const char* setting = kKeySettings[a];
+    if (!store.hasKey(setting)) continue;
+    const std::string name = store.getString(setting, "\x01");
+    const eng::Key key = eng::keyNamed(name);
+    const std::string fallback(eng::keyName(defaults.keys[a]));
+    if (key == eng::Key::Unknown) {
+      drop(store, setting, name == "\x01" ? "is not a key's name" : fmt::format("names no key (\"{}\")", name), fallback);
+      continue;
+    }
+    bool taken = false;
+    for (int b = 0; b < a; ++b) taken |= keys.keys[b] == key;
+    if (taken) {
+      drop(store, setting, fmt::format("asks for {}, which another action has", name), fallback);
+      continue;
+    }
+    keys.bind(static_cast<eng::KeyBindings::Action>(a), key);
+  }
+  return keys;
+}
+
+void writeKeys(const eng::KeyBindings& keys) {
+  Settings& store = Settings::global();
+  for (int a = 0; a < eng::KeyBindings::Count; ++a) store.setString(kKeySettings[a], std::string(eng::keyName(keys.keys[a])));
+  store.save();
+}
+
 }  // namespace options

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/input/key_bindings.h"
 
 // The settings a player of the genre expects beyond the look speed, the quality and the frame
 // limit, each under a key of its own in the settings store. A stored value of the wrong kind or
@@ -34,5 +35,13 @@ bool isSet(const Range& option);
 
 bool read(const Switch& option);
 void write(const Switch& option, bool on);
+
+// The desktop's walking and acting keys, one setting each ("KeyForward" = "W"). A stored name
+// that is no key, or a key an earlier action already has, is dropped and that action keeps its
+// default.
+inline constexpr const char* kKeySettings[eng::KeyBindings::Count] = {"KeyForward", "KeyBack", "KeyLeft", "KeyRight",
+                                                                      "KeyAct"};
+eng::KeyBindings readKeys();
+void writeKeys(const eng::KeyBindings& keys);
 
 }  // namespace options

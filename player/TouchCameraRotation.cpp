@@ -95,6 +95,21 @@ void TouchCameraRotation::onFrame() {
     log::info(fmt::format("Valores de sensibilidad actuales - H: {}, V: {}", log::num(horizontalSensitivity),
                           log::num(verticalSensitivity)));
   HandleTouchRotation();
+  HandleStickRotation();
+}
+
+// A controller's right stick turns at a rate, not by a distance: full over, at the default
+// sensitivity of 10, is a turn of kStickDegreesPerSecond.
+void TouchCameraRotation::HandleStickRotation() {
+  const Vec2 stick = world().service<Input>().rightStick();
+  const float dt = world().time().delta();
+  if (stick == Vec2(0) || !girable || dt <= 0 || !playerTransform || !cameraTransform) return;
+  const float rate = kStickDegreesPerSecond / 10 * dt;
+  Transform& player = playerTransform->transform();
+  player.setRotation(angleAxis(player.eulerAngles().y + stick.x * horizontalSensitivity * rate, kUp));
+  const float up = invertLook ? -stick.y : stick.y;
+  currentVerticalAngle = std::clamp(currentVerticalAngle - up * verticalSensitivity * rate, minVerticalAngle, maxVerticalAngle);
+  cameraTransform->transform().setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }
 
 void TouchCameraRotation::HandleTouchRotation() {

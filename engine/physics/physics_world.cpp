@@ -234,18 +234,26 @@ Bounds PhysicsWorld::bounds(ColliderId id) const {
 std::optional<CastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
                                              float maxDistance, LayerMask mask,
                                              TriggerHits triggers, ColliderId ignore) const {
-  auto all = raycastAll(origin, direction, maxDistance, mask, triggers, ignore);
-  if (all.empty()) return std::nullopt;
-  return all.front();
+  raycastAll(origin, direction, maxDistance, mask, triggers, ignore, rayHits_);
+  if (rayHits_.empty()) return std::nullopt;
+  return rayHits_.front();
 }
 
 std::vector<CastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,
                                               float maxDistance, LayerMask mask,
                                               TriggerHits triggers, ColliderId ignore) const {
   std::vector<CastHit> hits;
+  raycastAll(origin, direction, maxDistance, mask, triggers, ignore, hits);
+  return hits;
+}
+
+void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              LayerMask mask, TriggerHits triggers, ColliderId ignore,
+                              std::vector<CastHit>& hits) const {
+  hits.clear();
   const float length = glm::length(direction);
   if (!(length > 1e-8f) || !(maxDistance > 0) || !finite(origin) || !finite(direction))
-    return hits;
+    return;
   const float distance = std::min(maxDistance, kMaxRayDistance);
   const Vec3 dir = direction / length;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * distance);
@@ -289,7 +297,6 @@ std::vector<CastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& di
   std::sort(hits.begin(), hits.end(),
             [](const CastHit& a, const CastHit& b) { return a.distance < b.distance; });
   for (auto& h : hits) h.point = origin + dir * h.distance;
-  return hits;
 }
 
 std::vector<ColliderId> PhysicsWorld::overlapSphere(const Vec3& center, float radius,

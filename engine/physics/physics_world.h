@@ -61,6 +61,9 @@ class PhysicsWorld {
                                   LayerMask mask = kAllLayers,
                                   TriggerHits triggers = TriggerHits::Collide,
                                   ColliderId ignore = {}) const;
+  // The same into `hits` (cleared first), which keeps its storage from one query to the next.
+  void raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                  TriggerHits triggers, ColliderId ignore, std::vector<CastHit>& hits) const;
   // Colliders that overlap the sphere, in no particular order.
   std::vector<ColliderId> overlapSphere(const Vec3& center, float radius,
                                         LayerMask mask = kAllLayers,
@@ -100,6 +103,8 @@ class PhysicsWorld {
   void deliver(const TriggerEvent& event);
 
   std::unique_ptr<Backend> backend_;
+  // The nearest-hit ray's list of crossings, kept so that a ray a frame allocates nothing.
+  mutable std::vector<CastHit> rayHits_;
   LayerMatrix layers_;
   TriggerListener listener_;
   struct Pair {

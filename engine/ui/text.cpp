@@ -10,20 +10,18 @@ bool UiText::Key::operator==(const Key& o) const {
          a.pixelScale == b.pixelScale;
 }
 
-UiText::Key UiText::currentKey() {
-  Key k;
+void UiText::fillKey(Key& k) {
   k.text = text;
   k.settings = {fontSize, horizontalAlignment, verticalAlignment, wordWrap, richText, lineSpacing,
                 element() ? element()->canvasScale() : 1.f};
   k.rect = element() ? element()->rect() : UiRect{};
   k.font = &usedFont();
   k.atlasGeneration = usedFont().atlasGeneration();
-  return k;
 }
 
 void UiText::forceMeshUpdate() {
   attachToElement();
-  built_ = currentKey();
+  fillKey(built_);
   mesh_ = layoutText(text, built_.rect, built_.settings, usedFont());
   built_.atlasGeneration = usedFont().atlasGeneration();
   hasMesh_ = true;
@@ -31,7 +29,8 @@ void UiText::forceMeshUpdate() {
 
 UiTextMesh& UiText::mesh() {
   attachToElement();
-  if (!hasMesh_ || !(currentKey() == built_)) forceMeshUpdate();
+  fillKey(probe_);
+  if (!hasMesh_ || !(probe_ == built_)) forceMeshUpdate();
   return mesh_;
 }
 
@@ -43,7 +42,8 @@ bool UiText::characterShown(int index) {
 
 Vec2 UiText::preferredSize() {
   attachToElement();
-  UiTextSettings s = currentKey().settings;
+  fillKey(probe_);
+  UiTextSettings s = probe_.settings;
   s.wrap = false;
   return layoutText(text, {}, s, usedFont()).extent;
 }

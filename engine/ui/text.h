@@ -43,11 +43,14 @@ class UiText : public UiGraphic {
     uint64_t atlasGeneration = 0;
     bool operator==(const Key& o) const;
   };
-  Key currentKey();
+  // Fills `k` with what the mesh depends on now; assigning into a kept key reuses its text's
+  // storage, so the per-frame check allocates nothing.
+  void fillKey(Key& k);
   UiFont& usedFont() { return font ? *font : UiFont::standard(); }
 
   UiTextMesh mesh_;
   Key built_;
+  Key probe_;
   bool hasMesh_ = false;
 };
 

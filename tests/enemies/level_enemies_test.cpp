@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
 #include "game/ManagerGame.h"
+#include "world/DoorController.h"
 #include "world/Inventory.h"
 
 using namespace eng;
@@ -37,10 +38,11 @@ struct Level1Horrors : ::testing::Test {
   }
 };
 
-TEST_F(Level1Horrors, TheCellsSpiderAppearsOnItsCeilingWhenThePlayerStepsInAndDropsOnHim) {
-  SceneObject& spider = enemy("AranaCelda320");
+TEST_F(Level1Horrors, TheCellsSpiderAppearsOnItsCeilingDropsOnThePlayerAndGivesUpAfterItsTime) {
+  EXPECT_FALSE(world.findIncludingInactive("AranaCelda320")) << "the normal night has one spider";
+  SceneObject& spider = enemy("AranaCelda325");
   EXPECT_FALSE(spider.activeSelf()) << "waits for its zone";
-  go({8.5f, 0, 6.5f});
+  go({14.5f, 0, 6.5f});
   ASSERT_TRUE(spider.activeSelf());
   const auto& ai = *spider.getComponent<SpiderEnemyAI>();
   world.advance(1.5);
@@ -48,6 +50,8 @@ TEST_F(Level1Horrors, TheCellsSpiderAppearsOnItsCeilingWhenThePlayerStepsInAndDr
   EXPECT_LT(spider.transform().position().y, 0.6f) << "on the floor of the cell";
   world.advance(3);
   EXPECT_LT(manager().vida, 100) << "bitten";
+  world.advance(9);
+  EXPECT_FALSE(spider.activeSelf()) << "a player who keeps away long enough can come back for the key";
 }
 
 TEST_F(Level1Horrors, TheAlcovesPatientSwingsAtAPlayerWhoComesTooClose) {
@@ -60,15 +64,27 @@ TEST_F(Level1Horrors, TheAlcovesPatientSwingsAtAPlayerWhoComesTooClose) {
   EXPECT_TRUE(log.contains("Iniciando ataque"));
 }
 
-TEST_F(Level1Horrors, UpstairsTheSpecterWakesFollowsAndScreamsTheGameOver) {
+TEST_F(Level1Horrors, UpstairsTheSpecterWakesBehindTheWardsShutDoorAndScreamsOnceItHasAWay) {
   SceneObject& specter = enemy("Espectra");
   go({59.5f, 3.6f, 5.5f});  // the top of the hidden stair
   ASSERT_TRUE(specter.activeSelf());
-  const float start = glm::distance(specter.transform().position(), player->transform().position());
+  const auto& ai = *specter.getComponent<EspectraAI>();
   world.advance(4.5);
-  EXPECT_TRUE(specter.getComponent<EspectraAI>()->awake());
-  world.advance(2);
-  EXPECT_LT(glm::distance(specter.transform().position(), player->transform().position()), start - 4) << "it comes";
+  EXPECT_TRUE(ai.awake());
+  world.advance(4);
+  EXPECT_TRUE(ai.wandering()) << "no way to the player while its door is shut";
+  EXPECT_FALSE(log.contains("¡SCREAMER ACTIVADO!"));
+
+  // A player who opens the upstairs ward lets it out.
+  DoorController* door = nullptr;
+  for (DoorController* d : world.findComponents<DoorController>())
+    if (glm::distance(d->transform().position(), Vec3(44.5f, 3.6f, 7.5f)) < 1.5f) door = d;
+  ASSERT_TRUE(door);
+  go({44.5f, 3.6f, 9.5f});
+  door->Use(Reach::Hand);
+  const float start = glm::distance(specter.transform().position(), player->transform().position());
+  world.advance(3);
+  EXPECT_LT(glm::distance(specter.transform().position(), player->transform().position()), start - 1) << "it comes";
   world.advance(6);
   EXPECT_TRUE(log.contains("¡SCREAMER ACTIVADO!"));
   EXPECT_TRUE(world.find("Inventory")->getComponent<Inventory>()->dead);
@@ -78,7 +94,7 @@ TEST_F(Level1Horrors, UpstairsTheSpecterWakesFollowsAndScreamsTheGameOver) {
 
 TEST_F(Level1Horrors, TheDoctorTurningUpInTheOfficeFillsTheScreenWithStatic) {
   auto& effect = *world.find("EstaticaDoctor")->getComponent<MorvaneStaticEffect>();
-  go({4.5f, 0, 16.5f});
+  go({42.5f, 0, 10.8f});  // before the office door
   ASSERT_TRUE(enemy("DrMorvane").activeSelf());
   double seen = -1;
   for (int i = 0; i < 60 * 6 && seen < 0; ++i) {

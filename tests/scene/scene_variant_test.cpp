@@ -119,11 +119,13 @@ TEST(ShippedVariants, TheNightmareIsLevelOneWithItsOwnLookAndTexts) {
   json a = level->root["objects"], b = nightmare->root["objects"];
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i]["name"], b[i]["name"]);
-  // Every object of a name, wherever it hangs.
+  // Every object of a name, wherever it hangs in the building (the inventory's preview models
+  // share some of the pick-ups' names).
   auto count = [](const json& objects, const std::string& name) {
     std::function<int(const json&)> in = [&](const json& list) {
       int n = 0;
       for (const json& o : list) {
+        if (o.value("name", "") == "PreviewStage") continue;
         if (o.value("name", "") == name) ++n;
         if (o.contains("children")) n += in(o["children"]);
       }
@@ -138,6 +140,9 @@ TEST(ShippedVariants, TheNightmareIsLevelOneWithItsOwnLookAndTexts) {
                            "llave_Room_1", "llave_Room_2", "llave_Room_2_floor", "llave_Room_3", "llave_Room_4",
                            "llave_antigua", "Palanca", "BLQ_Oficina", "BLQEscaleras", "BLQ_bano", "Exit"})
     EXPECT_EQ(count(b, name), 1) << name;
+  // One spider on the normal night, one in each cell in the nightmare.
+  EXPECT_EQ(count(a, "AranaCelda320") + count(a, "AranaCelda325"), 1);
+  EXPECT_EQ(count(b, "AranaCelda320") + count(b, "AranaCelda325"), 2);
   EXPECT_NE(a, b);
   World world;
   const auto report = buildScene(world, nightmare, false);

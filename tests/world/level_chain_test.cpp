@@ -1,6 +1,7 @@
-// The first chain of the real level, played as a player plays it: fingers on the screen and
-// keys, watching the view. Out of the cell with the office key, through the locked office door,
-// a document from the desk, the clock's three hands set, and the red button moving the chair.
+// The first links of the real level's chain, played as a player plays it: fingers on the screen
+// and keys, watching the view. The key to cell 320 from the nurse station, the cell's locked
+// door, the document inside; then in the office the UV flashlight showing the time on the wall,
+// the clock's three hands set and the red button moving the chair.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "player/TouchCameraRotation.h"
 #include "world/Inventory.h"
 #include "world/TriggerActivator.h"
+#include "world/VerySimpleUVController.h"
 
 using namespace eng;
 using When = ScriptedInput::When;
@@ -117,72 +119,101 @@ struct Level : ::testing::Test {
     return glm::length(xz - Vec2(p.x, p.z)) <= within;
   }
   bool solved(int hand) {
-    return on<TriggerActivator>(("Parada" + std::to_string(hand)).c_str()).isActivated;
+    return on<TriggerActivator>(("Stop_" + std::to_string(hand)).c_str()).isActivated;
   }
 };
 }  // namespace
 
-TEST_F(Level, TheOfficeKeyTheLockedDoorADocumentAndTheClockPuzzle) {
+TEST_F(Level, TheCellKeyItsLockedDoorADocumentTheUVTimeAndTheClockPuzzle) {
   ASSERT_TRUE(world.find("Controls")) << "control is the player's";
 
-  // The key on the cell floor.
-  ASSERT_TRUE(aimAt(world.find("llave_Oficina")->transform().position()));
-  EXPECT_TRUE(cross().handShown());
-  tapHand();
-  EXPECT_TRUE(inv().LLaveOffice);
-  EXPECT_TRUE(world.find("VistaLlave")) << "its close-up";
-  EXPECT_EQ(world.time().timeScale(), 0);
-  closeCloseUp();
-  EXPECT_EQ(world.time().timeScale(), 1);
-
-  // The cell door, then the corridor to the office.
+  // Out of the cell and into the nurse station, opening both doors with the hand.
   ASSERT_TRUE(aimAt({3.5f, 1.2f, 8.5f}));
   tapHand();
   frames(90);
   ASSERT_TRUE(walkTo({3.5f, 9.8f}));
   ASSERT_TRUE(walkTo({5.5f, 10.6f}));
-  Ref<SceneObject> blocker(world.find("BLQ_Oficina"));
-  ASSERT_TRUE(blocker);
-  ASSERT_TRUE(aimAt({5.5f, 1.2f, 11.9f}));
-  tapHand();
-  frames(2);
-  EXPECT_FALSE(blocker) << "the key opens the office for good";
   ASSERT_TRUE(aimAt({5.5f, 1.2f, 12.5f}));
   tapHand();
   frames(90);
   ASSERT_TRUE(walkTo({5.5f, 13.6f}));
-  ASSERT_TRUE(walkTo({6.3f, 18.2f}));
+  ASSERT_TRUE(walkTo({6.2f, 16.6f}));
 
-  // A document on the desk.
-  SceneObject* document = nullptr;
-  for (Transform* t : world.find("ClockPuzzle")->transform().children())
-    if (t->object().name() == "Documentos" && t->position().y > 0.5f) document = &t->object();
-  ASSERT_TRUE(document);
+  // The key to cell 320 in the desk's drawer.
+  ASSERT_TRUE(aimAt(world.find("llave_320")->transform().position()));
+  EXPECT_TRUE(cross().handShown());
+  tapHand();
+  EXPECT_TRUE(inv().LLave320);
+  EXPECT_TRUE(world.find("VistaLlave")) << "its close-up";
+  EXPECT_EQ(world.time().timeScale(), 0);
+  closeCloseUp();
+  EXPECT_EQ(world.time().timeScale(), 1);
+
+  // Back along the ward to the planked door of cell 320: the key opens it for good.
+  ASSERT_TRUE(walkTo({5.5f, 13.6f}));
+  ASSERT_TRUE(walkTo({5.5f, 10.6f}));
+  ASSERT_TRUE(walkTo({9.5f, 10.2f}));
+  Ref<SceneObject> blocker(world.find("BLQ_Cel_320"));
+  ASSERT_TRUE(blocker);
+  ASSERT_TRUE(aimAt({9.5f, 1.1f, 8.92f}));
+  tapHand();
+  frames(2);
+  EXPECT_FALSE(blocker) << "the key opens the cell for good";
+  ASSERT_TRUE(aimAt({9.5f, 1.2f, 8.5f}));
+  tapHand();
+  frames(90);
+  ASSERT_TRUE(walkTo({9.5f, 7.4f}));
+  ASSERT_TRUE(walkTo({8.6f, 6.0f}));
+
+  // The document on the bed.
+  SceneObject* document = world.find("Documentos");
+  ASSERT_TRUE(document && document->transform().parent()->object().name() == "Cell320");
   ASSERT_TRUE(aimAt(document->transform().position()));
   tapHand();
   EXPECT_EQ(inv().Documents, 1);
   closeCloseUp();
 
-  // Each hand turns while the player stands on its plate; he steps off once it is in place.
-  ASSERT_TRUE(walkTo({5.0f, 17.4f}));
+  // The office, far down the chain, with the player standing inside its door. Each hand turns
+  // while he stands on its plate; he steps back off once it is in place.
+  body().transform().setPosition({42.5f, 0, 7.3f});
+  frames(2);
+
+  // The UV flashlight from the shelf; its button shows the time written on the wall.
+  EXPECT_FALSE(world.find("UVButton")) << "no button before the torch is found";
+  ASSERT_TRUE(walkTo({38.6f, 4.2f}));
+  ASSERT_TRUE(aimAt(world.find("Linterna_UV")->transform().position()));
+  tapHand();
+  closeCloseUp();
+  auto& uv = on<VerySimpleUVController>("OfficePuzzle");
+  const Vec3 writing = world.find("TiempoUV")->transform().position();
+  ASSERT_TRUE(walkTo({writing.x, writing.z + 3}));
+  ASSERT_TRUE(aimAt(writing));
+  frames(60);
+  EXPECT_FALSE(uv.revealed(0)) << "not in the plain light";
+  tap({kW - 100 * kUi, kH / 2});  // the UV button, on the right
+  frames(60);
+  EXPECT_TRUE(uv.revealed(0));
+  EXPECT_GT(uv.opacity(0), 0.9f);
   for (int hand = 1; hand <= 3; ++hand) {
     SCOPED_TRACE(hand);
-    const Vec3 plate = world.find(("Placa" + std::to_string(hand)).c_str())->transform().position();
-    ASSERT_TRUE(walkTo({plate.x, 17.4f}));
+    const Vec3 plate = world.find(("Placa_" + std::to_string(hand)).c_str())->transform().position();
+    ASSERT_TRUE(walkTo({plate.x, 7.3f}));
     ASSERT_TRUE(walkTo({plate.x, plate.z}, 0.15f));
     int waited = 0;
-    while (!solved(hand) && waited++ < 60 * 12) frames(1);
+    while (!solved(hand) && waited++ < 60 * 30) frames(1);
     ASSERT_TRUE(solved(hand));
-    ASSERT_TRUE(walkTo({plate.x, 17.4f}));
+    input.script().holdKey(When::frame(next()), Key::S, 0.4f);
+    frames(30);
     EXPECT_TRUE(solved(hand)) << "still in place after stepping off";
   }
 
-  // The red button moves the chair.
+  // The red button moves the chair off the master key.
   const Vec3 chairBefore = world.find("Silla")->transform().position();
-  ASSERT_TRUE(aimAt(world.find("BotonRojo")->transform().position()));
+  ASSERT_TRUE(walkTo({44.6f, 3.2f}));
+  ASSERT_TRUE(aimAt(world.find("Boton_Rojo")->transform().position()));
   tapHand();
-  EXPECT_TRUE(world.find("CamaraSilla")) << "the reward is shown";
+  EXPECT_TRUE(world.find("ChairCamera")) << "the reward is shown";
   frames(120);
   EXPECT_GT(glm::length(world.find("Silla")->transform().position() - chairBefore), 0.5f);
-  EXPECT_FALSE(world.find("CamaraSilla"));
+  EXPECT_FALSE(world.find("ChairCamera"));
 }

@@ -25,6 +25,7 @@ void Autoplay::onStart() { startRoutine(escape.empty() ? play() : playEscape(), 
 
 Routine Autoplay::play() {
   // The title menu: play, the normal night, and on from the story panel.
+  co_await passBrightnessScreen();
   co_await tap("PlayButton");
   co_await tap("NormalLevelButton");
   co_await tap("ContinueButton");
@@ -37,8 +38,7 @@ Routine Autoplay::play() {
 }
 
 Routine Autoplay::turnToward(std::function<Vec3()> point) {
-  // A finger dragged on the right half of the screen, watching the view turn, since how far a
-  // pixel turns it depends on the frame's length.
+  // A finger dragged on the right half of the screen, watching the view turn.
   SceneObject* player = world().findWithTag("Player");
   auto* look = world().findComponent<TouchCameraRotation>();
   if (!player || !look) co_return;
@@ -59,9 +59,9 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
   co_await NextFrame();
   co_await NextFrame();
   for (int frames = 0; frames < 600 && body && std::abs(remaining()) >= 1.5f; ++frames) {
-    const float dt = std::max(world().time().delta(), 1e-3f);
-    finger.x += std::clamp(remaining() / look->horizontalSensitivity / dt, -30.f, 30.f);
-    if (finger.x < width * 0.53f || finger.x > width * kLookRight) {
+    const auto to = fingerMove(finger, Vec2(dragFor(remaining(), look->horizontalSensitivity, world().time().delta()), 0),
+                               Vec2(width * 0.53f, finger.y), Vec2(width * kLookRight, finger.y));
+    if (!to) {
       input.script().touchUp(next(), finger, 1);
       co_await NextFrame();
       finger = start();
@@ -70,11 +70,31 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
       co_await NextFrame();
       continue;
     }
+    finger = *to;
     input.script().touchMove(next(), finger, 1);
     co_await NextFrame();
   }
   input.script().touchUp(next(), finger, 1);
   co_await RealSeconds(0.3);
+}
+
+std::optional<Vec2> fingerMove(Vec2 finger, Vec2 by, Vec2 lo, Vec2 hi) {
+  const Vec2 wanted = finger + by, to = glm::clamp(wanted, lo, hi);
+  if (to != wanted && glm::length(to - finger) < 0.5f) return std::nullopt;
+  return to;
+}
+
+float dragFor(float degrees, float sensitivity, float dt) {
+  constexpr float kHandSpeed = 1500;  // pixels a second
+  const float most = kHandSpeed * std::max(dt, 1e-3f);
+  return std::clamp(degrees / (sensitivity * TouchCameraRotation::kDegreesPerPixel), -most, most);
+}
+
+bool walkedWithin(Vec3 from, Vec3 to, Vec3 point, float within) {
+  const Vec2 here(to.x, to.z), step = here - Vec2(from.x, from.z), p(point.x, point.z);
+  const float left = glm::length(p - here), after = glm::length(p - (here + step));
+  // Near enough, or as near as whole steps get it: one more would take it away again.
+  return left <= within || (after >= left && left <= within + glm::length(step));
 }
 
 Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
@@ -88,7 +108,14 @@ Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
   say("walk: {:.1f} m\n", std::max(0.f, left() - within));
   auto& input = world().service<Input>();
   input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
-  co_await waitFor("the walk", 10, [&] { return !body || left() <= within; });
+  Vec3 was = body->transform().position();
+  co_await waitFor("the walk", 10, [&] {
+    if (!body) return true;
+    const Vec3 now = body->transform().position();
+    const bool by = walkedWithin(was, now, point(), within);
+    was = now;
+    return by;
+  });
   input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
   co_await RealSeconds(0.5);
 }
@@ -179,6 +206,20 @@ Routine Autoplay::closeHouseAd() {
   co_await RealSeconds(1);
   const auto corners = rectTransformOf(*close).screenCorners();
   co_await tapPoint((corners[0] + corners[2]) * 0.5f, "HouseAdClose");
+}
+
+Routine Autoplay::passBrightnessScreen() {
+  co_await NextFrame();  // the screen shows itself at its start
+  SceneObject* track = world().find("BrightnessLevel");
+  if (!track) co_return;
+  say("brightness screen\n");
+  const auto corners = rectTransformOf(*track).screenCorners();
+  const Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  const Vec2 further{middle.x + (corners[2].x - corners[0].x) * 0.1f, middle.y};
+  world().service<Input>().script().drag(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), middle,
+                                         further, 0.3f);
+  co_await RealSeconds(0.6);
+  co_await tap("BrightnessConfirm");
 }
 
 Routine Autoplay::tap(std::string name, double limit) {

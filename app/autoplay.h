@@ -2,10 +2,25 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+
+// Whether a walk whose last frame's step went from `from` to `to` should stop for `point`: it
+// stands within `within` of it on the ground, or as near as whole steps get it (the next would
+// take it away again). At a few frames a second one step is longer than the window it would
+// otherwise have to end in, and the walk would go by and on.
+bool walkedWithin(eng::Vec3 from, eng::Vec3 to, eng::Vec3 point, float within);
+// The finger's move, in pixels, that turns the view by `degrees` at that look sensitivity, no
+// faster than a hand drags over a frame of `dt` seconds. The view follows the finger pixel for
+// pixel at any frame rate; only how far a hand gets in one frame depends on the frame.
+float dragFor(float degrees, float sensitivity, float dt);
+// Where a finger moved by `by` inside its part of the screen (`lo` to `hi`) goes, or nothing
+// when it has no room left that way and must be lifted and put down again, as a hand would.
+// A long frame asks for a long move: it goes as far as there is room.
+std::optional<eng::Vec2> fingerMove(eng::Vec2 finger, eng::Vec2 by, eng::Vec2 lo, eng::Vec2 hi);
 
 // Plays the game as a person would, through the same input path as a real finger and keys, and
 // prints one line for everything a player would notice: a scene arriving, a text shown, a
@@ -54,6 +69,9 @@ class Autoplay : public eng::Component {
   eng::Routine use(std::string name, bool optional = false);
   // Aims at the thing and taps the hand icon once it shows; leaves a close-up it opens.
   eng::Routine actOn(eng::Ref<eng::SceneObject> thing, eng::Vec3 point);
+  // Steps back while the point is too far below the eyes to look at: at a few frames a second
+  // one step can end a walk at its feet.
+  eng::Routine stepBackToSee(eng::Vec3 point);
   // Stands on a plate of the clock until its hand's tip points at its stop.
   eng::Routine turnClockHand(int hand);
   // Walks within sight of a thing and rests the view on it a while, the light on it.
@@ -73,6 +91,8 @@ class Autoplay : public eng::Component {
   eng::Routine dieAndRetry();
   // Waits until the named object is shown on screen, then taps its centre; fails after `limit`.
   eng::Routine tap(std::string object, double limit = 20);
+  // The first start's brightness screen, when it is up: brightens the mark a little and goes on.
+  eng::Routine passBrightnessScreen();
   // A finger down and up on a screen point, and a short pause.
   // A house ad over the game is closed as a player closes it, by its button.
   eng::Routine closeHouseAd();

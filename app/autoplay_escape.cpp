@@ -155,6 +155,7 @@ Routine Autoplay::flee() {
 Routine Autoplay::playEscape() {
   const bool nightmare = escape == "nightmare";
   const std::string level = nightmare ? "Level_1_Pesadilla" : "Level_1";
+  co_await passBrightnessScreen();
   co_await tap("PlayButton");
   co_await tap(nightmare ? "NightmareLevelButton" : "NormalLevelButton");
   co_await tap("ContinueButton");
@@ -228,13 +229,10 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
   for (int frames = 0; frames < 900 && body && view; ++frames) {
     const float yaw = yawLeft(), pitch = pitchLeft();
     if (std::abs(yaw) < 1.f && std::abs(pitch) < 1.5f) break;
-    const float dt = std::max(world().time().delta(), 1e-3f);
-    const Vec2 step(std::clamp(yaw / view->horizontalSensitivity / dt, -25.f, 25.f),
-                    std::clamp(-pitch / view->verticalSensitivity / dt, -25.f, 25.f));
-    finger += step * 0.7f;
-    // Lifted and put down again before it leaves its half, as a hand would.
-    if (finger.x < screen.x * 0.55f || finger.x > screen.x * kLookRight || finger.y < screen.y * 0.08f ||
-        finger.y > screen.y * 0.92f) {
+    const float dt = world().time().delta();
+    const Vec2 step(dragFor(yaw, view->horizontalSensitivity, dt), dragFor(-pitch, view->verticalSensitivity, dt));
+    const auto to = fingerMove(finger, step * 0.7f, Vec2(screen.x * 0.55f, screen.y * 0.08f), Vec2(screen.x * kLookRight, screen.y * 0.92f));
+    if (!to) {
       input.script().touchUp(next(), finger, 1);
       co_await NextFrame();
       finger = home;
@@ -243,6 +241,7 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
       co_await NextFrame();
       continue;
     }
+    finger = *to;
     input.script().touchMove(next(), finger, 1);
     co_await NextFrame();
   }
@@ -259,7 +258,11 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
   auto& input = world().service<Input>();
   auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
   auto left = [&] { return flat(point - body->transform().position()); };
-  auto arrived = [&] { return left() <= within || (near > 0 && flat(goal - body->transform().position()) <= near); };
+  Vec3 was = body->transform().position();
+  auto arrived = [&] {
+    const Vec3 now = body->transform().position();
+    return walkedWithin(was, now, point, within) || (near > 0 && walkedWithin(was, now, goal, near));
+  };
   auto yawLeft = [&] {
     const Vec3 d = point - body->transform().position();
     return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
@@ -275,6 +278,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
   double lastProgress = world().time().realTime();
   float best = left();
   while (body && view && !arrived() && !finished_) {
+    was = body->transform().position();
     co_await NextFrame();
     if (!body || !view) break;
     if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
@@ -282,9 +286,9 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) break;
     // Past it (it fell behind): as near as it gets.
     if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
-    const float dt = std::max(world().time().delta(), 1e-3f);
-    finger.x += std::clamp(yawLeft() / view->horizontalSensitivity / dt, -25.f, 25.f) * 0.5f;
-    if (finger.x < screen.x * 0.55f || finger.x > screen.x * kLookRight) {
+    const auto to = fingerMove(finger, Vec2(dragFor(yawLeft(), view->horizontalSensitivity, world().time().delta()) * 0.5f, 0),
+                               Vec2(screen.x * 0.55f, finger.y), Vec2(screen.x * kLookRight, finger.y));
+    if (!to) {
       input.script().touchUp(next(), finger, 2);
       co_await NextFrame();
       finger.x = screen.x * 0.75f;
@@ -292,6 +296,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
       co_await NextFrame();
       continue;
     }
+    finger = *to;
     input.script().touchMove(next(), finger, 2);
   }
   input.script().keyUp(next(), Key::W);
@@ -423,6 +428,26 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to, float near) {
   }
 }
 
+Routine Autoplay::stepBackToSee(Vec3 point) {
+  auto* look = world().findComponent<TouchCameraRotation>();
+  if (!look) co_return;
+  const Ref<TouchCameraRotation> view(look);
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  auto tooSteep = [&] {
+    Camera* eye = Camera::main(world());
+    if (!eye || !view) return false;
+    const Vec3 d = point - eye->transform().position();
+    return -std::atan2(d.y, flat(d)) * kRadToDeg > view->maxVerticalAngle - 1;
+  };
+  for (int steps = 0; steps < 40 && !finished_ && tooSteep(); ++steps) {
+    input.script().keyDown(next(), Key::S);
+    co_await NextFrame();
+    input.script().keyUp(next(), Key::S);
+    co_await NextFrame();
+  }
+}
+
 Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
   if (!thing || finished_) co_return;
   // A specter near enough to pull the eyes spoils any aim: a player holds still behind the
@@ -439,6 +464,7 @@ Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
     co_await waitFor("the specter to go", 60, [&] { return !specterNear(); });
     if (finished_ || !thing) co_return;
   }
+  co_await stepBackToSee(point);
   co_await aimAt([=] { return point; });
   // The hand icon shows when the crosshair rests on something usable.
   auto handUp = [this] {

@@ -9,7 +9,7 @@ int checkSceneCommand(const std::string& path) {
   std::string error;
   auto doc = eng::parseSceneFile(path, error);
   if (!doc) {
-    fmt::print(stderr, "{}\n", error);
+    fmt::print(stderr, "{}\n", eng::log::printable(error));
     return 1;
   }
   // Build it in a world of its own that never wakes, so no component runs.
@@ -18,7 +18,7 @@ int checkSceneCommand(const std::string& path) {
   eng::SceneBuildReport templates = eng::checkTemplates(doc);
   report.errors.insert(report.errors.end(), templates.errors.begin(), templates.errors.end());
   if (!report.ok()) {
-    for (const std::string& e : report.errors) fmt::print(stderr, "{}\n", e);
+    for (const std::string& e : report.errors) fmt::print(stderr, "{}\n", eng::log::printable(e));
     return 1;
   }
   fmt::print("{}: ok, {} objects, {} components, {} templates\n", path, report.objects, report.components,

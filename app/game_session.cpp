@@ -32,7 +32,7 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
   auto doc = error.empty() ? eng::parseSceneFile(eng::Scenes::pathOf(options.scene), error) : nullptr;
   if (!doc && error.find(options.scene) == std::string::npos) error = "scene \"" + options.scene + "\": " + error;
   if (!doc) {
-    fmt::print(stderr, "asylum: {}\n", error);
+    fmt::print(stderr, "asylum: {}\n", eng::log::printable(error));
     return false;
   }
   if (options.autoplay) {
@@ -43,7 +43,8 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
     // The bot reports; the game's own chatter would drown it. Warnings and errors still show.
     eng::log::setSink([](const eng::LogLine& line) {
       if (line.level != eng::LogLevel::Info)
-        fmt::print(stderr, "{}: {}\n", line.level == eng::LogLevel::Error ? "error" : "warning", line.text);
+        fmt::print(stderr, "{}: {}\n", line.level == eng::LogLevel::Error ? "error" : "warning",
+                   eng::log::printable(line.text));
     });
   }
 #if ASYLUM_DEVELOPER

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/run_game.h"
 #include "app/screenshot.h"
+#include "engine/core/log.h"
 #include "game/Registration.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   std::string error;
   const Options options = parseOptions(args, error);
   if (!error.empty()) {
-    fmt::print(stderr, "asylum: {}\n{}", error, usage());
+    fmt::print(stderr, "asylum: {}\n{}", eng::log::printable(error), usage());
     return 2;
   }
   if (options.help) {

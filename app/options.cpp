@@ -11,9 +11,9 @@ constexpr double kMaxAt = 3600;
 }  // namespace
 
 std::string usage() {
-  return "usage: asylum [--headless] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--scene NAME]\n"
+  return "usage: asylum [--headless [--fps N]] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--dpi N] [--scene NAME]\n"
          "       asylum --check-scene FILE\n"
-         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--size WxH] [--gles] [--input STEPS]\n"
+         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--fps N] [--size WxH] [--dpi N] [--gles] [--input STEPS]\n"
          "       asylum --export-sounds DIR\n";
 }
 
@@ -62,6 +62,22 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
         error = fmt::format("--at needs seconds from 0 to {}, not \"{}\"", kMaxAt, v);
       else
         o.screenshotAt = at;
+    } else if (a == "--dpi") {
+      const std::string v = value("pixels per inch");
+      float dpi = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi, std::chars_format::general);
+      if (error.empty() && (ec != std::errc() || end != v.data() + v.size() || !(dpi >= 50 && dpi <= 2000)))
+        error = fmt::format("--dpi needs pixels per inch from 50 to 2000, not \"{}\"", v);
+      else
+        o.dpi = dpi;
+    } else if (a == "--fps") {
+      const std::string v = value("frames a second");
+      int fps = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+      if (error.empty() && (ec != std::errc() || end != v.data() + v.size() || fps < 1 || fps > 1000))
+        error = fmt::format("--fps needs whole frames a second from 1 to 1000, not \"{}\"", v);
+      else
+        o.fps = fps;
     } else if (a == "--size") {
       const std::string v = value("WxH");
       int w = 0, h = 0, used = 0;

@@ -11,10 +11,14 @@ struct Options {
   bool gles = false;  // an OpenGL ES 3.0 context, as phones have
   int width = 1280;
   int height = 720;
+  // The screen's pixels per inch, in place of what the display reports (0: as reported), so that
+  // the interface can be seen as on a small dense phone.
+  float dpi = 0;
   std::string scene = "Intro";
   std::string checkScene;
   std::string screenshot;
   double screenshotAt = 0;
+  int fps = 60;  // frames a second of the simulated clock (headless play, screenshots)
   std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
 };

@@ -6,10 +6,12 @@
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/stop_signals.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_service.h"
+#include "engine/ui/ui_service.h"
 
 int screenshotCommand(const Options& options) {
   eng::WindowOptions w;
@@ -34,10 +36,11 @@ int screenshotCommand(const Options& options) {
   GameSession session;
   if (!session.start(options, window->width(), window->height(), true)) return 1;
   eng::World& world = session.world;
+  world.service<eng::UiService>().setScreenDensity(options.dpi);
   if (!options.inputScript.empty()) {
     const std::string error = loadInputScript(options.inputScript, world.service<eng::Input>().script(), static_cast<float>(window->height()));
     if (!error.empty()) {
-      fmt::print(stderr, "asylum: {}\n", error);
+      fmt::print(stderr, "asylum: {}\n", eng::log::printable(error));
       return 1;
     }
   }
@@ -51,11 +54,11 @@ int screenshotCommand(const Options& options) {
       return 128 + signal;
     }
     if (session.bot && session.bot->finished()) break;
-    world.step(1.0 / 60.0);
+    world.step(1.0 / options.fps);
   }
   auto& render = world.service<eng::RenderService>();
   render.setRenderer(std::move(renderer));
-  world.step(1.0 / 60.0);
+  world.step(1.0 / options.fps);
   std::vector<uint8_t> pixels;
   int width = 0, height = 0;
   if (!render.renderer().readScreen(pixels, width, height) || !eng::writePng(options.screenshot, width, height, pixels)) return 1;

@@ -42,26 +42,20 @@ void BlinkWakeEffect::onFrame() {
   if (!isWaking && world().service<Input>().keyWentDown(testKey)) StartWakeUp();
 }
 
-void BlinkWakeEffect::stopHeld() {
-  if (wakeRoutine) stopRoutine(wakeRoutine);
-  wakeRoutine = {};
-}
-
 void BlinkWakeEffect::StartWakeUp() {
   if (isWaking) return;
-  stopHeld();
-  wakeRoutine = startRoutine(WakeUpSequence(), "WakeUpSequence");
+  wakeRoutine.start(WakeUpSequence(), "WakeUpSequence");
 }
 
 void BlinkWakeEffect::GoToSleep() {
-  stopHeld();
+  wakeRoutine.stop();
   isWaking = false;
   // Not held: nothing stops it but the component's end.
   startRoutine(AnimateOverlay(overlayAlpha(), 1, 1), "GoToSleep");
 }
 
 void BlinkWakeEffect::StopWakeUp() {
-  stopHeld();
+  wakeRoutine.stop();
   isWaking = false;
 }
 
@@ -74,8 +68,6 @@ void BlinkWakeEffect::ResetToAwake() {
   StopWakeUp();
   SetOverlayAlpha(0);
 }
-
-void BlinkWakeEffect::onDestroy() { stopHeld(); }
 
 Routine BlinkWakeEffect::AnimateOverlay(float from, float to, float duration) {
   co_await Over(duration, Clock::Game, [&](float t) {
@@ -107,5 +99,4 @@ Routine BlinkWakeEffect::WakeUpSequence() {
   co_await Seconds(finalOpenDelay);
   SetOverlayAlpha(0);
   isWaking = false;
-  wakeRoutine = {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/curve.h"
+#include "engine/core/routine_scope.h"
 #include "engine/input/input_event.h"
 
 namespace eng {
@@ -33,7 +34,6 @@ class BlinkWakeEffect : public eng::Component {
  protected:
   void onStart() override;
   void onFrame() override;
-  void onDestroy() override;
 
  private:
   eng::Routine WakeUpSequence();
@@ -42,8 +42,7 @@ class BlinkWakeEffect : public eng::Component {
   eng::Routine AnimateOverlay(float from, float to, float duration);
   void SetOverlayAlpha(float alpha);
   float overlayAlpha() const;
-  void stopHeld();
 
-  eng::RoutineHandle wakeRoutine;
+  eng::RoutineSlot wakeRoutine{*this};
   bool isWaking = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
+#include "game/SoundClips.h"
 
 using namespace eng;
 
@@ -11,10 +12,6 @@ ENG_COMPONENT(ControladorLinternas) {
   t.field("linternaUV", &ControladorLinternas::linternaUV);
   t.op("BotonLinteraNormal", &ControladorLinternas::BotonLinteraNormal);
   t.op("BotonLinternaUV", &ControladorLinternas::BotonLinternaUV);
-}
-
-namespace {
-constexpr int kSoundSwitch = 2;
 }
 
 void ControladorLinternas::onStart() {
@@ -41,7 +38,7 @@ void ControladorLinternas::BotonLinteraNormal() {
     show(linternaNormal, false);
     linternaActiva = false;
   }
-  if (audioplayer) audioplayer->PlayAudioByIndex(kSoundSwitch);
+  if (audioplayer) audioplayer->PlayAudioByIndex(sfx::FlashlightSwitch);
 }
 
 void ControladorLinternas::BotonLinternaUV() {
@@ -56,5 +53,5 @@ void ControladorLinternas::BotonLinternaUV() {
     show(linternaUV, true);
     esLinternaUV = true;
   }
-  if (audioplayer) audioplayer->PlayAudioByIndex(kSoundSwitch);
+  if (audioplayer) audioplayer->PlayAudioByIndex(sfx::FlashlightSwitch);
 }

@@ -17,7 +17,7 @@ ENG_COMPONENT(DynamicFlashlightIntensity) {
   t.field("startFadeDistance", &DynamicFlashlightIntensity::startFadeDistance);
   t.field("minDistance", &DynamicFlashlightIntensity::minDistance);
   t.field("adjustSpeed", &DynamicFlashlightIntensity::adjustSpeed);
-  t.field("layersToDetect", &DynamicFlashlightIntensity::layersToDetect);
+  t.field("layersToDetect", &DynamicFlashlightIntensity::layersToDetect).check(layers::unknownNames);
   t.field("maxRayDistance", &DynamicFlashlightIntensity::maxRayDistance);
   t.field("coneAngle", &DynamicFlashlightIntensity::coneAngle);
   t.field("checkEveryNthFrame", &DynamicFlashlightIntensity::checkEveryNthFrame);

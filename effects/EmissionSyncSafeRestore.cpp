@@ -42,14 +42,14 @@ bool EmissionSyncSafeRestore::Initialize() {
   auto list = targetRenderer->materials;
   list[materialIndex] = copy;
   targetRenderer->materials = std::move(list);
-  if (!copy->hasProperty(Material::kEmissionColorProperty)) {
+  if (!copy->hasEmissionColor()) {
     log::error("EmissionSyncSafeRestore: el material " + source->name + " no tiene propiedad de emisión.");
     return false;
   }
   copy->enableKeyword(Material::kEmissionKeyword);
   sourceEmission = source->emissionColor;
-  sourceEmissionIntensity = copy->hasProperty(Material::kEmissionIntensityProperty)
-                                ? source->getFloat(Material::kEmissionIntensityProperty, 1)
+  sourceEmissionIntensity = copy->hasFloat(FloatProperty::EmissionIntensity)
+                                ? source->getFloat(FloatProperty::EmissionIntensity, 1)
                                 : luminance(sourceEmission);
   log::info("Emisión inicializada. Color original: " + describe(sourceEmission) +
             ", Intensidad: " + log::num(sourceEmissionIntensity));
@@ -71,8 +71,8 @@ void EmissionSyncSafeRestore::Refresh() {
   const float length = glm::length(rgb);
   const Vec3 u = length < 0.01f ? Vec3(1) : rgb / length;
   copy->emissionColor = Color(l * k * u.x, l * k * u.y, l * k * u.z, sourceEmission.a);
-  if (copy->hasProperty(Material::kEmissionIntensityProperty))
-    copy->setFloat(Material::kEmissionIntensityProperty, k * sourceEmissionIntensity);
+  if (copy->hasFloat(FloatProperty::EmissionIntensity))
+    copy->setFloat(FloatProperty::EmissionIntensity, k * sourceEmissionIntensity);
 }
 
 void EmissionSyncSafeRestore::onAfterFrame() {

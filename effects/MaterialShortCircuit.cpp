@@ -58,7 +58,7 @@ void MaterialShortCircuit::onStart() {
 // Disabling ends the routine; the lamp must be able to short again once it is back.
 void MaterialShortCircuit::onDisable() {
   if (!isActive) return;
-  effectRoutine = {};
+  effectRoutine.stop();
   setLook(baseColor, kNoEmission);
   isActive = false;
 }
@@ -73,13 +73,12 @@ void MaterialShortCircuit::StartShortCircuit() {
   // Without a material there is nothing to flash; the error was given at the start.
   if (isActive || !material) return;
   isActive = true;
-  effectRoutine = startRoutine(ShortCircuitEffect(), "ShortCircuitEffect");
+  effectRoutine.start(ShortCircuitEffect(), "ShortCircuitEffect");
 }
 
 void MaterialShortCircuit::StopShortCircuit() {
   if (!isActive || !effectRoutine) return;
-  stopRoutine(effectRoutine);
-  effectRoutine = {};
+  effectRoutine.stop();
   setLook(baseColor, kNoEmission);
   isActive = false;
 }

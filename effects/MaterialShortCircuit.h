@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/routine_scope.h"
 
 namespace eng {
 class Material;
@@ -42,5 +43,5 @@ class MaterialShortCircuit : public eng::Component {
 
   eng::Material* material = nullptr;  // the renderer's own instance
   bool isActive = false;
-  eng::RoutineHandle effectRoutine;
+  eng::RoutineSlot effectRoutine{*this};
 };

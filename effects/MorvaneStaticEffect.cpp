@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/over.h"
 #include "engine/core/perlin.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -220,14 +221,10 @@ void MorvaneStaticEffect::CheckAngleAndDistance() {
 
 Routine MorvaneStaticEffect::FadeIn(float from, float to, float duration) {
   if (duration <= 0) duration = 0.1f;
-  float elapsed = 0;
-  while (elapsed < duration) {
-    elapsed += delta();
-    const float p = std::min(1.f, (elapsed / duration) * (elapsed / duration));
-    currentIntensity = from + (to - from) * p;
+  co_await Over(duration, Clock::Game, [&](float t) {
+    currentIntensity = from + (to - from) * t * t;
     if (currentIntensity > 0.01f) ApplyEffects();
-    co_await NextFrame();
-  }
+  });
   currentIntensity = to;
 }
 
@@ -235,15 +232,10 @@ Routine MorvaneStaticEffect::FadeOut(float duration) {
   if (duration <= 0) duration = 0.1f;
   const float from = currentIntensity;
   startRoutine(FadeOutAudio(duration), "FadeOutAudio");
-  float elapsed = 0;
-  while (elapsed < duration) {
-    elapsed += delta();
-    const float rest = 1 - elapsed / duration;
-    const float q = clamp01(1 - rest * rest);
-    currentIntensity = from * (1 - q);
+  co_await Over(duration, Clock::Game, [&](float t) {
+    currentIntensity = from * (1 - t) * (1 - t);
     if (currentIntensity > 0.01f) ApplyEffects();
-    co_await NextFrame();
-  }
+  });
   currentIntensity = 0;
   DisableAllEffects();
   isEffectActive = false;
@@ -255,12 +247,9 @@ Routine MorvaneStaticEffect::FadeOut(float duration) {
 Routine MorvaneStaticEffect::FadeOutAudio(float duration) {
   if (!audioSource_ || !audioSource_->isPlaying()) co_return;
   const float from = audioSource_->volume;
-  float elapsed = 0;
-  while (elapsed < duration) {
-    elapsed += delta();
-    if (audioSource_) audioSource_->volume = from * (1 - clamp01(elapsed / duration));
-    co_await NextFrame();
-  }
+  co_await Over(duration, Clock::Game, [&](float t) {
+    if (audioSource_) audioSource_->volume = from * (1 - t);
+  });
   if (!audioSource_) co_return;
   audioSource_->Stop();
   audioSource_->volume = 0;

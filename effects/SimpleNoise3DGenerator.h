@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
-#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/texture.h"
+#include "engine/render/material_property.h"
 
 namespace eng {
 class Material;
@@ -23,7 +23,7 @@ class SimpleNoise3DGenerator : public eng::Component {
   float amplitud = 1;
   eng::Vec3 offset{0, 0, 0};
   std::shared_ptr<eng::Material> materialObjetivo;
-  std::string nombrePropiedadTextura = "_Noise3D";
+  eng::VolumeProperty nombrePropiedadTextura = eng::VolumeProperty::Noise3D;  // by its name in a scene
 
   std::shared_ptr<eng::Texture3D> textura3D;
 

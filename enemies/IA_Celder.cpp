@@ -46,7 +46,7 @@ ENG_COMPONENT(IA_Celder) {
   t.field("tiempoEntreAtaques", &IA_Celder::tiempoEntreAtaques).atLeast(0);
   t.field("cabezaMartillo", &IA_Celder::cabezaMartillo);
   t.field("radioImpacto", &IA_Celder::radioImpacto).atLeast(0);
-  t.field("layersObjetivo", &IA_Celder::layersObjetivo);
+  t.field("layersObjetivo", &IA_Celder::layersObjetivo).check(layers::unknownNames);
   t.field("tagJugador", &IA_Celder::tagJugador);
   t.field("efectoImpacto", &IA_Celder::efectoImpacto);
   t.field("radioVagabundeo", &IA_Celder::radioVagabundeo).atLeast(0);

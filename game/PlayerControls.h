@@ -8,6 +8,10 @@
 class PlayerLook : public eng::Component {
  public:
   bool girable = false;
+  // Dragging up looks down; the look reads the player's choice at its start.
+  bool invertLook = false;
+  // The settings menu's look speed, degrees per drag unit.
+  virtual void SetSensitivity(float) {}
 };
 
 // How fast the player walks; the game over stops him by setting it to 0.

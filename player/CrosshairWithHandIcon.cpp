@@ -29,7 +29,7 @@ ENG_COMPONENT(CrosshairWithHandIcon) {
   t.field("handIconImage", &CrosshairWithHandIcon::handIconImage);
   t.field("maxDistance", &CrosshairWithHandIcon::maxDistance);
   t.field("interactableTags", &CrosshairWithHandIcon::interactableTags);
-  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers);
+  t.field("interactableLayers", &CrosshairWithHandIcon::interactableLayers).check(layers::unknownNames);
   t.field("drawRay", &CrosshairWithHandIcon::drawRay);
   t.field("rayColor", &CrosshairWithHandIcon::rayColor);
   t.field("uIBarraNegraAnimacion", &CrosshairWithHandIcon::uIBarraNegraAnimacion);
@@ -163,7 +163,7 @@ void CrosshairWithHandIcon::UpdateAim() {
   // Only while the hand can be seen: E under a close-up or the pause panel would reach things
   // the player is not looking at.
   // Nothing is done in a game that is held (a house ad is up), whatever key is pressed under it.
-  if (world().service<Input>().keyWentDown(Key::E) && handIcon->activeInHierarchy() && !world().gameClockHeld()) {
+  if (world().service<Input>().actWentDown() && handIcon->activeInHierarchy() && !world().gameClockHeld()) {
     log::info("Interactuando con: " + target.name() + " (Tag: " + target.tag() + ")");
     Interact();
   }

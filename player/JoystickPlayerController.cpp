@@ -47,12 +47,13 @@ void JoystickPlayerController::onFrame() {
   ApplyGravity(dt, moved);
 }
 
-// The finger on the stick wins; without one the keys give a full deflection, kept to length
-// 1 on a diagonal as the stick's own reading is.
+// The finger on the stick wins, then a controller's left stick; without either the keys give a
+// full deflection, kept to length 1 on a diagonal as the stick's own reading is.
 Vec2 JoystickPlayerController::ReadStick() const {
   if (joystick && joystick->held()) return joystick->direction();
   const Input* input = world().findService<Input>();
   if (!input) return Vec2(0);
+  if (const Vec2 stick = input->leftStick(); stick != Vec2(0)) return stick;
   Vec2 keys(input->horizontalKeyAxis(), input->verticalKeyAxis());
   const float length = glm::length(keys);
   return length > 1 ? keys / length : keys;

@@ -26,7 +26,7 @@ ENG_COMPONENT(RaycastPlayer) {
   t.field("rayColor", &RaycastPlayer::rayColor);
   t.field("uIBarraNegraAnimacion", &RaycastPlayer::uIBarraNegraAnimacion);
   t.field("inventory", &RaycastPlayer::inventory);
-  t.field("layerMask", &RaycastPlayer::layerNames);
+  t.field("layerMask", &RaycastPlayer::layerNames).check(layers::unknownNames);
 }
 
 // Before the first frame: the main camera and the shared sound player.

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
+#include "game/PlayerOptions.h"
 
 using namespace eng;
 
@@ -48,6 +49,7 @@ void TouchCameraRotation::onStart() {
   if (pitch > 180) pitch -= 360;
   currentVerticalAngle = pitch;
   LoadSavedSensitivity();
+  invertLook = options::read(options::kInvertLook);
   log::info(fmt::format("Valores iniciales de sensibilidad - H: {}, V: {}", log::num(horizontalSensitivity),
                         log::num(verticalSensitivity)));
 }
@@ -93,6 +95,21 @@ void TouchCameraRotation::onFrame() {
     log::info(fmt::format("Valores de sensibilidad actuales - H: {}, V: {}", log::num(horizontalSensitivity),
                           log::num(verticalSensitivity)));
   HandleTouchRotation();
+  HandleStickRotation();
+}
+
+// A controller's right stick turns at a rate, not by a distance: full over, at the default
+// sensitivity of 10, is a turn of kStickDegreesPerSecond.
+void TouchCameraRotation::HandleStickRotation() {
+  const Vec2 stick = world().service<Input>().rightStick();
+  const float dt = world().time().delta();
+  if (stick == Vec2(0) || !girable || dt <= 0 || !playerTransform || !cameraTransform) return;
+  const float rate = kStickDegreesPerSecond / 10 * dt;
+  Transform& player = playerTransform->transform();
+  player.setRotation(angleAxis(player.eulerAngles().y + stick.x * horizontalSensitivity * rate, kUp));
+  const float up = invertLook ? -stick.y : stick.y;
+  currentVerticalAngle = std::clamp(currentVerticalAngle - up * verticalSensitivity * rate, minVerticalAngle, maxVerticalAngle);
+  cameraTransform->transform().setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }
 
 void TouchCameraRotation::HandleTouchRotation() {
@@ -134,7 +151,8 @@ void TouchCameraRotation::applyDrag(const Touch& touch) {
   Transform& camera = cameraTransform->transform();
   const float yaw = player.eulerAngles().y + d.x * horizontalSensitivity * kDegreesPerPixel;
   player.setRotation(angleAxis(yaw, kUp));
-  currentVerticalAngle = std::clamp(currentVerticalAngle - d.y * verticalSensitivity * kDegreesPerPixel,
+  const float up = invertLook ? -d.y : d.y;
+  currentVerticalAngle = std::clamp(currentVerticalAngle - up * verticalSensitivity * kDegreesPerPixel,
                                     minVerticalAngle, maxVerticalAngle);
   camera.setLocalRotation(angleAxis(currentVerticalAngle, kRight));
 }

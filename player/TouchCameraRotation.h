@@ -24,8 +24,11 @@ class TouchCameraRotation : public PlayerLook {
   float minSensitivity = 0.5f;
   float touchThreshold = 0.5f;  // fraction of the screen width where the look area begins
 
-  void SetSensitivity(float sensitivity);
+  void SetSensitivity(float sensitivity) override;
   void ResetCameraPosition();
+
+  // Degrees the view turns for a reference pixel of drag at sensitivity 1, at any frame rate.
+  static constexpr float kDegreesPerPixel = 1.f / 60;
 
   // For the HUD and tests.
   int lookFinger() const { return touchId; }
@@ -36,9 +39,10 @@ class TouchCameraRotation : public PlayerLook {
   void onFrame() override;
 
  private:
-  static constexpr float kDegreesPerPixel = 1.f / 60;
+  static constexpr float kStickDegreesPerSecond = 150;
   void LoadSavedSensitivity();
   void HandleTouchRotation();
+  void HandleStickRotation();
   void applyDrag(const eng::Touch& touch);
   void setBoth(float sensitivity);
 

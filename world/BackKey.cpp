@@ -27,6 +27,9 @@ void BackKey::Back() {
     ad->Close();
     return;
   }
+  // A scene that names no crosshair still has the player's: a close-up is never left open
+  // behind the pause menu. (Its camera is switched off through the level's opening.)
+  if (!crosshair) crosshair = world().findComponent<CrosshairWithHandIcon>(true);
   if (crosshair && crosshair->closeUpShown()) {
     crosshair->Exit3Ditem();
     return;

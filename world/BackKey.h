@@ -12,7 +12,7 @@ class ManagerIntro;
 // intro it steps back through the menus towards the title.
 class BackKey : public eng::Component {
  public:
-  // Tunable; whichever the scene has.
+  // Tunable; whichever the scene has. Without a crosshair named, the scene's own is used.
   eng::Ref<CrosshairWithHandIcon> crosshair;
   eng::Ref<Inventory> inventory;
   eng::Ref<ManagerIntro> managerIntro;

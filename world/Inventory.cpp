@@ -138,7 +138,6 @@ void Inventory::Showmenu() {
     return;
   }
   menuTransitioning = true;
-  if (safetyRoutine) stopRoutine(safetyRoutine);
   inventoryEnabled = !inventoryEnabled;
   float timeout = kCloseTimeout;
   if (!inventoryEnabled) {
@@ -152,7 +151,7 @@ void Inventory::Showmenu() {
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAnyAvailableAd();
     timeout = kOpenTimeout;
   }
-  safetyRoutine = startRoutine(EmergencyTimeout(timeout), "EmergencyTimeout");
+  safetyRoutine.start(EmergencyTimeout(timeout), "EmergencyTimeout");
 }
 
 void Inventory::setTapsPaused(bool paused) {

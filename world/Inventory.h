@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/routine_scope.h"
 #include "game/InventoryRecord.h"
 
 namespace eng {
@@ -74,5 +75,5 @@ class Inventory : public InventoryRecord {
   bool menuTransitioning = false;
   double lastClickTime = 0;
   float clickCooldown = kClickCooldown;
-  eng::RoutineHandle safetyRoutine;
+  eng::RoutineSlot safetyRoutine{*this};
 };

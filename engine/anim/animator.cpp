@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/anim/clip_file.h"
+#include "engine/core/content.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
 
@@ -23,6 +25,11 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view t
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "expected a JSON object with \"states\"";
+    return nullptr;
+  }
+  // Its messages show what they found, and showing a value walks it.
+  if (nestedDeeperThan(doc)) {
+    error = fmt::format("nested more than {} deep", kMaxJsonDepth);
     return nullptr;
   }
   auto states = doc.find("states");
@@ -76,6 +83,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view t
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::load(std::string_view name) {
+  if (!isContentName(name)) {
+    log::error(fmt::format("Animator controller \"{}\": an animator is named by {}", name, kContentNameRule));
+    return nullptr;
+  }
   std::string path = clips::pathOf(name);
   path.insert(path.size() - 5, ".animator");  // <name>.animator.json
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 #include "engine/anim/clip_file.h"
 
 #include "engine/core/content.h"
+#include "engine/core/json_depth.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +119,10 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, std::string name
     error = "not valid JSON";
     return nullptr;
   }
+  if (nestedDeeperThan(doc)) {
+    error = fmt::format("nested more than {} deep", kMaxJsonDepth);
+    return nullptr;
+  }
   if (!doc.is_object()) {
     error = "expected an object with \"tracks\"";
     return nullptr;
@@ -218,8 +223,10 @@ std::shared_ptr<AnimationClip> find(std::string_view name) {
   if (it == gCache.end()) {
     std::shared_ptr<const AnimationClip> loaded;
     const std::string path = pathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!isContentName(name)) {
+      log::error(fmt::format("Animation clip \"{}\": a clip is named by {}", name, kContentNameRule));
+    } else if (in.open(path, std::ios::binary); !in) {
       log::error(fmt::format("Animation clip \"{}\": cannot open {}", name, path));
     } else {
       std::ostringstream text;

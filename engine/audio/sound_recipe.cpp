@@ -188,7 +188,7 @@ double recipeWork(const SoundRecipe& r) {
     const double voices = 1.0 + l.partials.size() + l.formants.size() + l.filters.size();
     work += seconds * std::max(1, l.repeat.count) * voices;
   }
-  return work;
+  return work * r.sampleRate / 44100.0;
 }
 
 std::string parseRecipe(const Json& j, const std::string& name, SoundRecipe& out) {

@@ -84,9 +84,9 @@ struct SoundRecipe {
 
 // Reads one recipe; an empty string on success, else what is wrong and where ("layers[2].wave:
 // unknown wave \"sinus\"").
-// What making a clip costs, in seconds of sound computed: each layer's sounding time, times its
-// repeats and its partials, formants and filters. A recipe inside every single limit could
-// otherwise take half an hour to make.
+// What making a clip costs, in seconds of sound computed at 44.1 kHz: each layer's sounding time,
+// times its repeats and its partials, formants and filters, and more at a higher rate. A recipe
+// inside every single limit could otherwise take half an hour to make.
 double recipeWork(const SoundRecipe& r);
 inline constexpr double kMaxRecipeWork = 600;
 

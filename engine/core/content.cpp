@@ -1,5 +1,6 @@
 #include "engine/core/content.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -53,5 +54,21 @@ std::string contentDir() {
 }
 
 std::string contentPath(std::string_view relative) { return contentDir() + "/" + std::string(relative); }
+
+bool isContentName(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  std::size_t word = 0;  // characters of the word being read
+  for (char c : name) {
+    if (c == '/') {
+      if (word == 0) return false;  // a leading '/' or "//"
+      word = 0;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ') {
+      ++word;
+    } else {
+      return false;
+    }
+  }
+  return word > 0;
+}
 
 }  // namespace eng

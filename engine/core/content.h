@@ -12,6 +12,12 @@ std::string contentDir();
 // A file under the content folder, e.g. contentPath("scenes/Intro.json").
 std::string contentPath(std::string_view relative);
 
+// Whether a name read from a file (a clip's, a mesh's) may become a file name under a content
+// folder: words of letters, digits, '_', '-' and ' ' joined by '/', so that it can never climb
+// out of the folder, name it from the root, or reach a hidden file.
+bool isContentName(std::string_view name);
+inline constexpr std::string_view kContentNameRule = "words of letters, digits, '_', '-' and ' ' joined by '/'";
+
 // The search above for an executable at `executable`, without the environment variable; empty
 // when no candidate holds the game's scenes.
 std::string findContentBeside(const std::string& executable, const std::string& builtFrom);

@@ -24,7 +24,18 @@ void write(LogLevel level, std::string_view text) {
     gSink(LogLine{level, std::string(text)});
     return;
   }
-  fmt::print(stderr, "{}{}\n", prefix(level), text);
+  fmt::print(stderr, "{}{}\n", prefix(level), printable(text));
+}
+
+std::string printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) shown += fmt::format("\\x{:02x}", u);
+    else shown += c;
+  }
+  return shown;
 }
 
 void info(std::string_view text) { write(LogLevel::Info, text); }

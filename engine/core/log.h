@@ -31,6 +31,10 @@ using Sink = std::function<void(const LogLine&)>;
 // Replaces the output; an empty sink restores stderr.
 void setSink(Sink sink);
 
+// The text as a terminal shows it safely: control characters (a name read from a file may hold
+// any) as \xNN, line breaks and tabs kept. Everything the log writes to stderr goes through it.
+std::string printable(std::string_view text);
+
 // Number forms used in messages: the shortest general form (10 -> "10", 2.5 -> "2.5") and
 // fixed decimals.
 std::string num(double v);

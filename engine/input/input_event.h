@@ -16,6 +16,10 @@ enum class Key {
   Count
 };
 
+// A game controller's buttons the game listens to (SDL's game-controller layout: A bottom, Y top).
+enum class PadButton { A, B, X, Y, Start, Count };
+enum class PadAxis { LeftX, LeftY, RightX, RightY, Count };
+
 // One thing a device (or the scripted source) reported. The platform layer turns window-system
 // events into these; the input module turns them into per-frame state. Positions are in window
 // pixels with the origin at the top-left.
@@ -24,12 +28,16 @@ struct InputEvent {
     TouchDown, TouchMove, TouchUp, TouchCancel,
     MouseDown, MouseUp, MouseMove, MouseWheel,
     KeyDown, KeyUp,
+    PadButtonDown, PadButtonUp, PadAxisMoved,
     Quit, FocusGained, FocusLost, Minimised, Restored, Resized,
   };
   Kind kind = Kind::MouseMove;
   int finger = 0;       // touches: the device's finger id
   int button = 0;       // mouse: 0 left, 1 right, 2 middle
   Key key = Key::Unknown;
+  PadButton padButton = PadButton::A;
+  PadAxis padAxis = PadAxis::LeftX;
+  float axisValue = 0;  // -1..1, y of the sticks up
   Vec2 position{0, 0};  // touches and mouse; Resized: the new size
   Vec2 delta{0, 0};     // mouse motion in pixels; wheel: (x, y) clicks
 };

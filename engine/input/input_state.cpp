@@ -31,16 +31,31 @@ bool InputState::realTouchPresent() const {
 
 float InputState::horizontalKeyAxis() const {
   float v = 0;
-  if (keyHeld(Key::D) || keyHeld(Key::Right)) v += 1;
-  if (keyHeld(Key::A) || keyHeld(Key::Left)) v -= 1;
+  if (keyHeld(bindings[KeyBindings::Right]) || keyHeld(Key::Right)) v += 1;
+  if (keyHeld(bindings[KeyBindings::Left]) || keyHeld(Key::Left)) v -= 1;
   return v;
 }
 
 float InputState::verticalKeyAxis() const {
   float v = 0;
-  if (keyHeld(Key::W) || keyHeld(Key::Up)) v += 1;
-  if (keyHeld(Key::S) || keyHeld(Key::Down)) v -= 1;
+  if (keyHeld(bindings[KeyBindings::Forward]) || keyHeld(Key::Up)) v += 1;
+  if (keyHeld(bindings[KeyBindings::Back]) || keyHeld(Key::Down)) v -= 1;
   return v;
+}
+
+Vec2 InputState::stick(PadAxis x, PadAxis y) const {
+  // A stick at rest is never quite in the middle.
+  constexpr float kDeadZone = 0.2f;
+  const Vec2 v(padAxes_[static_cast<size_t>(x)], padAxes_[static_cast<size_t>(y)]);
+  const float length = glm::length(v);
+  if (length <= kDeadZone) return Vec2(0);
+  return v / length * std::min((length - kDeadZone) / (1 - kDeadZone), 1.f);
+}
+
+Key InputState::keyThatWentDown() const {
+  for (size_t i = 1; i < keyDown_.size(); ++i)
+    if (keyDown_[i]) return static_cast<Key>(i);
+  return Key::Unknown;
 }
 
 void InputState::endPreviousFrame() {
@@ -51,6 +66,7 @@ void InputState::endPreviousFrame() {
   }
   keyDown_.fill(false);
   keyUp_.fill(false);
+  padDown_.fill(false);
   buttonDown_.fill(false);
   buttonUp_.fill(false);
   mouseDelta_ = {0, 0};
@@ -149,6 +165,8 @@ bool InputState::applyMouseButton(const InputEvent& e, bool down) {
 }
 
 void InputState::releaseEverything() {
+  padHeld_.fill(false);
+  padAxes_.fill(0);
   for (size_t k = 0; k < keyHeld_.size(); ++k)
     if (keyHeld_[k]) {
       keyHeld_[k] = false;
@@ -197,6 +215,19 @@ bool InputState::apply(const InputEvent& e) {
         keyHeld_[k] = false;
         keyUp_[k] = true;
       }
+      return true;
+    }
+    case Kind::PadButtonDown:
+    case Kind::PadButtonUp: {
+      const auto b = static_cast<size_t>(e.padButton);
+      if (b >= padHeld_.size()) return true;
+      if (e.kind == Kind::PadButtonDown && !padHeld_[b]) padHeld_[b] = padDown_[b] = true;
+      else if (e.kind == Kind::PadButtonUp) padHeld_[b] = false;
+      return true;
+    }
+    case Kind::PadAxisMoved: {
+      const auto a = static_cast<size_t>(e.padAxis);
+      if (a < padAxes_.size()) padAxes_[a] = std::clamp(e.axisValue, -1.f, 1.f);
       return true;
     }
     case Kind::Resized:

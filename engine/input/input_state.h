@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
+#include "engine/input/key_bindings.h"
 #include "engine/input/touch.h"
 
 namespace eng {
@@ -28,6 +29,9 @@ class InputState {
 
   explicit InputState(Vec2 screenSize = {1920, 1080});
 
+  // The walking and acting keys; the axes and actWentDown() follow them.
+  KeyBindings bindings;
+
   // Ends the previous frame and takes this frame's events, in the order they happened, at the
   // given real time.
   void beginFrame(const InputEvents& events, double realTime = 0);
@@ -49,7 +53,17 @@ class InputState {
   bool keyWentDown(Key key) const { return keyDown_[index(key)]; }
   bool keyHeld(Key key) const { return keyHeld_[index(key)]; }
   bool keyWentUp(Key key) const { return keyUp_[index(key)]; }
-  // -1, 0 or 1 from A/D and the arrow keys; W/S and up/down for the vertical one.
+  // The bound act key (E unless the player chose another), or a controller's A button.
+  bool actWentDown() const { return keyWentDown(bindings[KeyBindings::Act]) || padWentDown(PadButton::A); }
+  // A game controller: its buttons, and its sticks with the small dead zone round the middle
+  // taken out (y up).
+  bool padWentDown(PadButton b) const { return padDown_[static_cast<size_t>(b)]; }
+  Vec2 leftStick() const { return stick(PadAxis::LeftX, PadAxis::LeftY); }
+  Vec2 rightStick() const { return stick(PadAxis::RightX, PadAxis::RightY); }
+  // The first key that went down this frame, or Unknown: what a player presses to bind it.
+  Key keyThatWentDown() const;
+  // -1, 0 or 1 from the bound left/right keys and the arrow keys; forward/back and up/down for
+  // the vertical one.
   // Escape on a desktop, the back button on a phone: leave whatever is open.
   bool backWentDown() const { return keyWentDown(Key::Escape) || keyWentDown(Key::Back); }
   float horizontalKeyAxis() const;
@@ -79,6 +93,7 @@ class InputState {
  private:
   static constexpr int kButtons = 3;
   static size_t index(Key key) { return static_cast<size_t>(key); }
+  Vec2 stick(PadAxis x, PadAxis y) const;
   static bool validButton(int b) { return b >= 0 && b < kButtons; }
 
   void endPreviousFrame();
@@ -96,6 +111,8 @@ class InputState {
   std::vector<Touch> touches_;
   std::vector<InputEvent> deferred_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
+  std::array<bool, static_cast<size_t>(PadButton::Count)> padDown_{}, padHeld_{};
+  std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes_{};
   std::array<bool, kButtons> buttonDown_{}, buttonHeld_{}, buttonUp_{};
   bool mousePresent_ = false;
   Vec2 mousePosition_{0, 0};

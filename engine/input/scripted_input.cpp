@@ -33,6 +33,7 @@ Kind releaseOf(Kind press) {
   switch (press) {
     case Kind::TouchDown: return Kind::TouchUp;
     case Kind::MouseDown: return Kind::MouseUp;
+    case Kind::PadButtonDown: return Kind::PadButtonUp;
     default: return Kind::KeyUp;
   }
 }
@@ -87,6 +88,20 @@ void ScriptedInput::pressKey(When when, Key key) {
 }
 void ScriptedInput::holdKey(When when, Key key, float seconds) {
   add(Type::HoldKey, when, keyEvent(Kind::KeyDown, key), {0, 0}, seconds);
+}
+
+void ScriptedInput::pressPad(When when, PadButton button) {
+  InputEvent e;
+  e.kind = Kind::PadButtonDown;
+  e.padButton = button;
+  add(Type::PressKey, when, e);
+}
+void ScriptedInput::movePad(When when, PadAxis axis, float value) {
+  InputEvent e;
+  e.kind = Kind::PadAxisMoved;
+  e.padAxis = axis;
+  e.axisValue = value;
+  add(Type::Event, when, e);
 }
 
 bool ScriptedInput::finished() const {

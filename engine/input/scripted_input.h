@@ -39,6 +39,10 @@ class ScriptedInput {
   void pressKey(When when, Key key);  // down, and up one frame later
   void holdKey(When when, Key key, float seconds);
 
+  // A game controller: a button down and, one frame later, up; a stick axis moved to a value.
+  void pressPad(When when, PadButton button);
+  void movePad(When when, PadAxis axis, float value);
+
   // Appends the events that are due at this frame and time. `screenHeight` turns the script's
   // positions into window pixels, as the platform reports them.
   void emit(int frame, double seconds, float screenHeight, InputEvents& out);

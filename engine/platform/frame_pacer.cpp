@@ -7,8 +7,9 @@
 
 namespace eng {
 
-FramePacer::FramePacer()
-    : timer_{[] { return Clock::now(); }, [](Clock::time_point t) { std::this_thread::sleep_until(t); }} {}
+FramePacer::Timer FramePacer::Timer::real() {
+  return {[] { return Clock::now(); }, [](Clock::time_point t) { std::this_thread::sleep_until(t); }};
+}
 
 int FramePacer::limiterRate(int targetFrameRate, bool vSyncActive) {
   if (targetFrameRate > 0) return targetFrameRate;

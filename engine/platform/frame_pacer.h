@@ -14,8 +14,9 @@ class FramePacer {
   struct Timer {
     std::function<Clock::time_point()> now;
     std::function<void(Clock::time_point)> sleepUntil;
+    static Timer real();
   };
-  FramePacer();
+  FramePacer() : FramePacer(Timer::real()) {}
   explicit FramePacer(Timer timer) : timer_(std::move(timer)) {}
 
   // The rate the limiter holds the loop to: the game's target when it set one; none while
@@ -37,6 +38,7 @@ class FramePacer {
   double endFrame();
   // Forgets the last frame, after the loop stood still: the next frame counts from then.
   void restart() { started_ = false; }
+  const Timer& timer() const { return timer_; }
 
  private:
   Timer timer_;

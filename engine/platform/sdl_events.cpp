@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_events.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Key keyFromScancode(SDL_Scancode c) {
@@ -55,6 +57,36 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
           return out;
         default: return std::nullopt;
       }
+    case SDL_CONTROLLERDEVICEADDED:
+      // A controller reports nothing until it is opened; its handle is kept for the program's life.
+      SDL_GameControllerOpen(e.cdevice.which);
+      return std::nullopt;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: out.padButton = PadButton::A; break;
+        case SDL_CONTROLLER_BUTTON_B: out.padButton = PadButton::B; break;
+        case SDL_CONTROLLER_BUTTON_X: out.padButton = PadButton::X; break;
+        case SDL_CONTROLLER_BUTTON_Y: out.padButton = PadButton::Y; break;
+        case SDL_CONTROLLER_BUTTON_START: out.padButton = PadButton::Start; break;
+        default: return std::nullopt;
+      }
+      out.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadButtonDown : K::PadButtonUp;
+      return out;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      // SDL's sticks point down for positive y; ours point up.
+      const float v = std::max(e.caxis.value / 32767.f, -1.f);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out.padAxis = PadAxis::LeftX; out.axisValue = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: out.padAxis = PadAxis::LeftY; out.axisValue = -v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out.padAxis = PadAxis::RightX; out.axisValue = v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out.padAxis = PadAxis::RightY; out.axisValue = -v; break;
+        default: return std::nullopt;
+      }
+      out.kind = K::PadAxisMoved;
+      return out;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       // Held keys repeat in the window system; the game only wants the press and the release.

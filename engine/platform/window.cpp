@@ -9,6 +9,11 @@
 
 namespace eng {
 
+namespace {
+constexpr const char* kNoVSync = "Vertical sync is not available: ";
+constexpr const char* kLimiterHolds = "; the frame limiter holds the frame rate instead";
+}  // namespace
+
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -44,6 +49,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     log::error(std::string("No video: ") + SDL_GetError());
     return nullptr;
   }
+  // Without controllers the game is played by touch, mouse and keys as before.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warning(std::string("No game controllers: ") + SDL_GetError());
   auto impl = std::make_unique<Impl>();
   const char* gles = std::getenv("ASYLUM_GLES");
   const bool es = o.gles || (gles && std::string(gles) == "1");
@@ -79,6 +87,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   return w;
 }
 
+float Window::dpi() const {
+  if (headless_) return 0;
+  float diagonal = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &diagonal, nullptr, nullptr) != 0) return 0;
+  // The display counts window units; on a high-density screen a unit is several drawable pixels.
+  return diagonal * impl_->scale().y;
+}
+
 int Window::width() const { return static_cast<int>(impl_->drawable().x); }
 int Window::height() const { return static_cast<int>(impl_->drawable().y); }
 
@@ -95,16 +111,15 @@ bool Window::setVSyncCount(int count) {
   // The driver is asked once per wish: the loop repeats the wish every frame.
   if (count == requestedVSync_) return vSync_ == count;
   requestedVSync_ = count;
-  // The offscreen driver has no screen to wait for: it takes the wish and never waits. Nothing
-  // to warn about either.
+  // The offscreen driver has no screen to wait for: it takes the wish and never waits. That is
+  // how it is meant to be, so it is said without a warning.
   if (headless_) {
     vSync_ = 0;
+    if (count > 0) log::info(std::string(kNoVSync) + "the offscreen driver has no screen to wait for" + kLimiterHolds);
     return count == 0;
   }
   if (SDL_GL_SetSwapInterval(count) != 0) {
-    if (count > 0)
-      log::warning(std::string("Vertical sync is not available: ") + SDL_GetError() +
-                   "; the frame limiter holds the frame rate instead");
+    if (count > 0) log::warning(std::string(kNoVSync) + SDL_GetError() + kLimiterHolds);
     vSync_ = 0;
     return false;
   }

@@ -34,6 +34,9 @@ class Window {
   // The drawable size in pixels, which input positions are scaled to.
   int width() const;
   int height() const;
+  // Pixels of the drawable per inch, as the display reports its size; 0 when it cannot tell
+  // (the offscreen driver, some X servers).
+  float dpi() const;
   bool headless() const { return headless_; }
   // The GL context is drawn by the CPU (Mesa's llvmpipe and the like), not by a graphics card.
   bool softwareRendering() const { return software_; }

@@ -243,8 +243,8 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
 }
 
 GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
-  uint32_t features = m.getTexture3D("_Noise3D") ? kNoise : 0u;
-  if (m.getFloat("_SoftEdge") > 0) features |= kSoftEdge;
+  uint32_t features = m.getTexture3D(VolumeProperty::Noise3D) ? kNoise : 0u;
+  if (m.getFloat(FloatProperty::SoftEdge) > 0) features |= kSoftEdge;
   if (m.shading == Shading::Lit) {
     features |= kLit;
     if (torch_) features |= kTorch | (shadowValid_ ? kShadow : 0u);
@@ -297,20 +297,20 @@ void GlRenderer::drawSurface(const Queued& q) {
   GlProgram::set(f.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.world))));
   GlProgram::set(f.uvTransform, Vec4(m.tiling, m.offset));
   GlProgram::set(f.color, toLinear4(m.color));
-  const float emissionScale = m.getFloat(Material::kEmissionIntensityProperty, 1);
+  const float emissionScale = m.getFloat(FloatProperty::EmissionIntensity, 1);
   GlProgram::set(f.emission, m.emissive() ? toLinear(m.emissionColor) * emissionScale : Vec3(0));
   state_.texture2D(0, surfaceTexture(m.mainTexture.get()));
-  if (const auto noise = m.getTexture3D("_Noise3D")) {
+  if (const auto& noise = m.getTexture3D(VolumeProperty::Noise3D)) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_3D, textures_.get(*noise, frame_));
     glActiveTexture(GL_TEXTURE0);
-    GlProgram::set(f.noiseStrength, m.getFloat("_NoiseStrength", 0.5f));
-    GlProgram::set(f.noiseScale, m.getFloat("_NoiseScale", 0.25f));
+    GlProgram::set(f.noiseStrength, m.getFloat(FloatProperty::NoiseStrength, 0.5f));
+    GlProgram::set(f.noiseScale, m.getFloat(FloatProperty::NoiseScale, 0.25f));
     // Dust and haze drift through the world at the material's speed, in lengths of the
     // texture a second.
-    GlProgram::set(f.noiseDrift, Vec3(m.getFloat("_NoiseDriftX"), m.getFloat("_NoiseDriftY"), m.getFloat("_NoiseDriftZ")) * time_);
+    GlProgram::set(f.noiseDrift, Vec3(m.getFloat(FloatProperty::NoiseDriftX), m.getFloat(FloatProperty::NoiseDriftY), m.getFloat(FloatProperty::NoiseDriftZ)) * time_);
   }
-  if (m.getFloat("_SoftEdge") > 0) GlProgram::set(f.softEdge, m.getFloat("_SoftEdge"));
+  if (m.getFloat(FloatProperty::SoftEdge) > 0) GlProgram::set(f.softEdge, m.getFloat(FloatProperty::SoftEdge));
   if (m.shading == Shading::Lit) {
     GlProgram::set(f.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
     bindLights(f);
@@ -466,8 +466,8 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& cam) {
       if (pass.active && pass.material && pass.material->shading == Shading::Fog) {
         fog.on = true;
         fog.color = pass.material->color;
-        fog.density = pass.material->getFloat("_Density", 0.05f);
-        fog.startDistance = pass.material->getFloat("_StartDistance", 0);
+        fog.density = pass.material->getFloat(FloatProperty::Density, 0.05f);
+        fog.startDistance = pass.material->getFloat(FloatProperty::StartDistance, 0);
         break;
       }
   PostSettings settings;

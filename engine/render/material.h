@@ -1,12 +1,13 @@
 #pragma once
-#include <map>
+#include <array>
+#include <bitset>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/core/texture.h"
+#include "engine/render/material_property.h"
 
 namespace eng {
 
@@ -24,17 +25,12 @@ class Material {
   // Queue values: opaque things first, then alpha-tested, then transparent ones back to front.
   static constexpr int kOpaqueQueue = 2000;
   static constexpr int kTransparentQueue = 3000;
-  // The keywords that switch shader features, named as designers know them.
-  static constexpr std::string_view kEmissionKeyword = "_EMISSION";
-  static constexpr std::string_view kAlphaBlendKeyword = "_ALPHABLEND_ON";
-  static constexpr std::string_view kAlphaTestKeyword = "_ALPHATEST_ON";
-  static constexpr std::string_view kAlphaPremultiplyKeyword = "_ALPHAPREMULTIPLY_ON";
-  // Property names that scenes and effects use to reach the fields below.
-  static constexpr std::string_view kColorProperty = "_Color";
-  static constexpr std::string_view kMainTexProperty = "_MainTex";
-  static constexpr std::string_view kEmissionColorProperty = "_EmissionColor";
-  // Optional; when a material has it, the renderer multiplies the emission colour by it.
-  static constexpr std::string_view kEmissionIntensityProperty = "_EmissionIntensity";
+  // The keywords that switch shader features ("_EMISSION", "_ALPHABLEND_ON", "_ALPHATEST_ON",
+  // "_ALPHAPREMULTIPLY_ON" to designers).
+  static constexpr MaterialKeyword kEmissionKeyword = MaterialKeyword::Emission;
+  static constexpr MaterialKeyword kAlphaBlendKeyword = MaterialKeyword::AlphaBlend;
+  static constexpr MaterialKeyword kAlphaTestKeyword = MaterialKeyword::AlphaTest;
+  static constexpr MaterialKeyword kAlphaPremultiplyKeyword = MaterialKeyword::AlphaPremultiply;
 
   explicit Material(std::string name = "Material", Shading shading = Shading::Lit);
 
@@ -53,10 +49,10 @@ class Material {
   bool doubleSided = false;
   int renderQueue = kOpaqueQueue;
 
-  void enableKeyword(std::string_view keyword);
-  void disableKeyword(std::string_view keyword);
-  void setKeyword(std::string_view keyword, bool on) { on ? enableKeyword(keyword) : disableKeyword(keyword); }
-  bool isKeywordEnabled(std::string_view keyword) const;
+  void enableKeyword(MaterialKeyword keyword) { keywords_[index(keyword)] = true; }
+  void disableKeyword(MaterialKeyword keyword) { keywords_[index(keyword)] = false; }
+  void setKeyword(MaterialKeyword keyword, bool on) { keywords_[index(keyword)] = on; }
+  bool isKeywordEnabled(MaterialKeyword keyword) const { return keywords_[index(keyword)]; }
   bool emissive() const { return isKeywordEnabled(kEmissionKeyword); }
 
   // The usual alpha-blended set-up: source alpha over one minus source alpha, no depth
@@ -65,25 +61,27 @@ class Material {
   bool blends() const { return srcBlend != BlendFactor::One || dstBlend != BlendFactor::Zero; }
   bool transparent() const { return blends() || renderQueue >= 2500; }
 
-  // Named extras: shader parameters and textures that only some shaders read.
-  void setFloat(std::string_view property, float value);
-  float getFloat(std::string_view property, float fallback = 0) const;
-  void setTexture3D(std::string_view property, std::shared_ptr<Texture3D> texture);
-  std::shared_ptr<Texture3D> getTexture3D(std::string_view property) const;
-  void setTexture(std::string_view property, std::shared_ptr<Texture2D> texture);
-  std::shared_ptr<Texture2D> getTexture(std::string_view property) const;
+  // The extras that only some shaders read (material_property.h); one not set reads as the
+  // fallback.
+  void setFloat(FloatProperty property, float value);
+  float getFloat(FloatProperty property, float fallback = 0) const;
+  bool hasFloat(FloatProperty property) const { return floatsSet_[index(property)]; }
+  void setTexture3D(VolumeProperty property, std::shared_ptr<Texture3D> texture);
+  const std::shared_ptr<Texture3D>& getTexture3D(VolumeProperty property) const { return volumes_[index(property)]; }
 
-  // Whether this material's shader knows the property (the colour, the main texture, the
-  // emission colour of lit surfaces, and every extra set on it).
-  bool hasProperty(std::string_view property) const;
+  // Only lit surfaces show an emission colour.
+  bool hasEmissionColor() const { return shading == Shading::Lit; }
 
   std::shared_ptr<Material> clone() const;
 
  private:
-  std::set<std::string, std::less<>> keywords_;
-  std::map<std::string, float, std::less<>> floats_;
-  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;
-  std::map<std::string, std::shared_ptr<Texture3D>, std::less<>> volumes_;
+  template <class P>
+  static size_t index(P property) { return static_cast<size_t>(property); }
+
+  std::bitset<kMaterialKeywords> keywords_;
+  std::array<float, kFloatProperties> floats_{};
+  std::bitset<kFloatProperties> floatsSet_;
+  std::array<std::shared_ptr<Texture3D>, kVolumeProperties> volumes_;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -30,6 +31,10 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
   auto fail = [&](const std::string& why) { errors += name + ": " + why + "\n"; };
   if (!j.is_object()) {
     fail("not a JSON object");
+    return m;
+  }
+  if (nestedDeeperThan(j)) {
+    fail(fmt::format("nested more than {} deep", kMaxJsonDepth));
     return m;
   }
   for (const auto& [key, value] : j.items()) {
@@ -89,7 +94,9 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
         continue;
       }
       for (const auto& [fname, f] : value.items()) {
-        if (f.is_number()) m->setFloat(fname, f.get<float>());
+        const std::optional<FloatProperty> property = floatPropertyNamed(fname);
+        if (!property) fail(unknownFloatProperty(fname));
+        else if (f.is_number()) m->setFloat(*property, f.get<float>());
         else fail("float \"" + fname + "\" must be a number");
       }
     } else if (key != "renderQueue") {

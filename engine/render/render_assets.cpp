@@ -1,6 +1,5 @@
 #include "engine/render/render_assets.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "engine/core/content.h"
@@ -23,14 +22,6 @@ std::shared_ptr<Mesh> standardShape(std::string_view name) {
   return nullptr;
 }
 
-// Asset names become file names; anything that could leave the content folder is refused.
-bool safeName(std::string_view n) {
-  if (n.empty() || n.size() > 128) return false;
-  for (char c : n)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return false;
-  return true;
-}
-
 }  // namespace
 
 RenderAssets::RenderAssets(std::string contentDir) : dir_(std::move(contentDir)) {}
@@ -50,7 +41,7 @@ std::shared_ptr<Material> RenderAssets::plain(const Color& c, std::string name) 
 std::shared_ptr<Mesh> RenderAssets::findMesh(std::string_view name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
   std::shared_ptr<Mesh> m = standardShape(name);
-  if (!m && safeName(name)) {
+  if (!m && isContentName(name)) {
     const auto file = std::filesystem::path(dir_) / "meshes" / (std::string(name) + ".mesh");
     if (std::filesystem::exists(file)) m = loadMeshFile(file);
   }
@@ -68,7 +59,7 @@ std::shared_ptr<Mesh> RenderAssets::mesh(std::string_view name) {
 std::shared_ptr<Material> RenderAssets::findMaterial(std::string_view name) {
   if (auto it = materials_.find(name); it != materials_.end()) return it->second;
   std::shared_ptr<Material> m;
-  if (safeName(name)) {
+  if (isContentName(name)) {
     const auto file = std::filesystem::path(dir_) / "materials" / (std::string(name) + ".json");
     if (std::filesystem::exists(file)) m = loadMaterialFile(file, [this](std::string_view t) { return texture(t); });
   }

@@ -5,8 +5,8 @@ namespace eng {
 std::shared_ptr<Material> makeFogMaterial(const Color& color, float density, float startDistance) {
   auto m = std::make_shared<Material>("Fog", Shading::Fog);
   m->color = color;
-  m->setFloat("_Density", density);
-  m->setFloat("_StartDistance", startDistance);
+  m->setFloat(FloatProperty::Density, density);
+  m->setFloat(FloatProperty::StartDistance, startDistance);
   return m;
 }
 

@@ -186,14 +186,7 @@ class Builder {
 
   // Names and keys come from the file: a control character in them is shown, not sent to the
   // terminal.
-  void fail(std::string message) {
-    std::string shown;
-    for (char c : message) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-      else shown += c;
-    }
-    report_.errors.push_back(doc_.file + ": " + std::move(shown));
-  }
+  void fail(const std::string& message) { report_.errors.push_back(doc_.file + ": " + log::printable(message)); }
 
   LoadContext ctx_;
   const SceneDocument& doc_;

@@ -21,10 +21,17 @@ float UiCanvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(w + (h - w) * std::clamp(match, 0.f, 1.f));
 }
 
+float UiCanvas::densityScale(const UiScreen& screen) {
+  // Some displays report nonsense (0, or a size of a millimetre): those are no density at all.
+  if (!(screen.dpi >= 50 && screen.dpi <= 2000) || screen.size.x <= 0 || screen.size.y <= 0) return 0;
+  const float wanted = screen.dpi * kInchesPerReferencePixel;
+  return std::min(wanted, std::min(screen.size.x / kSmallestWidth, screen.size.y / kSmallestHeight));
+}
+
 void UiCanvas::layout(const UiScreen& screen) {
   scale_ = scaleMode == ScaleMode::ConstantPixelSize
                ? std::max(constantScale, 1e-4f)
-               : scaleFor(screen.size, referenceResolution, matchWidthOrHeight);
+               : std::max(scaleFor(screen.size, referenceResolution, matchWidthOrHeight), densityScale(screen));
   root_.canvasScale_ = scale_;
   root_.anchoredPosition = {0, 0};
   root_.sizeDelta = screen.size / scale_;

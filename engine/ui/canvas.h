@@ -12,9 +12,17 @@ class UiControl;
 
 // The root of one interface tree laid over the whole screen. Its units are pixels of the reference
 // resolution: the canvas scales them to the real screen, between fitting the width and fitting the
-// height as `matchWidthOrHeight` says (0 width, 1 height).
+// height as `matchWidthOrHeight` says (0 width, 1 height). Where the screen's density is known, a
+// unit never comes out smaller than on the phone the interface is drawn for, so that a small dense
+// screen keeps buttons a fingertip wide and text readable.
 class UiCanvas {
  public:
+  // A reference pixel on that phone: 1080 of them span a 2.7-inch-high screen held sideways.
+  static constexpr float kInchesPerReferencePixel = 2.7f / 1080;
+  // Density never makes the canvas smaller than this (in units), where the game's widest panels
+  // would no longer fit.
+  static constexpr float kSmallestWidth = 1280, kSmallestHeight = 720;
+
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   UiCanvas();
@@ -42,6 +50,8 @@ class UiCanvas {
   const std::vector<UiControl*>& controls() const { return controls_; }
 
   static float scaleFor(Vec2 screen, Vec2 reference, float match);
+  // The least scale the screen's density asks for; 0 with no (believable) density.
+  static float densityScale(const UiScreen& screen);
 
  private:
   struct Inherited {

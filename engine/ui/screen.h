@@ -9,6 +9,8 @@ namespace eng {
 struct UiScreen {
   Vec2 size{1920, 1080};
   UiRect safeArea{{0, 0}, {1920, 1080}};
+  // Pixels per inch; 0 when the platform cannot tell.
+  float dpi = 0;
 
   static UiScreen full(Vec2 size) { return {size, {{0, 0}, size}}; }
   // Anchors (fractions of the screen) that make a full-screen element cover the safe area.

@@ -5,7 +5,11 @@
 
 namespace eng {
 
-// The shades a control lays over its graphic in each state.
+template <class R>
+class RecordBuilder;
+
+// The shades a control lays over its graphic in each state. In a scene file an object of the
+// fields below, each optional: {"pressed": "#808080", "fadeDuration": 0.2}.
 struct UiColorBlock {
   Color normal{1, 1, 1, 1};
   Color highlighted{0.96f, 0.96f, 0.96f, 1};
@@ -14,6 +18,7 @@ struct UiColorBlock {
   Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;  // seconds of real time
+  static void describe(RecordBuilder<UiColorBlock>& r);
 };
 
 // A control that shows its state (normal, highlighted under the mouse, pressed, selected after a

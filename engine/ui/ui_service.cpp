@@ -30,6 +30,7 @@ UiService::UiService(World& world) : Service(world) {
 UiScreen UiService::screen() const {
   Vec2 size = world().service<Input>().screenSize();
   UiScreen s = UiScreen::full(size);
+  s.dpi = dpi_;
   if (safeArea_) {
     Vec2 lo = glm::clamp(safeArea_->min, Vec2(0), size);
     Vec2 hi = glm::clamp(safeArea_->max(), lo, size);

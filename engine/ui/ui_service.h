@@ -31,6 +31,8 @@ class UiService : public Service {
   // The screen from the input's window size and the safe area the platform reports (in screen
   // pixels, y up; none: the whole screen).
   void setSafeArea(std::optional<UiRect> safeArea) { safeArea_ = safeArea; }
+  // Pixels per inch of the screen, as the platform reports it; 0 unknown.
+  void setScreenDensity(float dpi) { dpi_ = dpi; }
   UiScreen screen() const;
 
   // The top-most pointer target under a screen point, as of the last layout.
@@ -55,6 +57,7 @@ class UiService : public Service {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiCanvas*> synced_;  // kept between frames, so that a sync allocates nothing
   std::optional<UiRect> safeArea_;
+  float dpi_ = 0;
   UiDrawList drawList_;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/anim/animator.h"
 #include "engine/anim/clip_file.h"
 #include "engine/core/log.h"
 
@@ -138,4 +139,40 @@ TEST(ClipFile, LibraryReadsOnceAndHandsOutSeparateCopies) {
   unsetenv("ASYLUM_CONTENT");
   clips::forget();
   fs::remove_all(dir);
+}
+
+TEST(ClipFile, NamesFromAFileNeverLeaveTheAnimsFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("asylum_anims_out_" + std::to_string(::getpid()));
+  const char* clip = R"({"length": 1, "tracks": []})";
+  fs::create_directories(dir / "content" / "anims" / "doors");
+  std::ofstream(dir / "content" / "anims" / "doors" / "open.json") << clip;
+  std::ofstream(dir / "outside.json") << clip;  // what a name climbing out would reach
+  std::ofstream(dir / "outside.animator.json") << R"({"states": [{"name": "A", "clip": "doors/open"}]})";
+  setenv("ASYLUM_CONTENT", (dir / "content").c_str(), 1);
+  clips::forget();
+
+  EXPECT_TRUE(clips::find("doors/open"));
+  for (const std::string& name : std::vector<std::string>{"../outside", "doors/../../outside", (dir / "outside").string(), "doors//open"}) {
+    LogCapture log;
+    EXPECT_FALSE(clips::find(name)) << name;
+    EXPECT_TRUE(log.contains(LogLevel::Error, "a clip is named by words")) << name;
+    EXPECT_FALSE(AnimatorController::load(name)) << name;
+    EXPECT_TRUE(log.contains(LogLevel::Error, "an animator is named by words")) << name;
+  }
+
+  unsetenv("ASYLUM_CONTENT");
+  clips::forget();
+  fs::remove_all(dir);
+}
+
+// Their messages show the values they found, and showing a value walks all of it.
+TEST(ClipFile, FilesNestedThousandsDeepAreRefusedBeforeTheyAreWalked) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string error;
+  EXPECT_FALSE(parseClip(R"({"length": 1, "tracks": [{"path": )" + deep + "}]}", "deep", error));
+  EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(AnimatorController::parse(R"({"default": )" + deep + R"(, "states": [{"name": "A", "clip": "x"}]})", "deep", error));
+  EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
 }

@@ -119,13 +119,14 @@ TEST(SoundBank, BrokenFilesAndRecipesAreReportedAndSkipped) {
     "bad/times": {"length": 0.2, "layers": [{"wave": "sine", "freq": [[0.1, 100], [0.05, 200]]}]},
     "../escape": {"length": 0.2, "layers": [{"wave": "sine"}]},
     "bad/nolayers": {"length": 0.2},
-    "bad/work": {"length": 120, "layers": [{"wave": "noise", "repeat": {"count": 10000, "every": 0.01}}]}
+    "bad/work": {"length": 120, "layers": [{"wave": "noise", "repeat": {"count": 10000, "every": 0.01}}]},
+    "bad/rate": {"length": 100, "rate": 96000, "layers": [{"wave": "noise", "repeat": {"count": 5, "every": 1}}]}
   })", "test.json");
   bank.loadText("{ not json", "broken.json");
   bank.loadText(R"({"huge/one": {"length": 1e999, "layers": [{"wave": "sine"}]}})", "huge.json");
   bank.loadText(R"({"good/two": {"length": 0.2, "layers": [{"wave": "sine"}]}})", "after.json");
   EXPECT_EQ(bank.names(), (std::vector<std::string>{"good/one", "good/two"})) << "a broken file silences none after it";
-  ASSERT_EQ(bank.errors().size(), 9u);
+  ASSERT_EQ(bank.errors().size(), 10u);
   EXPECT_TRUE(log.contains(LogLevel::Error, "test.json: bad/wave.layers[0].wave: unknown wave \"sinus\""));
   EXPECT_TRUE(log.contains("bad/field.layers[0]: unknown field \"fliter\""));
   EXPECT_TRUE(log.contains("bad/range.peak: 3 is outside"));
@@ -135,6 +136,7 @@ TEST(SoundBank, BrokenFilesAndRecipesAreReportedAndSkipped) {
   EXPECT_TRUE(log.contains("broken.json: not valid JSON"));
   EXPECT_TRUE(log.contains("huge.json: not valid JSON"));
   EXPECT_TRUE(log.contains("bad/work: would take 1200000 seconds of sound to make, more than the 600"));
+  EXPECT_TRUE(log.contains("bad/rate: would take 1088 seconds")) << "twice the samples a second, twice the work";
   EXPECT_EQ(bank.clip("bad/wave"), nullptr);
 }
 

@@ -57,4 +57,11 @@ TEST(ContentDir, TheEnvironmentVariableWins) {
   EXPECT_NE(contentDir(), "/somewhere/else");
 }
 
+TEST(ContentName, NamesStayInsideTheirFolder) {
+  for (const char* good : {"figure_idle", "doors/open", "Level 1", "a-b/c_d/e"}) EXPECT_TRUE(isContentName(good)) << good;
+  for (const char* bad : {"", "../x", "a/../../x", "/etc/passwd", "a//b", "a/", ".hidden", "a\\b", "a\x1b[31m", "a\nb"})
+    EXPECT_FALSE(isContentName(bad)) << bad;
+  EXPECT_FALSE(isContentName(std::string(201, 'a')));
+}
+
 }  // namespace

@@ -24,3 +24,12 @@ TEST(Log, GlobalSwitchSilencesEverything) {
   EXPECT_EQ(capture.lines()[1].level, LogLevel::Warning);
   EXPECT_FALSE(capture.contains("two"));
 }
+
+// A name read from a file may hold an escape sequence that would retitle or wipe the player's
+// terminal: what reaches stderr shows it instead.
+TEST(Log, ControlCharactersReachTheTerminalShownNotSent) {
+  testing::internal::CaptureStderr();
+  log::error("No mesh named \"\x1b]0;owned\x07\x1b[2J\"\n\tsecond line\x7f");
+  const std::string out = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "error: No mesh named \"\\x1b]0;owned\\x07\\x1b[2J\"\n\tsecond line\\x7f\n");
+}

@@ -231,11 +231,11 @@ TEST_F(Glow, TheGlowFactorFollowsTheLightAndIsHeldToItsRange) {
 }
 
 TEST_F(Glow, AnIntensityPropertyCarriesTheFactorAndABlackSourceStaysBlack) {
-  bulb->setFloat(Material::kEmissionIntensityProperty, 4);
+  bulb->setFloat(FloatProperty::EmissionIntensity, 4);
   make();
   light.intensity = 1;
   world.step(1 / 60.0);
-  EXPECT_FLOAT_EQ(renderer.materials[1]->getFloat(Material::kEmissionIntensityProperty), 2);
+  EXPECT_FLOAT_EQ(renderer.materials[1]->getFloat(FloatProperty::EmissionIntensity), 2);
 
   sync->setEnabled(false);
   bulb->emissionColor = Color(0.001f, 0, 0, 1);

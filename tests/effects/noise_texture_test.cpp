@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
+#include "engine/scene/scene_loader.h"
 
 using namespace eng;
 
@@ -31,17 +32,14 @@ TEST_F(Noise, TheDefaultCubeIsSixtyFourTexelsASideAndReachesItsMaterial) {
   EXPECT_EQ(gen.textura3D->depth(), 64);
   EXPECT_EQ(gen.textura3D->wrap, Texture2D::Wrap::Repeat);
   EXPECT_TRUE(log.contains(LogLevel::Info, "Textura 3D generada: 64x64x64"));
-  EXPECT_EQ(dust->getTexture3D("_Noise3D"), gen.textura3D);
+  EXPECT_EQ(dust->getTexture3D(VolumeProperty::Noise3D), gen.textura3D);
 }
 
 TEST_F(Noise, EachTexelHoldsTheFractalNoiseOfItsPointOnAllFourChannels) {
   gen.resolucion = 16;
   gen.escala = 5;
   gen.offset = {3, 7, 11};
-  gen.nombrePropiedadTextura = "_Dust";
-  gen.materialObjetivo = dust;
-  world.step(1 / 60.0);
-  EXPECT_EQ(dust->getTexture3D("_Dust"), gen.textura3D);
+  gen.GenerarTextura3D();
   float lowest = 1, highest = 0;
   for (int z = 0; z < 16; z += 3)
     for (int y = 0; y < 16; y += 5)
@@ -86,5 +84,30 @@ TEST_F(Noise, WithoutAMaterialTheTextureIsStillMadeAndTheSizeIsHeldToItsRange) {
     ASSERT_NE(gen.textura3D, nullptr);
     EXPECT_EQ(gen.textura3D->width(), c.made);
     EXPECT_EQ(gen.resolucion, c.made);
+  }
+}
+
+// The property is named in the scene and looked up as it is read: a name no shader reads is
+// reported there, naming the field, and the default stays.
+TEST(NoiseProperty, AnUnknownPropertyNameIsReportedAtLoad) {
+  for (const char* name : {"_Noise3D", "_Dust"}) {
+    std::string error;
+    auto doc = parseSceneText(std::string(R"({"objects": [{"name": "Dust", "components": [{"type": "SimpleNoise3DGenerator",
+        "nombrePropiedadTextura": ")") + name + "\"}]}]}",
+                              "dust.json", error);
+    ASSERT_TRUE(doc) << error;
+    World world;
+    const SceneBuildReport report = buildScene(world, doc, false);
+    auto* gen = world.findIncludingInactive("Dust")->getComponent<SimpleNoise3DGenerator>();
+    EXPECT_EQ(gen->nombrePropiedadTextura, VolumeProperty::Noise3D);
+    if (std::string(name) == "_Noise3D") {
+      EXPECT_TRUE(report.ok()) << report.errors.front();
+      continue;
+    }
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find(R"(component "SimpleNoise3DGenerator", field "nombrePropiedadTextura" (3D texture property): )"
+                                    R"(no 3D texture property named "_Dust" (known: _Noise3D))"),
+              std::string::npos)
+        << report.errors[0];
   }
 }

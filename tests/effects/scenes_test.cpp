@@ -118,7 +118,7 @@ TEST_F(ShippedScene, TheFlashlightsDustGetsItsNoise) {
   world.advance(0.1, 30);
   ASSERT_NE(noise->textura3D, nullptr);
   ASSERT_NE(noise->materialObjetivo, nullptr);
-  EXPECT_EQ(noise->materialObjetivo->getTexture3D("_Noise3D"), noise->textura3D);
+  EXPECT_EQ(noise->materialObjetivo->getTexture3D(VolumeProperty::Noise3D), noise->textura3D);
   auto* beam = noise->getComponent<MeshRenderer>();
   ASSERT_NE(beam, nullptr);
   EXPECT_EQ(beam->sharedMaterial(), noise->materialObjetivo.get());

@@ -1,12 +1,14 @@
 // The loaders fed broken, extreme and hostile variants of the shipped content. A short seeded
 // run is part of the suite; tools/fuzz-loaders runs a long one (ASYLUM_FUZZ_RUNS inputs per
 // loader, ASYLUM_FUZZ_SEED). Before each input is tried it is written to
-// $ASYLUM_FUZZ_LAST/<loader>.input, so that an input that crashes is kept.
+// $ASYLUM_FUZZ_LAST/<loader>.input, so that an input that crashes is kept, and the slowest so
+// far to <loader>.slowest; a long run says how far it has come every 10,000 inputs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,11 +65,20 @@ void run(const std::string& loader, std::vector<std::string> seeds, const std::f
     if (last) std::ofstream(fs::path(last) / (loader + ".input"), std::ios::binary | std::ios::trunc) << input;
     const auto t0 = std::chrono::steady_clock::now();
     target(input);
-    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (took > slowest) {
+      slowest = took;
+      if (last) std::ofstream(fs::path(last) / (loader + ".slowest"), std::ios::binary | std::ios::trunc) << input;
+    }
     if (i % 1000 == 999) quiet.clear();
+    if (i % 10000 == 9999) {
+      const double sofar = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::printf("fuzz %s: %ld inputs (seed %u) in %.1f s, slowest %.3f s\n", loader.c_str(), i + 1, seed, sofar, slowest);
+      std::fflush(stdout);
+    }
   }
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("fuzz %s: %ld inputs (seed %u) in %.1f s, slowest %.3f s\n", loader.c_str(), runs, seed, total, slowest);
+  std::printf("fuzz %s: %ld inputs (seed %u) in %.1f s, slowest %.3f s, done\n", loader.c_str(), runs, seed, total, slowest);
 }
 
 }  // namespace

@@ -4,21 +4,10 @@
 #include "engine/platform/application.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
+#include "platform/simulated_clock.h"
 
 using namespace eng;
-
-namespace {
-
-// A clock that only moves when the loop works or sleeps.
-struct SimulatedClock {
-  FramePacer::Clock::time_point now{};
-  FramePacer::Timer timer() {
-    return {[this] { return now; }, [this](FramePacer::Clock::time_point t) { now = std::max(now, t); }};
-  }
-  void work(double seconds) { now += std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(seconds)); }
-};
-
-}  // namespace
+using eng::test::SimulatedClock;
 
 TEST(FramePacing, TheLimiterTakesOverWhereVerticalSyncIsMissing) {
   struct Case {

@@ -18,14 +18,14 @@ TEST(Material, ACloneChangesAloneAndKeepsEverything) {
   Material m("Lamp");
   m.color = Color(1, 0, 0);
   m.enableKeyword(Material::kEmissionKeyword);
-  m.setFloat("_Glow", 2);
+  m.setFloat(FloatProperty::SoftEdge, 2);
   auto copy = m.clone();
   copy->color = Color(0, 1, 0);
   copy->disableKeyword(Material::kEmissionKeyword);
   EXPECT_EQ(m.color, Color(1, 0, 0));
   EXPECT_TRUE(m.emissive());
   EXPECT_FALSE(copy->emissive());
-  EXPECT_EQ(copy->getFloat("_Glow"), 2);
+  EXPECT_EQ(copy->getFloat(FloatProperty::SoftEdge), 2);
   EXPECT_EQ(copy->name, "Lamp (Instance)");
 }
 
@@ -44,13 +44,16 @@ TEST(Material, TheTransparentSetUp) {
 
 TEST(Material, PropertiesItKnows) {
   Material lit, unlit("u", Shading::Unlit);
-  EXPECT_TRUE(lit.hasProperty(Material::kEmissionColorProperty));
-  EXPECT_FALSE(unlit.hasProperty(Material::kEmissionColorProperty));
-  EXPECT_FALSE(lit.hasProperty(Material::kEmissionIntensityProperty));
-  lit.setFloat(Material::kEmissionIntensityProperty, 3);
-  EXPECT_TRUE(lit.hasProperty(Material::kEmissionIntensityProperty));
-  lit.setTexture3D("_Noise3D", std::make_shared<Texture3D>(2, 2, 2));
-  EXPECT_TRUE(lit.hasProperty("_Noise3D"));
+  EXPECT_TRUE(lit.hasEmissionColor());
+  EXPECT_FALSE(unlit.hasEmissionColor());
+  EXPECT_FALSE(lit.hasFloat(FloatProperty::EmissionIntensity));
+  EXPECT_EQ(lit.getFloat(FloatProperty::EmissionIntensity, 1), 1) << "one not set reads as the fallback";
+  lit.setFloat(FloatProperty::EmissionIntensity, 3);
+  EXPECT_TRUE(lit.hasFloat(FloatProperty::EmissionIntensity));
+  EXPECT_EQ(lit.getFloat(FloatProperty::EmissionIntensity, 1), 3);
+  auto noise = std::make_shared<Texture3D>(2, 2, 2);
+  lit.setTexture3D(VolumeProperty::Noise3D, noise);
+  EXPECT_EQ(lit.getTexture3D(VolumeProperty::Noise3D), noise);
 }
 
 TEST(MaterialFile, ReadsEveryKey) {
@@ -70,23 +73,29 @@ TEST(MaterialFile, ReadsEveryKey) {
   EXPECT_TRUE(m->blends());
   EXPECT_EQ(m->renderQueue, 3100);
   EXPECT_TRUE(m->doubleSided);
-  EXPECT_FLOAT_EQ(m->getFloat("_NoiseStrength"), 0.3f);
+  EXPECT_FLOAT_EQ(m->getFloat(FloatProperty::NoiseStrength), 0.3f);
 }
 
 TEST(MaterialFile, ProblemsAreListedAndDefaultsKept) {
   std::string errors;
-  auto m = parseMaterialJson(R"({"color": [1, 2], "texture": "missing", "shading": "glossy", "glow": 1, "renderQueue": "late"})",
+  auto m = parseMaterialJson(R"({"color": [1, 2], "texture": "missing", "shading": "glossy", "glow": 1, "renderQueue": "late",
+      "floats": {"_Glow": 2, "_SoftEdge": 0.5}})",
                              "broken", findTestTexture, errors);
   EXPECT_THAT(errors, ::testing::HasSubstr("broken: \"color\" needs 3 or 4 numbers"));
   EXPECT_THAT(errors, ::testing::HasSubstr("no texture named \"missing\""));
   EXPECT_THAT(errors, ::testing::HasSubstr("\"shading\" must be"));
   EXPECT_THAT(errors, ::testing::HasSubstr("unknown key \"glow\""));
   EXPECT_THAT(errors, ::testing::HasSubstr("\"renderQueue\" must be a whole number"));
+  EXPECT_THAT(errors, ::testing::HasSubstr("no float property named \"_Glow\" (known: _EmissionIntensity, _NoiseStrength"));
+  EXPECT_FLOAT_EQ(m->getFloat(FloatProperty::SoftEdge), 0.5f) << "a known one beside it is still read";
   EXPECT_EQ(m->color, Color());
   EXPECT_EQ(m->renderQueue, Material::kOpaqueQueue);
   errors.clear();
   parseMaterialJson("{not json", "garbled", findTestTexture, errors);
   EXPECT_THAT(errors, ::testing::HasSubstr("garbled: not a JSON object"));
+  errors.clear();
+  parseMaterialJson(R"({"color": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "deep", findTestTexture, errors);
+  EXPECT_THAT(errors, ::testing::HasSubstr("deep: nested more than"));
 }
 
 TEST(RenderAssets, NamesFindTheirAssetsAndUnknownOnesAFallback) {

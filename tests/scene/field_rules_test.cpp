@@ -70,11 +70,24 @@ TEST(FieldRules, AnUnknownLayerIsAnErrorNotANewLayer) {
   ASSERT_EQ(report.errors.size(), 1u);
   EXPECT_NE(report.errors[0].find(R"(object "A", "layer": no layer named "Ghosts")"), std::string::npos) << report.errors[0];
   EXPECT_EQ(world.findIncludingInactive("A")->layer(), 0);
-  World other;
-  report = load(other, R"({"name": "C", "components": [{"type": "Camera", "cullingLayers": ["Default", "Ghosts"]}]})");
-  ASSERT_EQ(report.errors.size(), 1u);
-  EXPECT_NE(report.errors[0].find(R"(field "cullingLayers" (list of string): no layer named "Ghosts")"), std::string::npos)
-      << report.errors[0];
+  // Every field that lists layers by name.
+  const std::pair<const char*, const char*> fields[] = {
+      {"Camera", "cullingLayers"},
+      {"SpiderEnemyAI", "obstacleLayer"},
+      {"DynamicFlashlightIntensity", "layersToDetect"},
+      {"IA_Celder", "layersObjetivo"},
+      {"CrosshairWithHandIcon", "interactableLayers"},
+      {"RaycastPlayer", "layerMask"},
+  };
+  for (const auto& [type, field] : fields) {
+    World other;
+    report = load(other, std::string(R"({"name": "C", "components": [{"type": ")") + type + R"(", ")" + field +
+                             R"(": ["Default", "Ghosts"]}]})");
+    ASSERT_FALSE(report.errors.empty()) << type;
+    EXPECT_NE(report.errors[0].find(std::string("field \"") + field + R"(" (list of string): no layer named "Ghosts")"),
+              std::string::npos)
+        << report.errors[0];
+  }
   World fine;
   EXPECT_TRUE(load(fine, R"({"name": "D", "layer": "Doors"})").ok());
 }

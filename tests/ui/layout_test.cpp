@@ -87,6 +87,42 @@ TEST_F(Layout, RotationAndScaleTurnAboutThePivot) {
   EXPECT_NEAR(panel.screenCorners()[1].x - panel.screenCorners()[0].x, 100, 1e-3);
 }
 
+// A 150-unit button, the size of the hand icon, on screens of the same pixels and different sizes.
+TEST_F(Layout, ASmallDenseScreenKeepsButtonsAFingertipWide) {
+  struct Case {
+    const char* screen;
+    Vec2 pixels;
+    float dpi;
+    float buttonInches;  // 0: as wide as without density (a share of the screen)
+  };
+  const float onTheDrawnPhone = 150 * UiCanvas::kInchesPerReferencePixel;
+  for (const Case c : {Case{"the phone it is drawn for", {2400, 1080}, 400, 0},
+                       Case{"a 4-inch phone", {1136, 640}, 326, onTheDrawnPhone},
+                       Case{"a Linux phone, 5.7 inches", {1440, 720}, 282, 0},
+                       Case{"a desktop window", {1280, 720}, 96, 0},
+                       Case{"a display that reports nonsense", {1280, 720}, 30000, 0},
+                       Case{"no density known", {1136, 640}, 0, 0}}) {
+    SCOPED_TRACE(c.screen);
+    UiScreen screen = UiScreen::full(c.pixels);
+    screen.dpi = c.dpi;
+    ui.setScreen(screen);
+    UiElement& button = add({0, 0}, {150, 150}, "button");
+    ui.layout();
+    const float share = UiCanvas::scaleFor(c.pixels, canvas.referenceResolution, canvas.matchWidthOrHeight);
+    const float pixels = button.screenCorners()[1].x - button.screenCorners()[0].x;
+    if (c.buttonInches > 0) EXPECT_NEAR(pixels / c.dpi, c.buttonInches, 0.01f);
+    else EXPECT_NEAR(pixels, 150 * share, 0.01f);
+    EXPECT_GE(canvas.size().x, UiCanvas::kSmallestWidth - 0.5f);
+    EXPECT_GE(canvas.size().y, UiCanvas::kSmallestHeight - 0.5f) << "the widest panels still fit";
+  }
+  // Denser still, the canvas stops at the smallest size the panels fit in.
+  UiScreen tiny = UiScreen::full({960, 540});
+  tiny.dpi = 500;
+  ui.setScreen(tiny);
+  ui.layout();
+  EXPECT_FLOAT_EQ(canvas.size().y, UiCanvas::kSmallestHeight);
+}
+
 TEST_F(Layout, SafeAreaAnchorsKeepTheHudClearOfTheNotch) {
   UiScreen phone{{2400, 1080}, {{100, 50}, {2200, 1030}}};
   ui.setScreen(phone);

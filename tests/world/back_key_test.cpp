@@ -76,25 +76,34 @@ TEST(BackKeyInALevel, EscapeAndTheBackButtonOpenAndCloseThePauseMenu) {
   }
 }
 
-TEST_F(LevelKeys, ItLeavesACloseUpFirstThenTheMapThenTheMenu) {
-  // A key shown close up over the open menu, with the map view up behind it.
-  inventory().Showmenu();
-  world.advance(1);
-  inventory().SwitchCanvas();
-  world.findIncludingInactive("KeyCloseUp")->setActive(true);
-  world.findIncludingInactive("ExitCloseUp")->setActive(true);
+TEST(BackKeyInALevel, ItLeavesACloseUpFirstThenTheMapThenTheMenu) {
+  // The key names the crosshair, or (as the shipped level does) only the inventory.
+  std::string unnamed = kLevel;
+  const std::string named = R"(, "crosshair": "Crosshair")";
+  unnamed.erase(unnamed.find(named), named.size());
+  for (const bool crosshairNamed : {true, false}) {
+    SCOPED_TRACE(crosshairNamed ? "crosshair named" : "no crosshair named");
+    KeyScene level(crosshairNamed ? kLevel : unnamed.c_str());
+    Inventory& inventory = *level.world.find("Inventory")->getComponent<Inventory>();
+    // A key shown close up over the open menu, with the map view up behind it.
+    inventory.Showmenu();
+    level.world.advance(1);
+    inventory.SwitchCanvas();
+    level.world.findIncludingInactive("KeyCloseUp")->setActive(true);
+    level.world.findIncludingInactive("ExitCloseUp")->setActive(true);
 
-  press(Key::Escape);
-  EXPECT_FALSE(shown("KeyCloseUp"));
-  EXPECT_FALSE(shown("ExitCloseUp"));
-  EXPECT_TRUE(shown("MapCanvas")) << "one step at a time";
-  press(Key::Escape);
-  EXPECT_FALSE(shown("MapCanvas"));
-  EXPECT_TRUE(shown("HUD"));
-  EXPECT_TRUE(shown("Panel"));
-  press(Key::Escape);
-  EXPECT_FALSE(shown("Panel"));
-  EXPECT_EQ(scale(), 1);
+    level.press(Key::Escape);
+    EXPECT_FALSE(level.shown("KeyCloseUp"));
+    EXPECT_FALSE(level.shown("ExitCloseUp"));
+    EXPECT_TRUE(level.shown("MapCanvas")) << "one step at a time";
+    level.press(Key::Escape);
+    EXPECT_FALSE(level.shown("MapCanvas"));
+    EXPECT_TRUE(level.shown("HUD"));
+    EXPECT_TRUE(level.shown("Panel"));
+    level.press(Key::Escape);
+    EXPECT_FALSE(level.shown("Panel"));
+    EXPECT_EQ(level.world.time().timeScale(), 1);
+  }
 }
 
 TEST_F(LevelKeys, NoMenuOpensThatCouldNotBeSeen) {

@@ -44,6 +44,7 @@ CameraView Camera::view() const {
       if (const int l = layers::index(name); l >= 0) v.cullingMask |= 1u << l;
   }
   v.postProcessing = postProcessing;
+  v.target = targetTexture.get();
   return v;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Camera : public Component {
   bool postProcessing = true;
   std::vector<std::string> cullingLayers;  // empty: every layer
   Vec4 viewportRect{0, 0, 1, 1};           // x, y (from the bottom-left), width, height as fractions
+  std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
 
   CameraView view() const;
   CameraRay screenPointToRay(Vec2 screenPoint) const;

@@ -1,7 +1,5 @@
 #include "engine/ui/components/registry_helpers.h"
 
-#include <nlohmann/json.hpp>
-
 namespace eng {
 
 std::string readValue(const Json& j, UiRect& out, LoadContext& ctx) {
@@ -12,29 +10,14 @@ std::string readValue(const Json& j, UiRect& out, LoadContext& ctx) {
   return {};
 }
 
-std::string readValue(const Json& j, UiColorBlock& out, LoadContext& ctx) {
-  if (!j.is_object()) return "expected an object of colours, found " + detail::describe(j);
-  UiColorBlock block = out;
-  struct Entry {
-    const char* key;
-    Color* color;
-    float* number;
-  } entries[] = {
-      {"normal", &block.normal, nullptr},       {"highlighted", &block.highlighted, nullptr},
-      {"pressed", &block.pressed, nullptr},     {"selected", &block.selected, nullptr},
-      {"disabled", &block.disabled, nullptr},   {"colorMultiplier", nullptr, &block.colorMultiplier},
-      {"fadeDuration", nullptr, &block.fadeDuration},
-  };
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const Entry* entry = nullptr;
-    for (const Entry& e : entries)
-      if (it.key() == e.key) entry = &e;
-    if (!entry) return "unknown colour \"" + it.key() + "\"";
-    std::string e = entry->color ? readValue(*it, *entry->color, ctx) : readValue(*it, *entry->number, ctx);
-    if (!e.empty()) return it.key() + ": " + e;
-  }
-  out = block;
-  return {};
+void UiColorBlock::describe(RecordBuilder<UiColorBlock>& r) {
+  r.field("normal", &UiColorBlock::normal);
+  r.field("highlighted", &UiColorBlock::highlighted);
+  r.field("pressed", &UiColorBlock::pressed);
+  r.field("selected", &UiColorBlock::selected);
+  r.field("disabled", &UiColorBlock::disabled);
+  r.field("colorMultiplier", &UiColorBlock::colorMultiplier).atLeast(0);
+  r.field("fadeDuration", &UiColorBlock::fadeDuration).atLeast(0);
 }
 
 }  // namespace eng

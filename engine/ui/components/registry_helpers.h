@@ -15,8 +15,5 @@ constexpr M Component::*inherited(M Base::*member) {
 
 // [x, y, width, height]
 std::string readValue(const Json& j, UiRect& out, LoadContext& ctx);
-// {"normal": colour, "highlighted", "pressed", "selected", "disabled", "colorMultiplier",
-// "fadeDuration"}, each optional.
-std::string readValue(const Json& j, UiColorBlock& out, LoadContext& ctx);
 
 }  // namespace eng

@@ -2,8 +2,13 @@
 
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/registry_helpers.h"
+#include "engine/ui/typefaces.h"
 
 namespace eng {
+
+void Text::onCreate() {
+  if (!fontName.empty()) font = &typeface(fontName);
+}
 
 void Text::attachToElement() {
   // Measured before the interface has placed it (just made, say): find the rectangle now.
@@ -15,6 +20,7 @@ ENG_COMPONENT(Text) {
   t.field("text", inherited<Text>(&UiText::text));
   t.field("color", inherited<Text>(&UiGraphic::color));
   t.field("raycastTarget", inherited<Text>(&UiGraphic::raycastTarget));
+  t.field("font", &Text::fontName);
   t.field("fontSize", inherited<Text>(&UiText::fontSize));
   t.field("horizontalAlignment", inherited<Text>(&UiText::horizontalAlignment));
   t.field("verticalAlignment", inherited<Text>(&UiText::verticalAlignment));

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/ui/text.h"
 
@@ -6,7 +8,11 @@ namespace eng {
 
 // A rich-text label on the object's rectangle.
 class Text : public Component, public UiText {
+ public:
+  std::string fontName;  // "font" in a scene: one of the typefaces (typefaces.h); empty, the standard face
+
  protected:
+  void onCreate() override;
   void attachToElement() override;
 };
 

@@ -1,0 +1,73 @@
+#include "app/window_loop.h"
+
+#include "app/autoplay.h"
+#include "app/game_session.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/settings.h"
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+#include "engine/ui/ui_service.h"
+
+namespace {
+// How often a held game looks for the player's return.
+constexpr auto kHeldNap = std::chrono::milliseconds(50);
+}  // namespace
+
+WindowLoop::WindowLoop(GameSession& session, eng::Window& window, float dpi, eng::FramePacer::Timer timer)
+    : session_(session), window_(window), dpi_(dpi), pacer_(std::move(timer)) {
+  session_.world.service<eng::UiService>().setScreenDensity(density());
+}
+
+float WindowLoop::density() const { return dpi_ > 0 ? dpi_ : window_.dpi(); }
+
+void WindowLoop::keepSettings() {
+  if (eng::Settings::global().unsaved()) eng::Settings::global().save();
+}
+
+std::optional<int> WindowLoop::turn() {
+  eng::World& world = session_.world;
+  auto& input = world.service<eng::Input>();
+  auto& audio = world.service<eng::AudioService>();
+  auto& ui = world.service<eng::UiService>();
+  const eng::FramePacer::Timer& timer = pacer_.timer();
+  events_.clear();
+  window_.pollEvents(events_);
+  for (const eng::InputEvent& e : events_) {
+    if (e.kind == eng::InputEvent::Kind::Quit) {
+      keepSettings();
+      return session_.bot ? session_.bot->exitCode() : 0;
+    }
+    if (e.kind == eng::InputEvent::Kind::Resized) {
+      input.setScreenSize(e.position);
+      ui.setScreenDensity(density());
+    }
+  }
+  if (hold_.update(events_)) {
+    if (hold_.held()) {
+      // One frame of no time tells the components; then the game stands still.
+      input.queue(events_);
+      world.step(0);
+      audio.hold(true);
+      keepSettings();
+      heldSince_ = timer.now();
+      return std::nullopt;
+    }
+    audio.hold(false);
+    world.passRealTime(std::chrono::duration<double>(timer.now() - heldSince_).count());
+    pacer_.restart();
+  }
+  if (hold_.held()) {
+    timer.sleepUntil(timer.now() + kHeldNap);
+    return std::nullopt;
+  }
+  input.queue(events_);
+  world.step(pacer_.endFrame(window_));
+  window_.swap();
+  if (session_.bot && session_.bot->finished()) return session_.bot->exitCode();
+  return std::nullopt;
+}
+
+int WindowLoop::run() {
+  for (;;)
+    if (const auto code = turn()) return *code;
+}

@@ -1,0 +1,114 @@
+// The menu scene's bokeh, its turning showcase and the 3D view shown inside the interface.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/components/camera.h"
+#include "engine/render/components/post_process_volume.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/components/image.h"
+#include "ui/ContinuousRotation.h"
+#include "ui/MenuBokehEffect.h"
+#include "ui/RenderToTextureSetup.h"
+
+using namespace eng;
+using When = ScriptedInput::When;
+
+namespace {
+
+const char* kStage = R"({"objects": [
+  {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "Look", "components": [{"type": "PostProcessVolume", "profile": {"depthOfField": {"mode": 1, "aperture": 8}}},
+    {"type": "MenuBokehEffect", "postProcessVolume": "Look", "bokehAperture": 2.8, "bokehFocusDistance": 3}]},
+  {"name": "Pivot", "position": [0, 0, 3], "children": [
+    {"name": "Key", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "ContinuousRotation"}]}]},
+  {"name": "Closeup", "components": [{"type": "Camera", "depth": -1}]},
+  {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Window", "components": [{"type": "RectTransform", "anchoredPosition": [700, 400]}, {"type": "RawImage"}]}]},
+  {"name": "View", "components": [{"type": "RenderToTextureSetup", "renderCamera": "Closeup", "targetImage": "HUD/Window",
+    "textureWidth": 256, "textureHeight": 128}]}
+]})";
+
+struct Stage {
+  World world;
+  LogCapture log;
+  Input& input = world.service<Input>();
+  Stage() {
+    std::string error;
+    auto doc = parseSceneText(kStage, "stage.json", error);
+    EXPECT_TRUE(doc) << error;
+    SceneBuildReport report = buildScene(world, doc);
+    EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
+    world.step(1 / 60.f);
+  }
+  DepthOfField& dof() { return *world.find("Look")->getComponent<PostProcessVolume>()->profile->get<DepthOfField>(); }
+  ContinuousRotation& key() { return *world.find("Key")->getComponent<ContinuousRotation>(); }
+  Quat turn() { return world.find("Key")->transform().localRotation(); }
+  int next() { return static_cast<int>(world.frame()) + 1; }
+  Vec2 middle() { return input.screenSize() * 0.5f; }
+};
+
+}  // namespace
+
+TEST(MenuBokehEffect, BlursIntoBokehWhileShownAndPutsTheSceneBackAfter) {
+  Stage s;
+  EXPECT_EQ(s.dof().mode.value, DepthOfField::Mode::Bokeh);
+  EXPECT_EQ(s.dof().aperture.value, 2.8f);
+  EXPECT_TRUE(s.dof().focusDistance.overrideState);
+  EXPECT_EQ(s.dof().focusDistance.value, 3);
+  s.world.find("Look")->getComponent<MenuBokehEffect>()->AdjustBokehIntensity(4);
+  EXPECT_EQ(s.dof().aperture.value, 4);
+
+  s.world.find("Look")->getComponent<MenuBokehEffect>()->setEnabled(false);
+  EXPECT_EQ(s.dof().mode.value, DepthOfField::Mode::Gaussian);
+  EXPECT_EQ(s.dof().aperture.value, 8) << "the scene's own aperture";
+}
+
+TEST(MenuBokehEffect, LeavesADepthOfFieldThatTheQualitySwitchedOffAlone) {
+  Stage s;
+  MenuBokehEffect& bokeh = *s.world.find("Look")->getComponent<MenuBokehEffect>();
+  bokeh.setEnabled(false);
+  s.dof().active = false;
+  s.log.clear();
+  bokeh.setEnabled(true);
+  EXPECT_EQ(s.dof().mode.value, DepthOfField::Mode::Gaussian);
+  EXPECT_TRUE(s.log.contains("profundidad de campo está desactivada"));
+}
+
+TEST(ContinuousRotation, SpinsInRealTimeUntilAFingerTakesItAndTurnsItByHand) {
+  Stage s;
+  s.world.time().setTimeScale(0);
+  s.world.advance(1);
+  EXPECT_NEAR(angleBetween(s.turn(), Quat(1, 0, 0, 0)), 90, 2) << "90 degrees a second, game time stopped";
+
+  s.input.script().tap(When::frame(s.next()), {50, 50});  // beside it
+  s.world.advance(0.2);
+  EXPECT_TRUE(s.key().spinning());
+
+  s.input.script().drag(When::frame(s.next()), s.middle(), s.middle() + Vec2(100, 0), 0.2f);
+  s.world.advance(0.1);
+  EXPECT_FALSE(s.key().spinning());
+  const Quat taken = s.turn();
+  s.world.advance(0.3);
+  EXPECT_GT(angleBetween(s.turn(), taken), 20) << "the finger turned it";
+  const Quat left = s.turn();
+  s.world.advance(1);
+  EXPECT_FALSE(s.key().isDragging);
+  EXPECT_NEAR(angleBetween(s.turn(), left), 0, 1e-3) << "still after the finger lifts";
+  s.key().ResumeAutoRotation();
+  s.world.advance(0.5);
+  EXPECT_NEAR(angleBetween(s.turn(), left), 45, 2);
+}
+
+TEST(RenderToTextureSetup, TheCameraDrawsIntoATextureTheImageShows) {
+  Stage s;
+  const RenderTexture* texture = s.world.find("View")->getComponent<RenderToTextureSetup>()->texture();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 256);
+  EXPECT_EQ(texture->height(), 128);
+  EXPECT_EQ(texture->depthBits(), 24);
+  EXPECT_EQ(s.world.find("Closeup")->getComponent<Camera>()->view().target, texture);
+  EXPECT_EQ(s.world.findIncludingInactive("Window")->getComponent<RawImage>()->renderTextureId, texture->id());
+}

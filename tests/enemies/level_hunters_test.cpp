@@ -80,10 +80,11 @@ TEST_F(Level1, TheHammerPatientOpensTheOfficeDoorAndKillsThePlayerBehindIt) {
   ASSERT_TRUE(office);
   ASSERT_FALSE(office->isOpen);
   world.destroy(*world.find("BLQ_Oficina"));  // unlocked with its key
-  manager->RestarVida(70);                     // bitten and beaten on the way here
 
   walkTo({34, 0, 4});
   ASSERT_GT(until([&] { return celder->activeInHierarchy(); }, 1), 0) << "his zone woke him";
+  manager->RestarVida(70);  // bitten and beaten on the way here
+  ASSERT_EQ(manager->vida, 30);
   walkTo({42.5f, 0, 6.8f});  // in the office, behind its shut door
   const double killed = until([&] { return manager->vida <= 0; }, 10);
   ASSERT_GT(killed, 0) << "he came through the door and struck";

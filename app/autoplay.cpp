@@ -21,6 +21,8 @@ void Autoplay::sayLine(const std::string& line) {
   std::fflush(stdout);
 }
 
+Key Autoplay::boundKey(KeyBindings::Action action) { return world().service<Input>().bindings[action]; }
+
 void Autoplay::onStart() { startRoutine(escape.empty() ? play() : playEscape(), "Autoplay"); }
 
 Routine Autoplay::play() {
@@ -107,7 +109,7 @@ Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
   };
   say("walk: {:.1f} m\n", std::max(0.f, left() - within));
   auto& input = world().service<Input>();
-  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
+  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), boundKey(KeyBindings::Forward));
   Vec3 was = body->transform().position();
   co_await waitFor("the walk", 10, [&] {
     if (!body) return true;
@@ -116,7 +118,7 @@ Routine Autoplay::walkUntilNear(std::function<Vec3()> point, float within) {
     was = now;
     return by;
   });
-  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::W);
+  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), boundKey(KeyBindings::Forward));
   co_await RealSeconds(0.5);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/input/key_bindings.h"
 
 // Whether a walk whose last frame's step went from `from` to `to` should stop for `point`: it
 // stands within `within` of it on the ground, or as near as whole steps get it (the next would
@@ -44,6 +45,8 @@ class Autoplay : public eng::Component {
   void onFrame() override;
 
  private:
+  // The key the player's bindings give a walk: the bot walks with the keys the player would.
+  eng::Key boundKey(eng::KeyBindings::Action action);
   eng::Routine play();
   // In the level: turn to the nearest door, walk up to it, tap it open, go through and look
   // down the way on.

@@ -273,7 +273,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
   const Vec2 screen = input.screenSize();
   Vec2 finger(screen.x * 0.75f, screen.y * 0.5f);
   input.script().touchDown(next(), finger, 2);
-  input.script().keyDown(next(), Key::W);
+  input.script().keyDown(next(), boundKey(KeyBindings::Forward));
   keyW_ = true;
   double lastProgress = world().time().realTime();
   float best = left();
@@ -299,7 +299,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     finger = *to;
     input.script().touchMove(next(), finger, 2);
   }
-  input.script().keyUp(next(), Key::W);
+  input.script().keyUp(next(), boundKey(KeyBindings::Forward));
   input.script().touchUp(next(), finger, 2);
   keyW_ = false;
   co_await NextFrame();
@@ -381,10 +381,10 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
     say("walk: stopped {:.1f} m short, trying again\n", flat(goal - body->transform().position()));
     auto& input = world().service<Input>();
     auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
-    const Key aside = attempt % 2 ? Key::A : Key::D;
-    input.script().keyDown(next(), Key::S);
+    const Key aside = attempt % 2 ? boundKey(KeyBindings::Left) : boundKey(KeyBindings::Right);
+    input.script().keyDown(next(), boundKey(KeyBindings::Back));
     co_await Seconds(0.3);
-    input.script().keyUp(next(), Key::S);
+    input.script().keyUp(next(), boundKey(KeyBindings::Back));
     input.script().keyDown(next(), aside);
     co_await Seconds(0.35);
     input.script().keyUp(next(), aside);
@@ -441,9 +441,9 @@ Routine Autoplay::stepBackToSee(Vec3 point) {
     return -std::atan2(d.y, flat(d)) * kRadToDeg > view->maxVerticalAngle - 1;
   };
   for (int steps = 0; steps < 40 && !finished_ && tooSteep(); ++steps) {
-    input.script().keyDown(next(), Key::S);
+    input.script().keyDown(next(), boundKey(KeyBindings::Back));
     co_await NextFrame();
-    input.script().keyUp(next(), Key::S);
+    input.script().keyUp(next(), boundKey(KeyBindings::Back));
     co_await NextFrame();
   }
 }
@@ -614,9 +614,9 @@ Routine Autoplay::turnClockHand(int hand) {
   say("clock: hand {} at its mark\n", hand);
   // Straight back off the plate, before the hand turns past its stop.
   auto& input = world().service<Input>();
-  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::S);
+  input.script().keyDown(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), boundKey(KeyBindings::Back));
   co_await Seconds(0.45);
-  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), Key::S);
+  input.script().keyUp(ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1), boundKey(KeyBindings::Back));
   co_await NextFrame();
 }
 

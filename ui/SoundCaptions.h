@@ -2,49 +2,52 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/component.h"
 
 namespace eng {
-class AudioSource;
 class Text;
-template <class R>
-class RecordBuilder;
 }  // namespace eng
 
-// Captions for the sounds that matter, for players who cannot hear them: while a listed clip
-// plays near the player (behind him, for those that say so), its caption is shown, and for a
-// moment after. Shown only while the player has captions on.
+// Captions of the sounds the player hears, for players who cannot hear them: one line for each
+// sound that has a caption (its recipe's, see content/sounds), saying from which side a placed
+// one comes ("[heavy footsteps behind you]"). A line stays whole a moment after its sound
+// stops, then fades; no more than maxLines at once, the one heard longest ago giving way.
+// Shown only while the player has captions on.
 class SoundCaptions : public eng::Component {
  public:
-  struct SoundCaption {
-    std::string clip;        // the clip's name ("sfx/door1_close")
-    std::string caption;     // what is shown ("[a door slams]")
-    bool onlyBehind = false; // only when the sound comes from behind the player
-    static void describe(eng::RecordBuilder<SoundCaption>& r);
+  struct Line {
+    std::string text;  // as shown: "[a door slams to your left]"
+    float alpha = 1;   // 1 while heard and for holdTime after, then down to 0 over fadeTime
+    std::string caption;  // the sound's own: "a door slams"
+    eng::Bearing bearing = eng::Bearing::Around;
+    double lastHeard = 0;  // real time
+    float gain = 0;        // how loud it was when last heard
   };
 
   // Tunable.
-  eng::Ref<eng::Text> captionText;
-  eng::Ref<eng::SceneObject> listener;  // the object tagged "Player" when not set
-  std::vector<SoundCaption> captions;   // the first that is heard wins
-  float hearingDistance = 12;           // metres, for sounds placed in the world
-  float lingerTime = 2;                 // real seconds a caption stays once the sound has stopped
+  eng::Ref<eng::Text> captionText;  // the lines go here, oldest on top, in its colour
+  int maxLines = 3;
+  float holdTime = 1.5f;  // real seconds
+  float fadeTime = 1.f;   // real seconds
 
   // Reads the player's choice again (the settings panel changed it).
   void Refresh();
-  const std::string& shown() const { return shown_; }
+  // Oldest first.
+  const std::vector<Line>& lines() const { return lines_; }
 
  protected:
   void onStart() override;
   void onFrame() override;
 
  private:
-  const SoundCaption* heard() const;
-  void show(const std::string& caption);
+  // Brings the sound's line up to date; false when it has none.
+  bool hearAgain(const eng::HeardCaption& sound, double now);
+  void hearNew(const eng::HeardCaption& sound, double now);
+  void show(double now);
 
   bool on_ = false;
-  std::vector<eng::Ref<eng::AudioSource>> sources_;
-  double nextScan_ = 0;
-  double heardUntil_ = 0;
-  std::string shown_;
+  std::vector<eng::HeardCaption> heard_;
+  std::vector<Line> lines_;
+  std::string text_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
@@ -24,6 +25,13 @@ struct VoiceSettings {
   float maxDistance = 500.f;
   int priority = 128;  // 0 is the most important, 256 the least
   friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
+};
+
+// A clip sounding now, from where and how.
+struct SoundingClip {
+  const AudioClip* clip = nullptr;
+  Vec3 position{0, 0, 0};
+  VoiceSettings settings;  // a one-shot's volume scale included
 };
 
 // Where sound goes out: OpenAL on a device, OpenAL rendering into memory, or a recorder.
@@ -58,6 +66,10 @@ class AudioBackend {
   virtual void playAtPoint(std::shared_ptr<const AudioClip> clip, const Vec3& position, float volume) = 0;
 
   virtual void setListener(const Vec3& position, const Quat& rotation) = 0;
+
+  // Adds to `out` every clip sounding now: voices' own, their one-shots, sounds at a point.
+  // Paused and held sounds are not sounding.
+  virtual void sounding(std::vector<SoundingClip>& out) const = 0;
 
   // The whole output stands still while the application is in the background: every sound
   // keeps its place and goes on from there when released. Voices keep their own paused state.

@@ -7,6 +7,8 @@ namespace eng {
 // A sound in memory: float samples in -1..1, interleaved when there is more than one channel.
 struct AudioClip {
   std::string name;
+  // What a caption says of it for a player who cannot hear it ("a door slams"); empty: nothing.
+  std::string caption;
   int sampleRate = 44100;
   int channels = 1;
   std::vector<float> samples;

@@ -1,12 +1,14 @@
 #include "engine/audio/audio_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/capture_backend.h"
 #include "engine/audio/openal_backend.h"
+#include "engine/audio/spatial.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -27,6 +29,16 @@ std::unique_ptr<AudioBackend> openDefaultBackend() {
   auto silent = std::make_unique<CaptureBackend>();
   silent->setRecording(false);
   return silent;
+}
+
+Bearing bearingOf(const Vec3& local) {
+  const float across = std::abs(local.x), ahead = local.z;
+  const float level = std::sqrt(across * across + ahead * ahead);
+  // Mostly above or below: no side to name.
+  if (level < 0.25f * glm::length(local)) return Bearing::Around;
+  if (ahead >= level * 0.7071f) return Bearing::Ahead;  // cos 45
+  if (ahead <= -level * 0.5f) return Bearing::Behind;   // cos 120
+  return local.x > 0 ? Bearing::Right : Bearing::Left;
 }
 }  // namespace
 
@@ -55,6 +67,28 @@ void AudioService::hold(bool held) {
 
 void AudioService::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, const Vec3& position, float volume) {
   backend_->playAtPoint(clip, position, volume);
+}
+
+void AudioService::heardCaptions(std::vector<HeardCaption>& out) {
+  out.clear();
+  const AudioListener* l = listener();
+  if (!l) return;
+  const Vec3 at = l->transform().position();
+  const Quat facing = l->transform().rotation();
+  sounding_.clear();
+  backend_->sounding(sounding_);
+  for (const SoundingClip& s : sounding_) {
+    if (!s.clip || s.clip->caption.empty()) continue;
+    const float gain = spatialMix(s.settings, s.position, at, facing).gain;
+    if (gain < kFaintestHeard) continue;
+    HeardCaption heard{&s.clip->caption, Bearing::Around, gain};
+    if (s.settings.spatialBlend > 0) {
+      const Vec3 offset = s.position - at;
+      if (glm::length(offset) > s.settings.maxDistance) continue;
+      heard.bearing = bearingOf(glm::inverse(facing) * offset);
+    }
+    out.push_back(heard);
+  }
 }
 
 void AudioService::add(AudioSource& source) { sources_.push_back(&source); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -9,6 +10,21 @@ namespace eng {
 
 class AudioSource;
 class AudioListener;
+
+// Where a placed sound comes from, as the listener would say it: within 45 degrees of where he
+// faces, more than 120 degrees away, or to a side. Around: a flat sound, or one straight above
+// or below him.
+enum class Bearing { Around, Ahead, Left, Right, Behind };
+
+// A sound with a caption that the listener hears now.
+struct HeardCaption {
+  const std::string* caption = nullptr;  // the clip's, alive while the clip is
+  Bearing bearing = Bearing::Around;
+  float gain = 0;  // how loud it reaches him
+};
+
+// Below this a sound is too faint to caption (about -34 dB).
+inline constexpr float kFaintestHeard = 0.02f;
 
 // Owns the sound output of a world. It opens OpenAL on the default device; with no device it
 // warns once and runs silent. Under tests (ASYLUM_TEST set) it starts on the capture backend,
@@ -39,6 +55,10 @@ class AudioService : public Service {
   // The listener that hears: the last one enabled; null when there is none.
   AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
 
+  // Fills `out` with the captioned sounds the listener hears: flat ones, and placed ones within
+  // their source's maxDistance; none loud enough under kFaintestHeard. Nothing without a listener.
+  void heardCaptions(std::vector<HeardCaption>& out);
+
   // The application went to the background (or came back): all sound stands still meanwhile.
   void hold(bool held);
   bool held() const { return held_; }
@@ -58,6 +78,7 @@ class AudioService : public Service {
   bool held_ = false;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  std::vector<SoundingClip> sounding_;
 };
 
 }  // namespace eng

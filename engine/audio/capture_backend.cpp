@@ -76,7 +76,7 @@ void CaptureBackend::playOneShot(VoiceId id, std::shared_ptr<const AudioClip> cl
   Voice* v = find(id);
   if (!v || !clip) return;
   record(PlayedSound::Kind::OneShot, id, *v, clip.get(), v->settings.volume * volumeScale);
-  v->oneShots.push_back({std::move(clip), 0});
+  v->oneShots.push_back({std::move(clip), 0, volumeScale});
 }
 
 void CaptureBackend::pause(VoiceId id) {
@@ -134,12 +134,26 @@ void CaptureBackend::playAtPoint(std::shared_ptr<const AudioClip> clip, const Ve
   shape.settings = pointSoundSettings(volume);
   shape.position = position;
   record(PlayedSound::Kind::AtPoint, 0, shape, clip.get(), volume);
-  pointSounds_.push_back({std::move(clip), 0});
+  pointSounds_.push_back({std::move(clip), 0, position, volume});
 }
 
 void CaptureBackend::setListener(const Vec3& position, const Quat& rotation) {
   listenerPosition_ = position;
   listenerRotation_ = rotation;
+}
+
+void CaptureBackend::sounding(std::vector<SoundingClip>& out) const {
+  if (held_) return;
+  for (const auto& [id, v] : voices_) {
+    if (v.paused) continue;
+    if (v.playing) out.push_back({v.clip.get(), v.position, v.settings});
+    for (const Voice::OneShot& o : v.oneShots) {
+      SoundingClip s{o.clip.get(), v.position, v.settings};
+      s.settings.volume *= o.volumeScale;
+      out.push_back(s);
+    }
+  }
+  for (const PointSound& p : pointSounds_) out.push_back({p.clip.get(), p.position, pointSoundSettings(p.volume)});
 }
 
 void CaptureBackend::update(float realDelta) {

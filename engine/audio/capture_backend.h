@@ -37,6 +37,7 @@ class CaptureBackend : public AudioBackend {
     struct OneShot {
       std::shared_ptr<const AudioClip> clip;
       double elapsed = 0;
+      float volumeScale = 1.f;
     };
     std::vector<OneShot> oneShots;
   };
@@ -58,6 +59,7 @@ class CaptureBackend : public AudioBackend {
   void setTime(VoiceId voice, float seconds) override;
   void playAtPoint(std::shared_ptr<const AudioClip> clip, const Vec3& position, float volume) override;
   void setListener(const Vec3& position, const Quat& rotation) override;
+  void sounding(std::vector<SoundingClip>& out) const override;
   void update(float realDelta) override;
   void hold(bool held) override { held_ = held; }
   bool held() const { return held_; }
@@ -81,6 +83,8 @@ class CaptureBackend : public AudioBackend {
   struct PointSound {
     std::shared_ptr<const AudioClip> clip;
     double elapsed = 0;
+    Vec3 position{0, 0, 0};
+    float volume = 1.f;
   };
   Voice* find(VoiceId id);
   void record(PlayedSound::Kind kind, VoiceId id, const Voice& v, const AudioClip* clip, float volume);

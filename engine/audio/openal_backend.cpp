@@ -412,6 +412,20 @@ void OpenALBackend::setListener(const Vec3& position, const Quat& rotation) {
   impl_->listenerRotation = rotation;
 }
 
+void OpenALBackend::sounding(std::vector<SoundingClip>& out) const {
+  if (impl_->held) return;
+  impl_->makeCurrent();
+  for (const auto& [id, v] : impl_->voices) {
+    if (stateOf(v.source) == AL_PLAYING) out.push_back({v.clip.get(), v.position, v.settings});
+    for (const Sound& o : v.oneShots) {
+      if (stateOf(o.source) != AL_PLAYING) continue;
+      SoundingClip s{o.clip.get(), v.position, v.settings};
+      s.settings.volume *= o.volumeScale;
+      out.push_back(s);
+    }
+  }
+}
+
 void OpenALBackend::update(float) {
   Impl& m = *impl_;
   m.makeCurrent();

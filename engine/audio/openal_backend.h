@@ -35,6 +35,7 @@ class OpenALBackend : public AudioBackend {
   void setTime(VoiceId voice, float seconds) override;
   void playAtPoint(std::shared_ptr<const AudioClip> clip, const Vec3& position, float volume) override;
   void setListener(const Vec3& position, const Quat& rotation) override;
+  void sounding(std::vector<SoundingClip>& out) const override;
   void update(float realDelta) override;
   void hold(bool held) override;
 

@@ -193,9 +193,18 @@ double recipeWork(const SoundRecipe& r) {
 
 std::string parseRecipe(const Json& j, const std::string& name, SoundRecipe& out) {
   try {
-    onlyKeys(j, name, {"length", "rate", "seed", "loop", "peak", "reverb", "layers", "about"});
+    onlyKeys(j, name, {"length", "rate", "seed", "loop", "peak", "reverb", "layers", "about", "caption"});
     SoundRecipe r;
     r.name = name;
+    if (j.contains("caption")) {
+      const Json& c = j["caption"];
+      if (!c.is_string()) fail(name + ".caption", "expected a string, found " + describe(c));
+      r.caption = c.get<std::string>();
+      // Captions are shown in a label that reads markup; theirs would spoil the lines' fading.
+      if (r.caption.size() > kMaxCaptionLength || r.caption.find_first_of("\n<") != std::string::npos)
+        fail(name + ".caption",
+             fmt::format("must be one line of at most {} characters, without markup ('<')", kMaxCaptionLength));
+    }
     if (!j.contains("length")) fail(name, "needs \"length\"");
     r.length = number(j["length"], name + ".length", 0.01f, 120.f);
     if (j.contains("rate")) r.sampleRate = static_cast<int>(number(j["rate"], name + ".rate", 8000.f, 96000.f));

@@ -73,6 +73,7 @@ struct ReverbSettings {
 // How to make one clip. See content/sounds/README.md for the file format.
 struct SoundRecipe {
   std::string name;
+  std::string caption;  // given to the clip (AudioClip::caption)
   float length = 1;
   int sampleRate = 44100;
   uint32_t seed = 1;
@@ -89,6 +90,8 @@ struct SoundRecipe {
 // inside every single limit could otherwise take half an hour to make.
 double recipeWork(const SoundRecipe& r);
 inline constexpr double kMaxRecipeWork = 600;
+// A caption is a few words on one line of the screen.
+inline constexpr size_t kMaxCaptionLength = 60;
 
 std::string parseRecipe(const nlohmann::json& j, const std::string& name, SoundRecipe& out);
 

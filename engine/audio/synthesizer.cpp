@@ -249,6 +249,7 @@ void renderLayer(const LayerSpec& l, int index, const SoundRecipe& r, std::vecto
 AudioClip synthesize(const SoundRecipe& r) {
   AudioClip clip;
   clip.name = r.name;
+  clip.caption = r.caption;
   clip.sampleRate = r.sampleRate;
   clip.channels = 1;
   const int length = std::max(1, static_cast<int>(std::lround(r.length * static_cast<float>(r.sampleRate))));

@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "app/window_loop.h"
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
@@ -103,6 +104,35 @@ class Phone {
     tapAt(middleOf(name));
     return true;
   }
+  // The first start's brightness screen: its slider dragged a little by a finger, then OK.
+  bool passBrightnessScreen() {
+    frame();
+    if (!shown("BrightnessLevel")) return true;
+    const auto corners = rectTransformOf(*world().find("BrightnessLevel")).screenCorners();
+    Vec2 at = (corners[0] + corners[2]) * 0.5f;
+    const float step = (corners[2].x - corners[0].x) * 0.01f;
+    finger(SDL_FINGERDOWN, kTapFinger, at);
+    frame();
+    for (int f = 0; f < 10; ++f) {
+      at.x += step;
+      finger(SDL_FINGERMOTION, kTapFinger, at, Vec2(step, 0));
+      frame();
+    }
+    finger(SDL_FINGERUP, kTapFinger, at);
+    wait(0.5);
+    return tap("BrightnessConfirm", 2) && waitUntil([&] { return !shown("BrightnessConfirm"); }, 2);
+  }
+
+  // PLAY, then the key on the level choice (its ad, when one comes over it, goes first): true
+  // when the choice is left for the title.
+  bool backFromTheLevelChoice(SDL_Scancode key) {
+    if (!tap("PlayButton") || !waitUntil([&] { return shown("NormalLevelButton"); }, 3)) return false;
+    wait(1);
+    if (shown("HouseAdClose")) press(key);
+    press(key);
+    return waitUntil([&] { return !shown("NormalLevelButton"); }, 3);
+  }
+
   // The window system's word that the game lost or got back the player's attention.
   void window(SDL_WindowEventID what) {
     SDL_Event e{};
@@ -271,11 +301,11 @@ class Phone {
   bool handOn(Vec3 point) {
     if (!turnTo(point, true)) return false;
     auto handUp = [&] {
-      SceneObject* hand = world().find("HandIcon");
+      SceneObject* hand = world().find("Hand");
       auto* image = hand ? hand->getComponent<Image>() : nullptr;
       return image && hand->activeInHierarchy() && image->color.a > 0.1f;
     };
-    return waitUntil(handUp, 2) && tap("HandIcon", 1);
+    return waitUntil(handUp, 2) && tap("Hand", 1);
   }
 
   // Walks up to a thing and takes it with the hand icon; the close-up that opens is left by its
@@ -327,11 +357,15 @@ class Phone {
   std::optional<WindowLoop> loop_;
 };
 
-// The whole play at each frame rate a phone may hold (the limiter's target stands in for it).
+// The whole play at each frame rate a phone may hold, chosen as the settings choose it.
 class TouchOnly : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override { application::setTargetFrameRate(GetParam()); }
-  void TearDown() override { application::setTargetFrameRate(-1); }
+  void SetUp() override { Settings::global().setInt("FPSLimit", GetParam()); }
+  void TearDown() override {
+    Settings::global().deleteKey("FPSLimit");
+    application::setVSyncCount(1);
+    application::setTargetFrameRate(-1);
+  }
 };
 
 TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers) {
@@ -340,23 +374,25 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
   World& world = phone.world();
 
   // The title menu; the back button steps back from the level choice, then on into the level.
-  ASSERT_TRUE(phone.tap("PlayButton"));
-  ASSERT_TRUE(phone.shown("NormalLevelButton"));
-  phone.press(SDL_SCANCODE_AC_BACK);
-  EXPECT_FALSE(phone.shown("NormalLevelButton")) << "back to the title";
+  ASSERT_TRUE(phone.passBrightnessScreen());
+  EXPECT_TRUE(phone.backFromTheLevelChoice(SDL_SCANCODE_AC_BACK)) << "back to the title";
   ASSERT_TRUE(phone.tap("PlayButton"));
   ASSERT_TRUE(phone.tap("NormalLevelButton"));
   ASSERT_TRUE(phone.tap("ContinueButton"));
   ASSERT_TRUE(phone.waitUntil([&] { return world.sceneName() == "Level_1"; }, 30)) << "the level loads";
+  phone.frame();
+  EXPECT_NEAR(world.time().unscaledDelta(), 1.0 / GetParam(), 1e-6) << "the frame rate the settings chose";
 
   // The opening's texts, skipped by a tap, then the player has the controls.
   phone.tap("SkipButton", 10);
   ASSERT_TRUE(phone.waitUntil([&] { return phone.look().girable; }, 60)) << "control handed over";
 
-  // The hand icon, 120 units wide, is as wide in inches as on the phone the HUD is drawn for,
+  // The hand icon, 150 units wide, is as wide in inches as on the phone the HUD is drawn for,
   // not the smaller share of this screen's pixels.
-  const auto hand = rectTransformOf(*world.findIncludingInactive("HandIcon")).screenCorners();
-  EXPECT_NEAR((hand[1].x - hand[0].x) / Phone::kDpi, 120 * UiCanvas::kInchesPerReferencePixel, 0.01f);
+  SceneObject* hand = world.findIncludingInactive("Hand");
+  ASSERT_NE(hand, nullptr);
+  const auto corners = rectTransformOf(*hand).screenCorners();
+  EXPECT_NEAR((corners[1].x - corners[0].x) / Phone::kDpi, 150 * UiCanvas::kInchesPerReferencePixel, 0.01f);
 
   // Looking: a drag on the right half turns the body.
   const float yaw = phone.player().transform().eulerAngles().y;
@@ -412,6 +448,7 @@ TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFinger
   phone.press(SDL_SCANCODE_AC_BACK);
   EXPECT_TRUE(phone.waitUntil([&] { return inventory.menuOpen() && !inventory.transitioning(); }, 3)) << "back opens the pause menu";
   phone.wait(1);
+  if (phone.shown("HouseAdClose")) phone.press(SDL_SCANCODE_AC_BACK);  // the pause menu's ad goes first
   phone.press(SDL_SCANCODE_AC_BACK);
   EXPECT_TRUE(phone.waitUntil([&] { return !inventory.menuOpen() && !inventory.transitioning(); }, 3)) << "and closes it";
   EXPECT_EQ(world.time().timeScale(), 1);
@@ -441,10 +478,8 @@ INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TouchOnly, testing::Values(10, 30, 60,
 TEST(WindowKeys, EscapeFromTheWindowSystemStepsBackToTheTitle) {
   Phone phone;
   if (!phone.open()) GTEST_SKIP() << "no GL context on this machine";
-  ASSERT_TRUE(phone.tap("PlayButton"));
-  ASSERT_TRUE(phone.shown("NormalLevelButton"));
-  phone.press(SDL_SCANCODE_ESCAPE);
-  EXPECT_FALSE(phone.shown("NormalLevelButton"));
+  ASSERT_TRUE(phone.passBrightnessScreen());
+  EXPECT_TRUE(phone.backFromTheLevelChoice(SDL_SCANCODE_ESCAPE));
   EXPECT_TRUE(phone.shown("PlayButton"));
 }
 

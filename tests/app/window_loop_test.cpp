@@ -3,6 +3,7 @@
 #include "app/game_session.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/window.h"
@@ -27,28 +28,38 @@ class Work : public Component {
   }
 };
 
+// The frame-rate choice in the settings store, for one test: none, 30 or 60.
+struct StoredFrameRate {
+  explicit StoredFrameRate(int fps) {
+    if (fps > 0) Settings::global().setInt("FPSLimit", fps);
+    else Settings::global().deleteKey("FPSLimit");
+  }
+  ~StoredFrameRate() {
+    Settings::global().deleteKey("FPSLimit");
+    application::setVSyncCount(1);
+    application::setTargetFrameRate(-1);
+  }
+};
+
 // The title menu in the game's own window loop, on the offscreen driver, which has no screen to
-// wait for: vertical sync is asked for every frame and never comes, as under Xvfb and on some
-// phones' drivers.
+// wait for: the window asks for vertical sync as it opens and it never comes, as under Xvfb and
+// on some phones' drivers. The rate is 60 unless the settings say otherwise.
 TEST(WindowLoop, WithVerticalSyncRefusedTheTitleMenuIsHeldToTheTargetRateAndSaysSoOnce) {
   WindowOptions o;
   o.headless = true;
   o.width = 320;
   o.height = 180;
   struct Case {
-    int vSync;    // what the game asked for: vertical sync (the frame-rate setting switches it off)
-    int target;   // and a frame rate; -1 none, which is 60
+    int stored;   // "FPSLimit" in the settings; 0 none
     double work;  // seconds of a frame's own work
     double fps;
   };
-  // The window asks for vertical sync as it opens; switched off later, nothing more is said.
-  for (const Case c : {Case{1, -1, 0.002, 60}, Case{1, 30, 0.004, 30}, Case{1, 60, 0.012, 60}, Case{0, 30, 0.004, 30}}) {
-    SCOPED_TRACE(testing::Message() << "vsync " << c.vSync << ", target " << c.target);
+  for (const Case c : {Case{0, 0.002, 60}, Case{30, 0.004, 30}, Case{60, 0.012, 60}}) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+    const StoredFrameRate stored(c.stored);
     LogCapture log;
     auto window = Window::open(o);
     if (!window) GTEST_SKIP() << "no GL context on this machine";
-    application::setVSyncCount(c.vSync);
-    application::setTargetFrameRate(c.target);
     GameSession session;
     ASSERT_TRUE(session.start(Options{}, window->width(), window->height(), true));
     SimulatedClock clock;
@@ -68,8 +79,6 @@ TEST(WindowLoop, WithVerticalSyncRefusedTheTitleMenuIsHeldToTheTargetRateAndSays
     EXPECT_EQ(window->vSyncCount(), 0);
     EXPECT_EQ(log.count("Vertical sync is not available"), 1) << "once, not every frame";
   }
-  application::setVSyncCount(1);
-  application::setTargetFrameRate(-1);
 }
 
 }  // namespace

@@ -120,13 +120,15 @@ TEST(SoundBank, BrokenFilesAndRecipesAreReportedAndSkipped) {
     "../escape": {"length": 0.2, "layers": [{"wave": "sine"}]},
     "bad/nolayers": {"length": 0.2},
     "bad/work": {"length": 120, "layers": [{"wave": "noise", "repeat": {"count": 10000, "every": 0.01}}]},
-    "bad/rate": {"length": 100, "rate": 96000, "layers": [{"wave": "noise", "repeat": {"count": 5, "every": 1}}]}
+    "bad/rate": {"length": 100, "rate": 96000, "layers": [{"wave": "noise", "repeat": {"count": 5, "every": 1}}]},
+    "bad/caption": {"length": 0.2, "caption": 3, "layers": [{"wave": "sine"}]},
+    "bad/markup": {"length": 0.2, "caption": "a <b>loud</b> bang", "layers": [{"wave": "sine"}]}
   })", "test.json");
   bank.loadText("{ not json", "broken.json");
   bank.loadText(R"({"huge/one": {"length": 1e999, "layers": [{"wave": "sine"}]}})", "huge.json");
   bank.loadText(R"({"good/two": {"length": 0.2, "layers": [{"wave": "sine"}]}})", "after.json");
   EXPECT_EQ(bank.names(), (std::vector<std::string>{"good/one", "good/two"})) << "a broken file silences none after it";
-  ASSERT_EQ(bank.errors().size(), 10u);
+  ASSERT_EQ(bank.errors().size(), 12u);
   EXPECT_TRUE(log.contains(LogLevel::Error, "test.json: bad/wave.layers[0].wave: unknown wave \"sinus\""));
   EXPECT_TRUE(log.contains("bad/field.layers[0]: unknown field \"fliter\""));
   EXPECT_TRUE(log.contains("bad/range.peak: 3 is outside"));
@@ -135,9 +137,26 @@ TEST(SoundBank, BrokenFilesAndRecipesAreReportedAndSkipped) {
   EXPECT_TRUE(log.contains("bad/nolayers: needs a list of \"layers\""));
   EXPECT_TRUE(log.contains("broken.json: not valid JSON"));
   EXPECT_TRUE(log.contains("huge.json: not valid JSON"));
+  EXPECT_TRUE(log.contains("bad/caption.caption: expected a string, found a number"));
+  EXPECT_TRUE(log.contains("bad/markup.caption: must be one line of at most 60 characters, without markup"));
   EXPECT_TRUE(log.contains("bad/work: would take 1200000 seconds of sound to make, more than the 600"));
   EXPECT_TRUE(log.contains("bad/rate: would take 1088 seconds")) << "twice the samples a second, twice the work";
   EXPECT_EQ(bank.clip("bad/wave"), nullptr);
+}
+
+// The sounds a player must notice, captioned for those who cannot hear them; the rest are not.
+TEST(SoundBank, TheCuesThatMatterHaveCaptions) {
+  SoundBank bank;
+  bank.loadText(R"({"t/slam": {"length": 0.2, "caption": "a door slams", "layers": [{"wave": "noise"}]}})", "t.json");
+  EXPECT_EQ(bank.clip("t/slam")->caption, "a door slams");
+  for (const char* name : {"sfx/door1_close", "sfx/door1_open", "sfx/door2_close", "sfx/door2_open", "sfx/scream",
+                           "doctor/voice", "doctor/breathing", "hammer/steps", "hammer/growl", "spider/hiss",
+                           "melee/idle", "effects/static", "world/short_circuit_buzz"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(SoundBank::game().recipe(name)->caption.empty());
+  }
+  for (const char* name : {"footsteps/tile", "sfx/slot_select", "ui/press", "ambience/level"})
+    EXPECT_TRUE(SoundBank::game().recipe(name)->caption.empty()) << name;
 }
 
 TEST(SoundBank, MissingFolderIsReported) {

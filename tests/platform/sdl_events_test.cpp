@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input_state.h"
 #include "engine/platform/sdl_events.h"
 
 using namespace eng;
@@ -104,3 +105,38 @@ TEST(SdlEvents, TheWindowsLifeBecomesAppEvents) {
 }
 
 }  // namespace
+
+// A pad SDL itself simulates, on the test's dummy drivers: announced, it is opened; its stick and
+// A button reach the game through the same translation a real pad's go through; pulled out
+// mid-push, SDL lets its stick go back to the middle, so the player walks no further.
+TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonArriveUntilItIsPulledOut) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  auto poll = [] {
+    InputEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (auto ev = translate(e)) out.push_back(*ev);
+    return out;
+  };
+  poll();  // the announcement: the pad is opened
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(joystick, nullptr) << "opened as it was announced";
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  InputState input;
+  input.beginFrame(poll());
+  EXPECT_EQ(input.leftStick(), Vec2(0, 1)) << "pushed up";
+  EXPECT_TRUE(input.padWentDown(PadButton::A));
+  SDL_JoystickDetachVirtual(index);
+  input.beginFrame(poll());
+  EXPECT_EQ(input.leftStick(), Vec2(0)) << "pulled out";
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -1,8 +1,9 @@
 // What the engine sets up before the first scene is read: its own component types, from each
 // module's list, the finders through which scene files name assets, and the navigation mesh
-// built with every scene.
+// built and the sounds synthesised with every scene.
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_file.h"
+#include "engine/audio/scene_sounds.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/assets.h"
 #include "engine/nav/scene_navigation.h"
@@ -29,6 +30,7 @@ void registerEngine(Registry& registry) {
   Assets<Material>::finder() = [](std::string_view n) { return RenderAssets::global().findMaterial(n); };
   Assets<Texture2D>::finder() = [](std::string_view n) { return RenderAssets::global().texture(n); };
   buildNavigationWithScenes();
+  synthesizeSoundsWithScenes();
 }
 
 }  // namespace eng

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/audio/synthesizer.h"
 #include "engine/core/content.h"
@@ -122,8 +124,32 @@ std::shared_ptr<AudioClip> SoundBank::clip(std::string_view name) {
   return made;
 }
 
-void SoundBank::synthesizeAll() {
-  for (const std::string& n : names()) clip(n);
+void SoundBank::synthesizeEach(const std::vector<std::string>& wanted) {
+  std::vector<std::pair<std::string, const SoundRecipe*>> todo;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& name : wanted) {
+      auto r = recipes_.find(name);
+      if (r == recipes_.end() || clips_.count(name)) continue;
+      if (std::none_of(todo.begin(), todo.end(), [&](const auto& t) { return t.first == name; })) todo.emplace_back(name, &r->second);
+    }
+  }
+  // Longest first, so that the last clip to start is a short one. Recipes are never removed,
+  // so the pointers stay good while the lock is not held.
+  std::stable_sort(todo.begin(), todo.end(), [](const auto& a, const auto& b) { return recipeWork(*a.second) > recipeWork(*b.second); });
+  std::vector<std::shared_ptr<AudioClip>> made(todo.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < todo.size(); i = next++) made[i] = std::make_shared<AudioClip>(synthesize(*todo[i].second));
+  };
+  const int helpers = std::min({static_cast<int>(std::thread::hardware_concurrency()), 8, static_cast<int>(todo.size())}) - 1;
+  std::vector<std::thread> pool;
+  for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  std::lock_guard lock(mutex_);
+  // A clip asked for meanwhile was made the same way; the one already handed out stays.
+  for (size_t i = 0; i < todo.size(); ++i) clips_.emplace(todo[i].first, std::move(made[i]));
 }
 
 std::shared_ptr<AudioClip> findClip(std::string_view name) { return SoundBank::game().clip(name); }

@@ -33,7 +33,11 @@ class SoundBank {
   const SoundRecipe* recipe(std::string_view name) const;
   // Null for an unknown name.
   std::shared_ptr<AudioClip> clip(std::string_view name);
-  void synthesizeAll();
+  // Makes the clips of `wanted` not made yet, several at once on worker threads, so that a
+  // scene's sounds are ready before its objects ask for them; names with no recipe are skipped.
+  // Each clip comes out sample for sample as clip() would make it.
+  void synthesizeEach(const std::vector<std::string>& wanted);
+  void synthesizeAll() { synthesizeEach(names()); }
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:

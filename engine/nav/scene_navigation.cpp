@@ -3,7 +3,9 @@
 // the Navigation service once the scene's objects exist.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -119,7 +121,9 @@ void buildNavigationWithScenes() {
       for (const auto& o : *objects) collectMaps(o, placed, Vec3(0), geometry, maps);
     if (maps == 0) return {};
     std::string error;
-    std::shared_ptr<const NavMesh> mesh = NavMesh::build(geometry, levelSettings(), error);
+    // The tiles come out the same on any number of threads; a few are most of the gain.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::shared_ptr<const NavMesh> mesh = NavMesh::build(geometry, levelSettings(), error, threads);
     if (!mesh) {
       return [file = doc.file, error](World&) { log::error(fmt::format("{}: no navigation mesh: {}", file, error)); };
     }

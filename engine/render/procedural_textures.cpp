@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "engine/render/icon_textures.h"
 #include "engine/render/tiling_noise.h"
@@ -12,12 +14,20 @@ namespace {
 
 using Shader = std::function<Color(float u, float v)>;
 
-// Runs `shade` over every texel centre, u and v in 0..1 (v up).
+// Runs `shade` over every texel centre, u and v in 0..1 (v up). Texels do not depend on each
+// other, so bands of rows are shaded on several threads; the pixels are the same either way.
 std::shared_ptr<Texture2D> paint(int size, const char* name, const Shader& shade) {
   size = std::clamp(size, 4, 2048);
   auto t = std::make_shared<Texture2D>(size, size, name);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) t->setPixel(x, y, shade((x + 0.5f) / size, (y + 0.5f) / size));
+  auto rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < size; ++x) t->setPixel(x, y, shade((x + 0.5f) / size, (y + 0.5f) / size));
+  };
+  const int bands = std::max(1, std::min({static_cast<int>(std::thread::hardware_concurrency()), 8, size / 16}));
+  std::vector<std::thread> helpers;
+  for (int b = 1; b < bands; ++b) helpers.emplace_back(rows, size * b / bands, size * (b + 1) / bands);
+  rows(0, size / bands);
+  for (std::thread& h : helpers) h.join();
   t->apply();
   return t;
 }

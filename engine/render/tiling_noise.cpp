@@ -5,14 +5,21 @@
 namespace eng {
 namespace {
 
-float lattice(int x, int y, glm::ivec2 period, uint32_t seed) {
-  x = ((x % period.x) + period.x) % period.x;
-  y = ((y % period.y) + period.y) % period.y;
-  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+// Lattice values of one cell's corners; x and y are already wrapped into the period, so
+// that a cell costs two wraps instead of eight.
+uint32_t hashX(int x) { return static_cast<uint32_t>(x) * 0x8da6b343u; }
+uint32_t hashY(int y) { return static_cast<uint32_t>(y) * 0xd8163841u; }
+float lattice(uint32_t hx, uint32_t hy, uint32_t hs) {
+  uint32_t h = hx ^ hy ^ hs;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;
   return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+// Points are mostly inside the first period already: those skip the divisions.
+int wrap(int v, int period) {
+  if (v >= 0 && v < period) return v;
+  return ((v % period) + period) % period;
 }
 
 float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
@@ -24,8 +31,11 @@ float tilingNoise(Vec2 p, glm::ivec2 period, uint32_t seed) {
   const float fx = std::floor(p.x), fy = std::floor(p.y);
   const int x = static_cast<int>(fx), y = static_cast<int>(fy);
   const float u = fade(p.x - fx), v = fade(p.y - fy);
-  const float a = lattice(x, y, period, seed), b = lattice(x + 1, y, period, seed);
-  const float c = lattice(x, y + 1, period, seed), d = lattice(x + 1, y + 1, period, seed);
+  const int x0 = wrap(x, period.x), y0 = wrap(y, period.y);
+  const int x1 = x0 + 1 == period.x ? 0 : x0 + 1, y1 = y0 + 1 == period.y ? 0 : y0 + 1;
+  const uint32_t hs = seed * 0xcb1ab31fu;
+  const float a = lattice(hashX(x0), hashY(y0), hs), b = lattice(hashX(x1), hashY(y0), hs);
+  const float c = lattice(hashX(x0), hashY(y1), hs), d = lattice(hashX(x1), hashY(y1), hs);
   return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 

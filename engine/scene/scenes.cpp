@@ -1,6 +1,7 @@
 #include "engine/scene/scenes.h"
 
 #include <cctype>
+#include <future>
 
 #include "engine/core/content.h"
 #include "engine/core/log.h"
@@ -18,11 +19,15 @@ std::vector<ScenePreparer>& preparers() {
 }
 
 // A preparer that fails leaves the scene without what it prepares, never the game stuck.
+// Preparers work on the document alone, so they run side by side (the navigation mesh while
+// the sounds are made); their finishes keep the preparers' order.
 std::vector<SceneFinish> prepareScene(const SceneDocument& doc) {
+  std::vector<std::future<SceneFinish>> running;
+  for (const ScenePreparer& p : preparers()) running.push_back(std::async(std::launch::async, [&p, &doc] { return p(doc); }));
   std::vector<SceneFinish> finishes;
-  for (const ScenePreparer& p : preparers()) {
+  for (std::future<SceneFinish>& r : running) {
     try {
-      if (SceneFinish f = p(doc)) finishes.push_back(std::move(f));
+      if (SceneFinish f = r.get()) finishes.push_back(std::move(f));
     } catch (const std::exception& e) {
       finishes.push_back([file = doc.file, what = std::string(e.what())](World&) {
         log::error(fmt::format("{}: preparing the scene failed: {}", file, what));

@@ -5,6 +5,7 @@
 
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/synthesizer.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 using namespace eng;
@@ -84,6 +85,27 @@ TEST(SoundBank, SynthesisIsDeterministicAndSeedsDiffer) {
   SoundRecipe other = *r;
   other.seed += 1;
   EXPECT_NE(synthesize(other).samples, a.samples);
+}
+
+// Made several at once for a scene, each clip is the one made alone; a clip already handed
+// out is kept, and names with no recipe are passed over.
+TEST(SoundBank, ClipsMadeTogetherAreTheClipsMadeAlone) {
+  SoundBank bank;
+  bank.loadDirectory(contentPath("sounds"));
+  const std::vector<std::string> names = bank.names();
+  ASSERT_GT(names.size(), 8u);
+  const std::vector<std::string> some(names.begin(), names.begin() + 8);
+  const std::shared_ptr<AudioClip> first = bank.clip(some.front());
+  std::vector<std::string> wanted = some;
+  wanted.push_back("no/such_sound");
+  wanted.push_back(some.back());  // twice
+  bank.synthesizeEach(wanted);
+  EXPECT_EQ(bank.clip(some.front()), first);
+  EXPECT_EQ(bank.clip("no/such_sound"), nullptr);
+  for (const std::string& name : some) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bank.clip(name)->samples, synthesize(*bank.recipe(name)).samples);
+  }
 }
 
 TEST(SoundBank, BrokenFilesAndRecipesAreReportedAndSkipped) {

@@ -68,6 +68,40 @@ TEST_F(Level1, TheHammerPatientWokenInRoom2ComesAfterThePlayerForHisZonesTime) {
   EXPECT_EQ(log.count("Enemigo 'Habitacion 3' activado"), 1);
 }
 
+// Out of room 2 with the office key, the player has unlocked the office and shut its door
+// behind him, already one blow from death: the hammer patient woken by his zone has no way to
+// him, finds the office door, opens it, comes in after him and kills him: the game over for
+// health lost, all within his zone's 10 s. (His spawn is at the far end of the exit corridor;
+// the office is the one door he reaches in that time.)
+TEST_F(Level1, TheHammerPatientOpensTheOfficeDoorAndKillsThePlayerBehindIt) {
+  SceneObject* celder = world.findIncludingInactive("Celder");
+  ASSERT_TRUE(celder);
+  DoorController* office = doorAt({42.5f, 0, 8.5f});
+  ASSERT_TRUE(office);
+  ASSERT_FALSE(office->isOpen);
+  world.destroy(*world.find("BLQ_Oficina"));  // unlocked with its key
+
+  walkTo({34, 0, 4});
+  ASSERT_GT(until([&] { return celder->activeInHierarchy(); }, 1), 0) << "his zone woke him";
+  manager->RestarVida(70);  // bitten and beaten on the way here
+  ASSERT_EQ(manager->vida, 30);
+  walkTo({42.5f, 0, 6.8f});  // in the office, behind its shut door
+  const double killed = until([&] { return manager->vida <= 0; }, 10);
+  ASSERT_GT(killed, 0) << "he came through the door and struck";
+  EXPECT_TRUE(office->isOpen) << "he opened it";
+  EXPECT_TRUE(celder->activeInHierarchy()) << "within his time";
+  EXPECT_EQ(log.count("Enemigo 'Habitacion 3' activado"), 1);
+
+  SceneObject* deathCamera = world.findIncludingInactive("DeathCamera");
+  SceneObject* gameOver = world.findIncludingInactive("GameOverCanvas");
+  ASSERT_TRUE(deathCamera && gameOver);
+  EXPECT_GT(until([&] { return deathCamera->activeInHierarchy(); }, 1), 0.2) << "the fall of health lost";
+  EXPECT_FALSE(gameOver->activeInHierarchy());
+  EXPECT_GT(until([&] { return gameOver->activeInHierarchy(); }, 4), 2.5);
+  EXPECT_GT(until([&] { return world.time().timeScale() == 0; }, 4), 2.5);
+  EXPECT_FALSE(world.findIncludingInactive("DrMorvane")->getComponent<IA_DRMorvane>()->playerKilled());
+}
+
 // Coming to the office door with its key wakes the doctor inside: behind the shut door he
 // cannot reach the player, who waits for him to go; whoever goes in while he is there dies.
 TEST_F(Level1, TheDoctorWaitsBehindTheOfficeDoor) {

@@ -64,12 +64,9 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
     const auto to = fingerMove(finger, Vec2(dragFor(remaining(), look->horizontalSensitivity, world().time().delta()), 0),
                                Vec2(width * 0.53f, finger.y), Vec2(width * kLookRight, finger.y));
     if (!to) {
-      input.script().touchUp(next(), finger, 1);
-      co_await NextFrame();
-      finger = start();
-      input.script().touchDown(next(), finger, 1);
-      co_await NextFrame();
-      co_await NextFrame();
+      const Vec2 again = start();
+      co_await regrip(finger, again);
+      finger = again;
       continue;
     }
     finger = *to;
@@ -78,6 +75,16 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
   }
   input.script().touchUp(next(), finger, 1);
   co_await RealSeconds(0.3);
+}
+
+Routine Autoplay::regrip(Vec2 from, Vec2 to) {
+  auto& input = world().service<Input>();
+  auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
+  input.script().touchUp(next(), from, 1);
+  co_await NextFrame();
+  input.script().touchDown(next(), to, 1);
+  co_await NextFrame();
+  co_await NextFrame();
 }
 
 std::optional<Vec2> fingerMove(Vec2 finger, Vec2 by, Vec2 lo, Vec2 hi) {

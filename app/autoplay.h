@@ -100,6 +100,9 @@ class Autoplay : public eng::Component {
   // A house ad over the game is closed as a player closes it, by its button.
   eng::Routine closeHouseAd();
   eng::Routine tapPoint(eng::Vec2 point, std::string what);
+  // The look finger lifted at `from` and put down again at `to`, as a hand does before it runs
+  // off its half of the screen.
+  eng::Routine regrip(eng::Vec2 from, eng::Vec2 to);
   eng::Routine waitFor(std::string what, double limit, std::function<bool()> condition);
   // One line of the report, stamped with the real clock of the play.
   template <class... Args>

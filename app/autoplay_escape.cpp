@@ -233,12 +233,8 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
     const Vec2 step(dragFor(yaw, view->horizontalSensitivity, dt), dragFor(-pitch, view->verticalSensitivity, dt));
     const auto to = fingerMove(finger, step * 0.7f, Vec2(screen.x * 0.55f, screen.y * 0.08f), Vec2(screen.x * kLookRight, screen.y * 0.92f));
     if (!to) {
-      input.script().touchUp(next(), finger, 1);
-      co_await NextFrame();
+      co_await regrip(finger, home);
       finger = home;
-      input.script().touchDown(next(), finger, 1);
-      co_await NextFrame();
-      co_await NextFrame();
       continue;
     }
     finger = *to;

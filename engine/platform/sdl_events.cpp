@@ -58,8 +58,12 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
         default: return std::nullopt;
       }
     case SDL_CONTROLLERDEVICEADDED:
-      // A controller reports nothing until it is opened; its handle is kept for the program's life.
+      // A controller reports nothing until it is opened; its handle is kept while it is plugged in.
       SDL_GameControllerOpen(e.cdevice.which);
+      return std::nullopt;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      // Closed as it is pulled out, so plugging a pad in and out again and again holds no handles.
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
       return std::nullopt;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

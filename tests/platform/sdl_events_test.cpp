@@ -108,7 +108,8 @@ TEST(SdlEvents, TheWindowsLifeBecomesAppEvents) {
 
 // A pad SDL itself simulates, on the test's dummy drivers: announced, it is opened; its stick and
 // A button reach the game through the same translation a real pad's go through; pulled out
-// mid-push, SDL lets its stick go back to the middle, so the player walks no further.
+// mid-push, SDL lets its stick go back to the middle, so the player walks no further, and its
+// handle is closed.
 TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonArriveUntilItIsPulledOut) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   SDL_VirtualJoystickDesc desc{};
@@ -127,7 +128,8 @@ TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonArriveUntilItIsPulledOut)
     return out;
   };
   poll();  // the announcement: the pad is opened
-  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
   ASSERT_NE(joystick, nullptr) << "opened as it was announced";
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
@@ -138,5 +140,6 @@ TEST(SdlEvents, AVirtualPadIsOpenedAndItsStickAndButtonArriveUntilItIsPulledOut)
   SDL_JoystickDetachVirtual(index);
   input.beginFrame(poll());
   EXPECT_EQ(input.leftStick(), Vec2(0)) << "pulled out";
+  EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "and its handle closed";
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -64,13 +64,13 @@ json* findPath(json& roots, const std::string& path, json** parentList = nullptr
 }
 
 // "Fog" is the first Fog of the object, "Fog[1]" the second.
-json* findComponent(json& object, const std::string& spec) {
-  std::string type = spec;
+json* findComponent(json& object, const std::string& named) {
+  std::string type = named;
   size_t nth = 0;
-  if (const size_t open = spec.find('['); open != std::string::npos && spec.back() == ']') {
-    type = spec.substr(0, open);
+  if (const size_t open = named.find('['); open != std::string::npos && named.back() == ']') {
+    type = named.substr(0, open);
     try {
-      nth = std::stoul(spec.substr(open + 1, spec.size() - open - 2));
+      nth = std::stoul(named.substr(open + 1, named.size() - open - 2));
     } catch (...) {
       return nullptr;
     }
@@ -103,9 +103,9 @@ std::string changeObject(json& object, const json& change) {
       for (const json& item : v) list.push_back(item);
     } else if (key == "removeComponents") {
       if (!v.is_array()) return "\"removeComponents\" must be a list of component types";
-      for (const json& spec : v) {
-        json* component = spec.is_string() ? findComponent(object, spec.get<std::string>()) : nullptr;
-        if (!component) return fmt::format("no component {} on that object to remove", spec.is_string() ? "\"" + spec.get<std::string>() + "\"" : "(not a type)");
+      for (const json& named : v) {
+        json* component = named.is_string() ? findComponent(object, named.get<std::string>()) : nullptr;
+        if (!component) return fmt::format("no component {} on that object to remove", named.is_string() ? "\"" + named.get<std::string>() + "\"" : "(not a type)");
         json& list = object["components"];
         for (size_t i = 0; i < list.size(); ++i)
           if (&list[i] == component) {

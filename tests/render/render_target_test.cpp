@@ -103,7 +103,8 @@ TEST_F(RenderTargets, EmissionShowsOnlyWithItsKeyword) {
 namespace {
 
 // A white wall straight ahead, `distance` metres off, in fog that hides everything past about
-// 5.5 m (density 1 from 0 m: 1/256 of the light comes through there).
+// five and a half metres (a density of 1 starting at the camera lets 1/256 of the light through
+// there).
 class FoggedWall : public RenderTargets {
  protected:
   Mesh wall_ = Mesh::box({20, 20, 0.1f});

@@ -1,10 +1,7 @@
 // A game controller through scripted input: the right stick looks, its rest is dead, A acts.
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "player/TouchCameraRotation.h"
+#include "tests/player/look_rig.h"
 #include "tests/ui/settings_file.h"
 
 using namespace eng;
@@ -12,27 +9,11 @@ using When = ScriptedInput::When;
 
 namespace {
 
-struct Pad {
-  LogCapture quiet;
-  World world;
-  Input& input = world.service<Input>();
-  SceneObject& player = world.createObject("Player");
-  SceneObject& camera = world.createObject("Camera", &player.transform());
-  TouchCameraRotation* look = nullptr;
-  Pad() {
-    camera.setTag("MainCamera");
-    look = &player.addComponent<TouchCameraRotation>();
-    world.step(1 / 60.f);
-    look->girable = true;
-  }
-  When next() const { return When::frame(static_cast<int>(world.frame()) + 1); }
+struct Pad : LookRig {
+  Pad() { start(); }
   void stick(PadAxis axis, float value) {
     input.script().movePad(next(), axis, value);
     world.step(1 / 60.f);
-  }
-  float yaw() const {
-    const float y = player.transform().eulerAngles().y;
-    return y > 180 ? y - 360 : y;
   }
 };
 

@@ -2,11 +2,8 @@
 
 #include <optional>
 
-#include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "player/TouchCameraRotation.h"
+#include "tests/player/look_rig.h"
 
 using namespace eng;
 using When = ScriptedInput::When;
@@ -15,26 +12,10 @@ namespace {
 
 // A 1920 x 1080 screen: the look area begins at x = 960. With no saved settings both
 // sensitivities are 10, so one frame's drag of 60 pixels turns 10 degrees.
-struct Look : ::testing::Test {
-  LogCapture quiet;
-  World world;
-  Input& input = world.service<Input>();
-  SceneObject& player = world.createObject("Player");
-  SceneObject& camera = world.createObject("Camera", &player.transform());
-  TouchCameraRotation* look = nullptr;
-
-  Look() {
-    Settings::global().deleteAll();
-    camera.setTag("MainCamera");
-  }
+struct Look : ::testing::Test, LookRig {
+  Look() { Settings::global().deleteAll(); }
   ~Look() override { Settings::global().deleteAll(); }
 
-  void start() {
-    look = &player.addComponent<TouchCameraRotation>();
-    world.step(1 / 60.f);
-    look->girable = true;
-  }
-  When next() const { return When::frame(static_cast<int>(world.frame()) + 1); }
   void down(Vec2 p, int finger = 0) {
     input.script().touchDown(next(), p, finger);
     world.step(1 / 60.f);
@@ -46,10 +27,6 @@ struct Look : ::testing::Test {
   void up(Vec2 p, int finger = 0) {
     input.script().touchUp(next(), p, finger);
     world.step(1 / 60.f);
-  }
-  float yaw() const {
-    const float y = player.transform().eulerAngles().y;
-    return y > 180 ? y - 360 : y;
   }
 };
 

@@ -564,7 +564,12 @@ Routine Autoplay::heal() {
       say("first-aid kit used: health {} -> {}\n", before, health_);
     }
   }
-  co_await tap("ResumeButton", 3);
+  // A tap that lands while the panel is still opening is refused, as a player's would be: tap again.
+  for (int tries = 0; tries < 3 && shown(world(), "Grid") && !finished_; ++tries) {
+    co_await tap("ResumeButton", 3);
+    const double tapped = world().time().realTime();
+    while (shown(world(), "Grid") && world().time().realTime() - tapped < 1.5) co_await NextFrame();
+  }
   co_await waitFor("the inventory to close", 5, [this] { return !shown(world(), "Grid"); });
 }
 

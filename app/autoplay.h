@@ -122,6 +122,7 @@ class Autoplay : public eng::Component {
   std::string message_;
   bool controlHandedOver_ = false;
   int health_ = 100;
+  bool noKit_ = false;  // the inventory was looked in and held no first-aid kit
   bool gameOver_ = false;
   int sceneLoads_ = 0;
   int reloads_ = 0;

@@ -168,7 +168,7 @@ Routine Autoplay::playEscape() {
   startRoutine(stayAlive(), "Autoplay.stayAlive");
   for (const char* step : kEscape) {
     if (finished_) co_return;
-    if (health_ < kLowHealth) co_await heal();
+    if (health_ < kLowHealth && !noKit_) co_await heal();
     if (finished_) co_return;
     const std::string s = step;
     if (s.rfind("plate ", 0) == 0) {
@@ -533,6 +533,7 @@ Routine Autoplay::use(std::string name, bool optional) {
   if (tag == "Item" || tag == "Mapa") {
     if (name == "Documentos") say("document {} of 4 found\n", ++documents_);
     else say("picked up: {}\n", name);
+    if (name == "Botiquin") noKit_ = false;
   } else if (tag == "Boton_Rojo") {
     say("clock: the red button pressed\n");
   }
@@ -552,6 +553,8 @@ Routine Autoplay::heal() {
     if (icon && icon->sprite && icon->sprite->name == "icon_kit") kit = slot;
   }
   if (kit.empty()) {
+    // A player who has looked once knows: not again until another kit is picked up.
+    noKit_ = true;
     say("health {}: no first-aid kit to use\n", health_);
   } else {
     co_await tap(kit, 3);

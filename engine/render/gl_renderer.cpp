@@ -45,6 +45,13 @@ CameraView spotView(const LightDesc& l) {
   return v;
 }
 
+// A camera that draws the whole screen over what was there.
+bool fillsScreen(const CameraView& c, const RenderFrame& f) {
+  if (c.target || c.clear != ClearMode::SolidColor) return false;
+  const Vec4 r = c.pixelRect(targetSizeOf(c, f));
+  return r.x <= 0.5f && r.y <= 0.5f && r.x + r.z >= f.width - 0.5f && r.y + r.w >= f.height - 0.5f;
+}
+
 }  // namespace
 
 constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64;
@@ -459,13 +466,19 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
     if (it.material->shading == Shading::Fog) continue;
     const BoundingBox b = it.mesh->bounds().transformed(it.world);
     if (!frustum.intersects(b)) continue;
-    const float dist = glm::dot(b.center() - cam.position, cam.forward());
-    (it.material->transparent() ? transparent_ : opaque_).push_back({&it, b, dist});
+    // See-through things are layered back to front by their centres; solid ones go nearest
+    // first by their nearest point, so that what is hidden fails the depth test before it is
+    // shaded. Grouped by material instead, the order followed where the materials happened
+    // to lie in memory, and a run that drew the far floor before the walls hiding it shaded a
+    // quarter more.
+    const bool seeThrough = it.material->transparent();
+    const float dist = seeThrough ? glm::dot(b.center() - cam.position, cam.forward()) : b.distanceTo(cam.position);
+    (seeThrough ? transparent_ : opaque_).push_back({&it, b, dist});
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) {
     if (a.item->material->renderQueue != b.item->material->renderQueue) return a.item->material->renderQueue < b.item->material->renderQueue;
-    if (a.item->material != b.item->material) return a.item->material < b.item->material;
-    return a.distance < b.distance;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.item->material->name < b.item->material->name;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) {
     if (a.item->material->renderQueue != b.item->material->renderQueue) return a.item->material->renderQueue < b.item->material->renderQueue;
@@ -574,11 +587,16 @@ const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   screenWidth_ = f.width;
   screenHeight_ = f.height;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, std::max(f.width, 1), std::max(f.height, 1));
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Nothing tests depth on the screen itself (cameras keep their own), and a camera that fills
+  // it with its own picture leaves nothing of a clear to see: clearing then costs a pass of
+  // software GL's time for nothing.
+  const bool filled = std::any_of(f.cameras.begin(), f.cameras.end(), [&](const CameraView& c) { return fillsScreen(c, f); });
+  if (!filled) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(f.width, 1), std::max(f.height, 1));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   prepareLights(f);
   prepareFog(f);

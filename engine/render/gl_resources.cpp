@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/core/log.h"
+#include "engine/render/mip_chain.h"
 
 namespace eng {
 namespace {
@@ -91,9 +92,16 @@ GLuint GlTextureCache::get(const Texture2D& t, int64_t frame, bool srgb) {
   if (e.version != t.version()) {
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
+    const GLint format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
     const bool smooth = t.filter == Texture2D::Filter::Bilinear;
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    if (smooth) {
+      MipLevel level{t.width(), t.height(), {}};
+      for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = halve(i == 1 ? t.data() : level.rgba.data(), level.width, level.height, srgb);
+        glTexImage2D(GL_TEXTURE_2D, i, format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+      }
+    }
     // Bilinear within the nearest mip level: trilinear costs software GL twice the fetches.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);

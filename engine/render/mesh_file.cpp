@@ -1,5 +1,6 @@
 #include "engine/render/mesh_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,12 +13,15 @@ namespace {
 
 bool readVec3(std::istringstream& in, Vec3& out) { return static_cast<bool>(in >> out.x >> out.y >> out.z); }
 
-// The unit shape for a name, built at the given bounding size.
-bool makeShape(const std::string& shape, const Vec3& size, Mesh& out, Vec3& scale) {
+constexpr int kRoundSegments = 24;  // round shapes' steps around, unless a line says otherwise
+
+// The unit shape for a name, built at the given bounding size; round ones with `segments`
+// steps around (a sphere with two thirds as many from pole to pole).
+bool makeShape(const std::string& shape, const Vec3& size, int segments, Mesh& out, Vec3& scale) {
   scale = size;
   if (shape == "box") out = Mesh::box(Vec3(1));
-  else if (shape == "sphere") out = Mesh::sphere(0.5f);
-  else if (shape == "cylinder") out = Mesh::cylinder(0.5f, 1);
+  else if (shape == "sphere") out = Mesh::sphere(0.5f, std::max(2, (segments * 2 + 2) / 3), segments);
+  else if (shape == "cylinder") out = Mesh::cylinder(0.5f, 1, segments);
   else if (shape == "plane") {
     out = Mesh::plane(1);
     scale.y = 1;
@@ -27,7 +31,7 @@ bool makeShape(const std::string& shape, const Vec3& size, Mesh& out, Vec3& scal
   } else if (shape == "capsule") {
     // Built at its true proportions so that stretching it does not flatten the caps.
     const float diameter = std::min(size.x, size.z);
-    out = Mesh::capsule(0.5f, diameter > 0 ? size.y / diameter : 2);
+    out = Mesh::capsule(0.5f, diameter > 0 ? size.y / diameter : 2, segments);
     scale = Vec3(size.x, diameter, size.z);
   } else {
     return false;
@@ -50,7 +54,7 @@ std::shared_ptr<Mesh> parseMeshText(std::string_view text, std::string name, std
     std::string shape;
     if (!(in >> shape)) continue;
     Vec3 size(1), at(0), rotate(0);
-    int part = 0;
+    int part = 0, segments = kRoundSegments;
     std::string key;
     bool ok = true;
     while (ok && in >> key) {
@@ -58,17 +62,20 @@ std::shared_ptr<Mesh> parseMeshText(std::string_view text, std::string name, std
       else if (key == "at") ok = readVec3(in, at);
       else if (key == "rotate") ok = readVec3(in, rotate);
       else if (key == "part") ok = static_cast<bool>(in >> part) && part >= 0 && part < 16;
+      else if (key == "segments") ok = static_cast<bool>(in >> segments) && segments >= 3 && segments <= 64;
       else {
         fail("unknown word \"" + key + "\"");
         ok = false;
         key.clear();
       }
-      if (!ok && !key.empty()) fail("\"" + key + "\" needs " + (key == "part" ? "a number from 0 to 15" : "three numbers"));
+      if (!ok && !key.empty())
+        fail("\"" + key + "\" needs " +
+             (key == "part" ? "a number from 0 to 15" : key == "segments" ? "a number from 3 to 64" : "three numbers"));
     }
     if (!ok) continue;
     Mesh piece;
     Vec3 scale;
-    if (!makeShape(shape, size, piece, scale)) {
+    if (!makeShape(shape, size, segments, piece, scale)) {
       fail("unknown shape \"" + shape + "\"");
       continue;
     }

@@ -102,13 +102,23 @@ TEST(MeshFile, RotationAndCapsuleProportions) {
   EXPECT_NEAR(m->bounds().size().y, 0.4f, 1e-4);
 }
 
+TEST(MeshFile, RoundShapesAreAsFineAsTheirLineSays) {
+  std::string errors;
+  auto m = parseMeshText("sphere segments 12\ncylinder segments 8 at 0 1 0\nsphere\n", "shade", errors);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(m->triangleCount(), Mesh::sphere(0.5f, 8, 12).triangleCount() + Mesh::cylinder(0.5f, 1, 8).triangleCount() +
+                                    Mesh::sphere(0.5f, 16, 24).triangleCount());
+}
+
 TEST(MeshFile, BadLinesAreNamedAndLeftOut) {
   std::string errors;
-  auto m = parseMeshText("box\ncone size 1 1 1\nbox size 1 2\nbox colour red\nsphere part 99\nquad at 0 0 0\n", "prop", errors);
+  auto m = parseMeshText("box\ncone size 1 1 1\nbox size 1 2\nbox colour red\nsphere part 99\nquad at 0 0 0\nsphere segments 2\n", "prop",
+                         errors);
   EXPECT_THAT(errors, ::testing::HasSubstr("prop line 2: unknown shape \"cone\""));
   EXPECT_THAT(errors, ::testing::HasSubstr("prop line 3: \"size\" needs three numbers"));
   EXPECT_THAT(errors, ::testing::HasSubstr("prop line 4: unknown word \"colour\""));
   EXPECT_THAT(errors, ::testing::HasSubstr("prop line 5: \"part\" needs a number from 0 to 15"));
+  EXPECT_THAT(errors, ::testing::HasSubstr("prop line 7: \"segments\" needs a number from 3 to 64"));
   EXPECT_EQ(m->triangleCount(), 12 + 2);  // the box of line 1 and the quad of line 6
 }
 

@@ -419,6 +419,23 @@ void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, con
   stats_.triangles += static_cast<int>(count * 2);
 }
 
+void GlRenderer::cullHidden(const Mat4& viewProj, float nearClip) {
+  // The nearest solid things, already first in the queue, stand in front of the rest.
+  occlusion_.begin(viewProj, nearClip);
+  int triangles = 0;
+  for (const Queued& q : opaque_) {
+    if (triangles >= kOccluderTriangles) break;
+    const DrawItem& it = *q.item;
+    if (it.submesh < 0 || it.submesh >= static_cast<int>(it.mesh->submeshes.size())) continue;
+    occlusion_.addOccluder(*it.mesh, it.submesh, it.world);
+    triangles += static_cast<int>(it.mesh->submeshes[it.submesh].size() / 3);
+  }
+  occlusion_.finish();
+  auto hidden = [&](const Queued& q) { return occlusion_.hidden(q.bounds); };
+  opaque_.erase(std::remove_if(opaque_.begin(), opaque_.end(), hidden), opaque_.end());
+  transparent_.erase(std::remove_if(transparent_.begin(), transparent_.end(), hidden), transparent_.end());
+}
+
 void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
   const Vec2 size = targetSizeOf(shown, f);
   CameraView cam = shown;
@@ -484,6 +501,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
     if (a.item->material->renderQueue != b.item->material->renderQueue) return a.item->material->renderQueue < b.item->material->renderQueue;
     return a.distance > b.distance;
   });
+  if (!cam.orthographic) cullHidden(viewProj, cam.nearClip);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

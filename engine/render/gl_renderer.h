@@ -7,6 +7,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/occlusion_buffer.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -54,6 +55,8 @@ class GlRenderer final : public Renderer {
   void renderShadowMap(const RenderFrame& frame);
   void renderCamera(const RenderFrame& frame, const CameraView& camera);
   void drawSurface(const Queued& q);
+  // Leaves out of the queues what the nearest solid things hide from this camera.
+  void cullHidden(const Mat4& viewProj, float nearClip);
   // A surface program with the handles of what every draw sets on it.
   struct SurfaceForm {
     GlProgram* program = nullptr;
@@ -103,6 +106,10 @@ class GlRenderer final : public Renderer {
   Fog fog_;
   int cameraPass_ = 0;
   std::vector<Queued> opaque_, transparent_;
+  // The nearest solid draws up to this many triangles are drawn into the occlusion buffer: enough
+  // for the walls round the camera, cheap next to what they hide.
+  static constexpr int kOccluderTriangles = 20000;
+  OcclusionBuffer occlusion_;
   std::vector<float> stream_;
   std::vector<int> order_;
   bool pointLightsOnly_ = false;  // of order_

@@ -21,14 +21,25 @@ void OcclusionBuffer::begin(const Mat4& viewProj, float nearClip) {
 void OcclusionBuffer::addOccluder(const Mesh& mesh, int submesh, const Mat4& world) {
   if (submesh < 0 || submesh >= static_cast<int>(mesh.submeshes.size())) return;
   const Mat4 m = viewProj_ * world;
+  // Each corner is moved once however many triangles share it.
+  moved_.resize(mesh.vertices.size());
+  movedIn_.resize(mesh.vertices.size(), 0);
+  if (++occluder_ == 0) {
+    std::fill(movedIn_.begin(), movedIn_.end(), 0);
+    occluder_ = 1;
+  }
   const auto& indices = mesh.submeshes[submesh];
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     Corner c[3];
     for (int k = 0; k < 3; ++k) {
       const uint32_t index = indices[i + k];
       if (index >= mesh.vertices.size()) return;
-      const Vec4 p = m * Vec4(mesh.vertices[index].position, 1);
-      c[k] = {p.x, p.y, p.w};
+      if (movedIn_[index] != occluder_) {
+        const Vec4 p = m * Vec4(mesh.vertices[index].position, 1);
+        moved_[index] = {p.x, p.y, p.w};
+        movedIn_[index] = occluder_;
+      }
+      c[k] = moved_[index];
     }
     drawClipped(c, 3);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/bounding_box.h"
@@ -37,6 +38,10 @@ class OcclusionBuffer {
   Mat4 viewProj_{1};
   float near_ = 0.1f;
   std::vector<float> depth_, eroded_;
+  // The current occluder's corners in clip space, and which occluder each was moved for.
+  std::vector<Corner> moved_;
+  std::vector<uint32_t> movedIn_;
+  uint32_t occluder_ = 0;
   int triangles_ = 0;
 };
 

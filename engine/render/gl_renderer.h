@@ -108,7 +108,7 @@ class GlRenderer final : public Renderer {
   std::vector<Queued> opaque_, transparent_;
   // The nearest solid draws up to this many triangles are drawn into the occlusion buffer: enough
   // for the walls round the camera, cheap next to what they hide.
-  static constexpr int kOccluderTriangles = 20000;
+  static constexpr int kOccluderTriangles = 10000;
   OcclusionBuffer occlusion_;
   std::vector<float> stream_;
   std::vector<int> order_;

@@ -7,14 +7,15 @@
 namespace eng {
 namespace {
 
-constexpr float kFar = std::numeric_limits<float>::infinity();
+// 1/w of nothing drawn: infinitely far.
+constexpr float kEmpty = 0;
 
 }  // namespace
 
 void OcclusionBuffer::begin(const Mat4& viewProj, float nearClip) {
   viewProj_ = viewProj;
   near_ = std::max(nearClip, 1e-4f);
-  depth_.assign(static_cast<size_t>(kWidth) * kHeight, kFar);
+  depth_.assign(static_cast<size_t>(kWidth) * kHeight, kEmpty);
   triangles_ = 0;
 }
 
@@ -63,7 +64,9 @@ void OcclusionBuffer::drawClipped(const Corner* in, int count) {
 }
 
 void OcclusionBuffer::drawTriangle(const Corner& a, const Corner& b, const Corner& c) {
-  // Screen texels, y up as GL has it, so that front faces run counter-clockwise.
+  // Screen texels, y up as GL has it, so that front faces run counter-clockwise. 1/w runs
+  // straight across the screen, so the picture keeps it rather than the distance: the nearest
+  // is the largest, and no texel needs a division.
   auto screen = [](const Corner& p) { return Vec3((p.x / p.w * 0.5f + 0.5f) * kWidth, (p.y / p.w * 0.5f + 0.5f) * kHeight, 1 / p.w); };
   const Vec3 p0 = screen(a), p1 = screen(b), p2 = screen(c);
   const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
@@ -73,40 +76,44 @@ void OcclusionBuffer::drawTriangle(const Corner& a, const Corner& b, const Corne
   const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
   const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
   const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
+  if (x0 > x1 || y0 > y1) return;
+  // Each corner's weight is a plane over the screen, stepped texel by texel.
   const float inv = 1 / area;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const float px = x + 0.5f, py = y + 0.5f;
-      const float w0 = ((p1.x - px) * (p2.y - py) - (p2.x - px) * (p1.y - py)) * inv;
-      const float w1 = ((p2.x - px) * (p0.y - py) - (p0.x - px) * (p2.y - py)) * inv;
-      const float w2 = 1 - w0 - w1;
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      // 1/w runs straight across the screen, so the distance is found through it.
-      const float distance = 1 / (w0 * p0.z + w1 * p1.z + w2 * p2.z);
-      float& d = depth_[static_cast<size_t>(y) * kWidth + x];
-      d = std::min(d, distance);
-    }
+  struct Edge {
+    float dx, dy, at;  // per texel right, per texel up, at the first texel's centre
+  };
+  const float cx = x0 + 0.5f, cy = y0 + 0.5f;
+  auto edge = [&](const Vec3& p, const Vec3& q) {
+    return Edge{(p.y - q.y) * inv, (q.x - p.x) * inv, ((p.x - cx) * (q.y - cy) - (q.x - cx) * (p.y - cy)) * inv};
+  };
+  const Edge e0 = edge(p1, p2), e1 = edge(p2, p0);
+  const Edge z{e0.dx * p0.z + e1.dx * p1.z - (e0.dx + e1.dx) * p2.z, e0.dy * p0.z + e1.dy * p1.z - (e0.dy + e1.dy) * p2.z,
+               e0.at * p0.z + e1.at * p1.z + (1 - e0.at - e1.at) * p2.z};
+  for (int y = y0; y <= y1; ++y) {
+    const float row = static_cast<float>(y - y0);
+    float w0 = e0.at + e0.dy * row, w1 = e1.at + e1.dy * row, nearness = z.at + z.dy * row;
+    float* texel = &depth_[static_cast<size_t>(y) * kWidth + x0];
+    for (int x = x0; x <= x1; ++x, ++texel, w0 += e0.dx, w1 += e1.dx, nearness += z.dx)
+      if (w0 >= 0 && w1 >= 0 && w0 + w1 <= 1) *texel = std::max(*texel, nearness);
+  }
 }
 
 void OcclusionBuffer::finish() {
   // A texel's centre can be covered while a sliver of it is not: each texel counts only as far
-  // as the farthest of it and its eight neighbours.
-  eroded_.assign(depth_.size(), kFar);
+  // as the farthest of it and its eight neighbours, taken along the rows and then the columns.
+  auto at = [](int x, int y) { return static_cast<size_t>(std::clamp(y, 0, kHeight - 1)) * kWidth + std::clamp(x, 0, kWidth - 1); };
+  rows_.resize(depth_.size());
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      float far = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = std::clamp(x + dx, 0, kWidth - 1), ny = std::clamp(y + dy, 0, kHeight - 1);
-          far = std::max(far, depth_[static_cast<size_t>(ny) * kWidth + nx]);
-        }
-      eroded_[static_cast<size_t>(y) * kWidth + x] = far;
-    }
+    for (int x = 0; x < kWidth; ++x) rows_[at(x, y)] = std::min({depth_[at(x - 1, y)], depth_[at(x, y)], depth_[at(x + 1, y)]});
+  eroded_.resize(depth_.size());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) eroded_[at(x, y)] = std::min({rows_[at(x, y - 1)], rows_[at(x, y)], rows_[at(x, y + 1)]});
 }
 
 bool OcclusionBuffer::hidden(const BoundingBox& b) const {
   if (b.empty() || eroded_.empty()) return false;
-  float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar, nearest = kFar;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  float minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf, nearest = kInf;
   for (int i = 0; i < 8; ++i) {
     const Vec3 p((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
     const Vec4 c = viewProj_ * Vec4(p, 1);
@@ -124,7 +131,7 @@ bool OcclusionBuffer::hidden(const BoundingBox& b) const {
   if (x0 > x1 || y0 > y1) return false;  // off the picture: the frustum test decides
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (!(eroded_[static_cast<size_t>(y) * kWidth + x] < nearest)) return false;
+      if (!(eroded_[static_cast<size_t>(y) * kWidth + x] * nearest > 1)) return false;
   return true;
 }
 

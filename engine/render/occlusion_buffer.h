@@ -37,7 +37,7 @@ class OcclusionBuffer {
 
   Mat4 viewProj_{1};
   float near_ = 0.1f;
-  std::vector<float> depth_, eroded_;
+  std::vector<float> depth_, rows_, eroded_;  // 1/w: the nearest is the largest
   // The current occluder's corners in clip space, and which occluder each was moved for.
   std::vector<Corner> moved_;
   std::vector<uint32_t> movedIn_;

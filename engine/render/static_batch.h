@@ -13,9 +13,10 @@ namespace eng {
 // tens, while whole cells out of view are still skipped.
 class StaticBatch {
  public:
-  // Metres. A draw takes the eight lamps nearest it: a cell this size holds few enough lamps
-  // (with its neighbours' in reach) and few enough draws for a phone.
-  static constexpr float kLightingCell = 12;
+  // Metres. A draw takes the lamps that reach any of it, each paid for on every pixel: down a
+  // corridor lit every 4 m, 12 m cells made each pixel pay for six lamps and 8 m cells for
+  // five, the frame a tenth faster, with draws still well within a phone's budget.
+  static constexpr float kLightingCell = 8;
 
   explicit StaticBatch(float cellSize = kLightingCell) : cellSize_(cellSize) {}
 

@@ -425,10 +425,7 @@ void GlRenderer::cullHidden(const Mat4& viewProj, float nearClip) {
   int triangles = 0;
   for (const Queued& q : opaque_) {
     if (triangles >= kOccluderTriangles) break;
-    const DrawItem& it = *q.item;
-    if (it.submesh < 0 || it.submesh >= static_cast<int>(it.mesh->submeshes.size())) continue;
-    occlusion_.addOccluder(*it.mesh, it.submesh, it.world);
-    triangles += static_cast<int>(it.mesh->submeshes[it.submesh].size() / 3);
+    triangles += occlusion_.addOccluder(*q.item->mesh, q.item->submesh, q.item->world);
   }
   occlusion_.finish();
   auto hidden = [&](const Queued& q) { return occlusion_.hidden(q.bounds); };

@@ -19,8 +19,8 @@ void OcclusionBuffer::begin(const Mat4& viewProj, float nearClip) {
   triangles_ = 0;
 }
 
-void OcclusionBuffer::addOccluder(const Mesh& mesh, int submesh, const Mat4& world) {
-  if (submesh < 0 || submesh >= static_cast<int>(mesh.submeshes.size())) return;
+int OcclusionBuffer::addOccluder(const Mesh& mesh, int submesh, const Mat4& world) {
+  if (submesh < 0 || submesh >= static_cast<int>(mesh.submeshes.size())) return 0;
   const Mat4 m = viewProj_ * world;
   // Each corner is moved once however many triangles share it.
   moved_.resize(mesh.vertices.size());
@@ -34,7 +34,7 @@ void OcclusionBuffer::addOccluder(const Mesh& mesh, int submesh, const Mat4& wor
     Corner c[3];
     for (int k = 0; k < 3; ++k) {
       const uint32_t index = indices[i + k];
-      if (index >= mesh.vertices.size()) return;
+      if (index >= mesh.vertices.size()) return static_cast<int>(i / 3);
       if (movedIn_[index] != occluder_) {
         const Vec4 p = m * Vec4(mesh.vertices[index].position, 1);
         moved_[index] = {p.x, p.y, p.w};
@@ -42,17 +42,18 @@ void OcclusionBuffer::addOccluder(const Mesh& mesh, int submesh, const Mat4& wor
       }
       c[k] = moved_[index];
     }
-    drawClipped(c, 3);
+    drawClipped(c);
   }
+  return static_cast<int>(indices.size() / 3);
 }
 
-void OcclusionBuffer::drawClipped(const Corner* in, int count) {
+void OcclusionBuffer::drawClipped(const Corner (&in)[3]) {
   // Cut away what lies before the near plane; a triangle becomes at most a quad.
   Corner out[4];
   int n = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < 3; ++i) {
     const Corner& a = in[i];
-    const Corner& b = in[(i + 1) % count];
+    const Corner& b = in[(i + 1) % 3];
     const bool aIn = a.w >= near_, bIn = b.w >= near_;
     if (aIn) out[n++] = a;
     if (aIn != bIn) {
@@ -67,7 +68,10 @@ void OcclusionBuffer::drawTriangle(const Corner& a, const Corner& b, const Corne
   // Screen texels, y up as GL has it, so that front faces run counter-clockwise. 1/w runs
   // straight across the screen, so the picture keeps it rather than the distance: the nearest
   // is the largest, and no texel needs a division.
-  auto screen = [](const Corner& p) { return Vec3((p.x / p.w * 0.5f + 0.5f) * kWidth, (p.y / p.w * 0.5f + 0.5f) * kHeight, 1 / p.w); };
+  auto screen = [](const Corner& p) {
+    const float nearness = 1 / p.w;
+    return Vec3((p.x * nearness * 0.5f + 0.5f) * kWidth, (p.y * nearness * 0.5f + 0.5f) * kHeight, nearness);
+  };
   const Vec3 p0 = screen(a), p1 = screen(b), p2 = screen(c);
   const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
   if (!(area > 0)) return;  // a back face, or edge on

@@ -21,8 +21,9 @@ class OcclusionBuffer {
 
   // viewProj: the camera's; nearClip: its near plane, in front of which nothing is drawn.
   void begin(const Mat4& viewProj, float nearClip);
-  // The front faces of a solid submesh, placed by `world`.
-  void addOccluder(const Mesh& mesh, int submesh, const Mat4& world);
+  // The front faces of a solid submesh, placed by `world`. Returns how many triangles it read,
+  // back faces and all, for a caller keeping to a budget.
+  int addOccluder(const Mesh& mesh, int submesh, const Mat4& world);
   // Call once after the occluders, before asking what is hidden.
   void finish();
   bool hidden(const BoundingBox& worldBounds) const;
@@ -33,7 +34,7 @@ class OcclusionBuffer {
     float x, y, w;  // clip space x and y, and w: the distance along the view
   };
   void drawTriangle(const Corner& a, const Corner& b, const Corner& c);
-  void drawClipped(const Corner* corners, int count);
+  void drawClipped(const Corner (&corners)[3]);
 
   Mat4 viewProj_{1};
   float near_ = 0.1f;

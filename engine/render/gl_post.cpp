@@ -19,7 +19,8 @@ void setDepthParams(GlProgram& p, const CameraView& c) {
   p.set("uDepthParams", Vec4(c.nearClip, c.farClip, c.orthographic ? 1.f : 0.f, 0.f));
 }
 
-constexpr uint32_t kBloom = 1, kDof = 2, kLens = 4, kAberration = 8, kGrade = 16, kVignette = 32, kGrain = 64;
+constexpr uint32_t kBloom = 1, kDof = 2, kLens = 4, kAberration = 8, kGrade = 16, kVignette = 32, kGrain = 64,
+                   kPixelForPixel = 128;
 
 // The full-screen vertex stage without its version line, for the composite's forms.
 std::string_view withoutVersion(std::string_view source) { return source.substr(source.find('\n') + 1); }
@@ -28,7 +29,7 @@ std::string_view withoutVersion(std::string_view source) { return source.substr(
 
 GlPostChain::GlPostChain()
     : composite_("composite", withoutVersion(shaders::kFullScreenVertex), shaders::kCompositeFragment,
-                 {"BLOOM", "DOF", "LENS", "ABERRATION", "GRADE", "VIGNETTE", "GRAIN"}) {}
+                 {"BLOOM", "DOF", "LENS", "ABERRATION", "GRADE", "VIGNETTE", "GRAIN", "PIXEL_FOR_PIXEL"}) {}
 
 bool GlPostChain::init() {
   using namespace shaders;
@@ -37,7 +38,7 @@ bool GlPostChain::init() {
   return prefilter_.build("bloom prefilter", kFullScreenVertex, kBloomPrefilterFragment) &&
          down_.build("bloom down", kFullScreenVertex, kBloomDownFragment) &&
          up_.build("bloom up", kFullScreenVertex, kBloomUpFragment) &&
-         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) && composite_.get(0) && composite_.get(127);
+         dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) && composite_.get(0) && composite_.get(127 | kPixelForPixel);
 }
 
 void GlPostChain::drawFullScreen() {
@@ -45,54 +46,78 @@ void GlPostChain::drawFullScreen() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-int GlPostChain::bloom(const GlTarget& scene, const Bloom& b) {
-  int calls = 0;
+int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette) {
   // The glow starts at a quarter of the picture's size, its four taps of the full picture
   // averaging the sixteen pixels under each of its own: a level at half size cost as much as
   // all the others together, and the eye cannot tell a glow that soft from one a size finer.
-  int w = std::max(scene.width / 4, 1), h = std::max(scene.height / 4, 1);
-  int levels = 0;
-  for (; levels < kBloomLevels && w >= 4 && h >= 4; ++levels, w /= 2, h /= 2) {
-    bloomDown_[levels].ensure(w, h, GL_RGBA16F, false);
-    bloomUp_[levels].ensure(w, h, GL_RGBA16F, false);
-  }
+  // Software GL wakes every render thread for each picture drawn into, which costs more than
+  // the small pictures themselves: so the coarser levels all come from the quarter-size one,
+  // side by side in one picture, and one more pass adds them up.
+  const int w = std::max(scene.width / 4, 1), h = std::max(scene.height / 4, 1);
+  int levels = 0, atlasWidth = 0;
+  for (int lw = w, lh = h; levels < kBloomLevels && lw >= 4 && lh >= 4; ++levels, lw /= 2, lh /= 2)
+    if (levels > 0) atlasWidth += lw;
   bloomResult_ = 0;
   if (levels == 0) return 0;
+  int calls = 0;
+  bloomQuarter_.ensure(w, h, GL_RGBA16F, false);
+  prefilter_.use();
+  prefilter_.set("uSource", 0);
+  prefilter_.set("uTexel", Vec2(1.f / scene.width, 1.f / scene.height));
+  prefilter_.set("uThreshold", std::max(b.threshold.value, 0.f));
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomQuarter_.fbo);
+  glViewport(0, 0, w, h);
   glActiveTexture(GL_TEXTURE0);
-  for (int i = 0; i < levels; ++i) {
-    const GlTarget& src = i == 0 ? scene : bloomDown_[i - 1];
-    GlProgram& p = i == 0 ? prefilter_ : down_;
-    p.use();
-    p.set("uSource", 0);
-    p.set("uTexel", Vec2(0.5f / src.width, 0.5f / src.height) * 2.f);
-    if (i == 0) p.set("uThreshold", std::max(b.threshold.value, 0.f));
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomDown_[i].fbo);
-    glViewport(0, 0, bloomDown_[i].width, bloomDown_[i].height);
-    glBindTexture(GL_TEXTURE_2D, src.color);
-    drawFullScreen();
-    ++calls;
+  glBindTexture(GL_TEXTURE_2D, scene.color);
+  drawFullScreen();
+  ++calls;
+
+  Vec4 place[kBloomLevels - 1];
+  std::fill(std::begin(place), std::end(place), Vec4(0, 0, 1, 1));
+  const GlTarget* coarse = &bloomQuarter_;  // stands in, unweighted, when there are no coarser levels
+  if (levels > 1) {
+    bloomLevels_.ensure(atlasWidth, h / 2, GL_RGBA16F, false);
+    coarse = &bloomLevels_;
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomLevels_.fbo);
+    down_.use();
+    down_.set("uSource", 0);
+    down_.set("uTexel", Vec2(1.f / w, 1.f / h));
+    glBindTexture(GL_TEXTURE_2D, bloomQuarter_.color);
+    for (int i = 1, x = 0, lw = w / 2, lh = h / 2; i < levels; ++i, x += lw, lw /= 2, lh /= 2) {
+      glViewport(x, 0, lw, lh);
+      down_.set("uRect", Vec4(x, 0, lw, lh));
+      down_.set("uSpan", 1 << i);
+      drawFullScreen();
+      ++calls;
+      place[i - 1] = Vec4(static_cast<float>(x) / atlasWidth, 0, static_cast<float>(lw) / atlasWidth, static_cast<float>(lh) / (h / 2));
+    }
+    for (int i = levels; i < kBloomLevels; ++i) place[i - 1] = place[0];
   }
+  // Each level passes on the scatter's share of what it gets to the one below; the finest
+  // stands in for the half-size level as well, so it keeps the share both had.
+  const float scatter = std::clamp(b.scatter.value, 0.f, 1.f);
+  float share[kBloomLevels] = {};
+  float carry = scatter * scatter;
+  share[0] = levels > 1 ? 1 - carry : 1;
+  for (int i = 1; i < levels; ++i, carry *= scatter) share[i] = i == levels - 1 ? carry : carry * (1 - scatter);
+
+  bloomGlow_.ensure(w, h, GL_RGBA16F, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomGlow_.fbo);
+  glViewport(0, 0, w, h);
   up_.use();
   up_.set("uHigh", 0);
-  up_.set("uLow", 1);
-  const float scatter = std::clamp(b.scatter.value, 0.f, 1.f);
-  for (int i = levels - 2; i >= 0; --i) {
-    const GlTarget& low = i == levels - 2 ? bloomDown_[levels - 1] : bloomUp_[i + 1];
-    // The finest level stands in for the half-size one as well, so it keeps the share of the
-    // glow both had: each level below gets what it would have had with that level there.
-    up_.set("uScatter", i == 0 ? scatter * scatter : scatter);
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomUp_[i].fbo);
-    glViewport(0, 0, bloomUp_[i].width, bloomUp_[i].height);
-    up_.set("uTexel", Vec2(1.f / low.width, 1.f / low.height));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, bloomDown_[i].color);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, low.color);
-    drawFullScreen();
-    ++calls;
-  }
+  up_.set("uLevels", 1);
+  up_.setArray("uPlace", place, kBloomLevels - 1);
+  up_.set("uLevelTexel", Vec2(1.f / coarse->width, 1.f / coarse->height));
+  up_.set("uShare", Vec4(share[0], share[1], share[2], share[3]));
+  up_.set("uVignette", vignette);
+  glBindTexture(GL_TEXTURE_2D, bloomQuarter_.color);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, coarse->color);
+  drawFullScreen();
+  ++calls;
   glActiveTexture(GL_TEXTURE0);
-  bloomResult_ = levels == 1 ? bloomDown_[0].color : bloomUp_[0].color;
+  bloomResult_ = bloomGlow_.color;
   return calls;
 }
 
@@ -140,7 +165,12 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
   int calls = 0;
   const bool bloomOn = post && post->bloom.intensity.value > 0;
   const bool dofOn = post && post->depthOfField.mode.value != DepthOfField::Mode::Off;
-  if (bloomOn) calls += bloom(scene, post->bloom);
+  Vec4 vignette(0.5f, 0.5f, 0, 1);
+  if (post) {
+    const Vignette& v = post->vignette;
+    vignette = Vec4(v.center.value, std::clamp(v.intensity.value, 0.f, 1.f), std::clamp(v.smoothness.value, 0.01f, 1.f));
+  }
+  if (bloomOn) calls += bloom(scene, post->bloom, vignette);
   if (dofOn) calls += depthOfField(scene, c, post->depthOfField);
 
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
@@ -159,12 +189,15 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     if (post->vignette.intensity.value > 0) features |= kVignette;
     if (post->filmGrain.intensity.value > 0) features |= kGrain;
   }
+  if (!(features & kLens) && scene.width == static_cast<int>(vp.z) && scene.height == static_cast<int>(vp.w)) features |= kPixelForPixel;
   GlProgram* program = composite_.get(features);
   if (!program) program = composite_.get(0);
   if (!program) return calls;
   GlProgram& p = *program;
   p.use();
   p.set("uKeepAlpha", blendOver ? 1 : 0);
+  p.set("uOrigin", glm::ivec2(vp.x, vp.y));
+  p.set("uLastPixel", glm::ivec2(scene.width - 1, scene.height - 1));
   p.set("uScene", 0);
   p.set("uBloom", 2);
   p.set("uBlur", 3);
@@ -189,9 +222,9 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     p.set("uSaturation", std::max(ca.saturation.value / 100.f + 1.f, 0.f));
     const Color& filter = ca.colorFilter.value;
     p.set("uColorFilter", Vec3(filter.r, filter.g, filter.b));
-    const Vignette& v = post->vignette;
-    p.set("uVignette", Vec4(v.center.value, std::clamp(v.intensity.value, 0.f, 1.f), std::clamp(v.smoothness.value, 0.01f, 1.f)));
-    p.set("uVignetteColor", Vec3(v.color.value.r, v.color.value.g, v.color.value.b));
+    const Color& shade = post->vignette.color.value;
+    p.set("uVignette", vignette);
+    p.set("uVignetteColor", Vec3(shade.r, shade.g, shade.b));
     const FilmGrain& g = post->filmGrain;
     p.set("uGrain", Vec3(std::clamp(g.intensity.value, 0.f, 1.f), std::clamp(g.response.value, 0.f, 1.f), grainCellSize(g.type.value)));
     // Film grain is new in every frame; a pattern that stays reads as dirt on the screen.

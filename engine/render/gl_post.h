@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-
 #include "engine/render/camera_view.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_resources.h"
@@ -21,14 +19,15 @@ class GlPostChain {
             const Vec4& outputViewport, bool blendOver);
 
  private:
-  int bloom(const GlTarget& scene, const Bloom& b);
+  // `vignette` goes into the glow's alpha, for the picture to darken by.
+  int bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette);
   int depthOfField(const GlTarget& scene, const CameraView& camera, const DepthOfField& d);
   void drawFullScreen();
 
   GlProgram prefilter_, down_, up_, dof_;
   GlProgramVariants composite_;
   static constexpr int kBloomLevels = 4;  // a quarter of the picture down to a thirty-second
-  std::array<GlTarget, kBloomLevels> bloomDown_, bloomUp_;
+  GlTarget bloomQuarter_, bloomLevels_, bloomGlow_;  // the finest level, the coarser ones side by side, their sum
   GLuint bloomResult_ = 0;
   GlTarget dofTarget_;
   GLuint emptyVao_ = 0;

@@ -36,6 +36,7 @@ class GlProgram {
   static void setArray(GLint h, const Vec4* v, int count) { glUniform4fv(h, count, &v[0].x); }
 
   void set(const char* u, int v) { glUniform1i(location(u), v); }
+  void set(const char* u, glm::ivec2 v) { glUniform2i(location(u), v.x, v.y); }
   void set(const char* u, float v) { glUniform1f(location(u), v); }
   void set(const char* u, Vec2 v) { glUniform2f(location(u), v.x, v.y); }
   void set(const char* u, const Vec3& v) { glUniform3f(location(u), v.x, v.y, v.z); }

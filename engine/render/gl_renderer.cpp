@@ -168,6 +168,7 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
   const CameraView view = spotView(l);
   const Mat4 viewProj = view.projectionMatrix(1) * view.viewMatrix();
   spotMatrix_ = viewProj;
+  torchReach_ = Frustum(viewProj);
   if (!l.shadows) return;
   const Frustum frustum(viewProj);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -273,14 +274,14 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
   }
 }
 
-GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount) {
+GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount, bool torchReaches) {
   uint32_t features = m.getTexture3D(VolumeProperty::Noise3D) ? kNoise : 0u;
   if (m.getFloat(FloatProperty::SoftEdge) > 0) features |= kSoftEdge;
   if (fog_.on) features |= kFog;
   if (m.shading == Shading::Lit) {
     features |= kLit;
     if (pointLightsOnly_) features |= kPointLights;
-    if (torch_) features |= kTorch | (shadowValid_ ? kShadow : 0u);
+    if (torchReaches) features |= kTorch | (shadowValid_ ? kShadow : 0u);
   }
   GlProgram* p = surfaces_.get(features, m.shading == Shading::Lit ? lightCount : 0);
   if (!p) return nullptr;
@@ -323,7 +324,9 @@ void GlRenderer::drawSurface(const Queued& q) {
   const auto& r = g.submeshes[it.submesh];
   if (r.count == 0) return;
   if (m.shading == Shading::Lit) chooseLights(q.bounds);
-  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()));
+  // A wall behind the flashlight or past its reach is spared its cookie, shadow and light.
+  const bool torchReaches = torch_ && torchReach_.intersects(q.bounds);
+  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()), torchReaches);
   if (!form) return;
   const SurfaceForm& f = *form;
   applyBlend(m);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/frustum.h"
 #include "engine/render/gl_post.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_resources.h"
@@ -65,7 +66,7 @@ class GlRenderer final : public Renderer {
     GLint lightPos, lightColor, lightDir, lightSpot;
   };
   // The surface program for a material, with this camera's values set on it.
-  SurfaceForm* surfaceProgram(const Material& m, int lightCount);
+  SurfaceForm* surfaceProgram(const Material& m, int lightCount, bool torchReaches);
   void setCameraUniforms(GlProgram& p);
   // The lights that reach a thing, most important first, into order_; then onto a program.
   void chooseLights(const BoundingBox& bounds);
@@ -96,6 +97,7 @@ class GlRenderer final : public Renderer {
   GpuLight torchGpu_{};
   bool shadowValid_ = false;
   Mat4 spotMatrix_{1};
+  Frustum torchReach_{Mat4(1)};  // what the flashlight can light: its cone out to its range
   // What the surface programs need from the camera being drawn.
   struct CameraUniforms {
     Mat4 viewProj{1};

@@ -270,30 +270,65 @@ void main() {
 }
 )";
 
+// One of the glow's coarser levels, taken straight from the quarter-size level rather than
+// from the level above it, so that all of them go into one picture in one go: a tent twice a
+// texel of this level wide, in bilinear taps that each average two by two texels of the source.
 const char* const kBloomDownFragment = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uSource;
-uniform vec2 uTexel;
+uniform vec2 uTexel;  // one texel of the source
+uniform vec4 uRect;   // this level in the picture drawn into: corner and size in pixels
+uniform int uSpan;    // source texels to one texel of this level: 2, 4 or 8
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uSource, vUv).rgb * 0.5;
-  c += (texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
-        texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb) * 0.125;
-  fragColor = vec4(c, 1.0);
+  vec2 centre = (gl_FragCoord.xy - uRect.xy) / uRect.zw;
+  vec3 sum = vec3(0.0);
+  float total = 0.0;
+  float span = float(uSpan);
+  for (int j = 0; j < uSpan; ++j) {
+    float y = float(2 * j + 1) - span;
+    float wy = 1.0 - abs(y) / span;
+    for (int i = 0; i < uSpan; ++i) {
+      float x = float(2 * i + 1) - span;
+      float w = (1.0 - abs(x) / span) * wy;
+      sum += texture(uSource, centre + vec2(x, y) * uTexel).rgb * w;
+      total += w;
+    }
+  }
+  fragColor = vec4(sum / total, 1.0);
 }
 )";
 
+// The glow at quarter size: that level and the coarser ones added in the shares the scatter
+// gives them, each coarser one spread a little as it is enlarged. Alpha carries the vignette's
+// darkening, which is as smooth as the glow and so costs the picture's pixels only a fetch
+// they make already.
 const char* const kBloomUpFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uHigh;
-uniform sampler2D uLow;
-uniform vec2 uTexel;
-uniform float uScatter;
+uniform sampler2D uHigh;     // the quarter-size level
+uniform sampler2D uLevels;   // the coarser levels side by side
+uniform vec4 uPlace[3];      // each coarser level in uLevels: corner and size, as texture coordinates
+uniform vec2 uLevelTexel;    // a texel of uLevels, as texture coordinates
+uniform vec4 uShare;         // what each level adds, finest first
+uniform vec4 uVignette;      // centre x, y, intensity, smoothness
 out vec4 fragColor;
+
+vec3 level(int i, vec2 uv) {
+  // Kept half a texel inside the level, so that its neighbour does not bleed in.
+  vec2 inset = uLevelTexel * 0.5;
+  vec2 at = uPlace[i].xy + clamp(uv * uPlace[i].zw, inset, uPlace[i].zw - inset);
+  return texture(uLevels, at).rgb;
+}
+
+vec3 spread(int i, vec2 uv) {
+  vec2 t = uLevelTexel * 0.5 / uPlace[i].zw;
+  return (level(i, uv + vec2(-t.x, -t.y)) + level(i, uv + vec2(t.x, -t.y)) + level(i, uv + vec2(-t.x, t.y)) +
+          level(i, uv + vec2(t.x, t.y))) * 0.25;
+}
+
 void main() {
-  vec3 low = (texture(uLow, vUv + uTexel * vec2(-0.5, -0.5)).rgb + texture(uLow, vUv + uTexel * vec2(0.5, -0.5)).rgb +
-              texture(uLow, vUv + uTexel * vec2(-0.5, 0.5)).rgb + texture(uLow, vUv + uTexel * vec2(0.5, 0.5)).rgb) * 0.25;
-  fragColor = vec4(mix(texture(uHigh, vUv).rgb, low, uScatter), 1.0);
+  vec3 c = texture(uHigh, vUv).rgb * uShare.x + level(0, vUv) * uShare.y + spread(1, vUv) * uShare.z + spread(2, vUv) * uShare.w;
+  vec2 d = abs(vUv - uVignette.xy) * uVignette.z * 3.0;
+  fragColor = vec4(c, pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.w * 5.0));
 }
 )";
 
@@ -351,7 +386,8 @@ void main() {
 )";
 
 // Compiled with one "#define" per effect in use (BLOOM, DOF, LENS, ABERRATION, GRADE,
-// VIGNETTE, GRAIN): software GL pays for every line of a shader, switched off or not.
+// VIGNETTE, GRAIN), and PIXEL_FOR_PIXEL when the picture has the viewport's size: software GL
+// pays for every line of a shader, switched off or not.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -371,6 +407,8 @@ uniform vec3 uVignetteColor;
 uniform vec3 uGrain;         // intensity, response, cell size in pixels
 uniform int uGrainFrame;     // a new number every frame
 uniform int uKeepAlpha;      // 1 when the picture is laid over what is already there
+uniform ivec2 uOrigin;       // the viewport's corner on the screen
+uniform ivec2 uLastPixel;    // the picture's far corner
 out vec4 fragColor;
 
 // Noise from -0.5 to 0.5 for a grain cell and a frame, mixed in integers so that it stays as
@@ -394,19 +432,33 @@ void main() {
   uv = 0.5 + c * (1.0 - uLensIntensity * dot(c, c)) / max(uLensScale, 0.01);
   c = uv - 0.5;
 #endif
+#ifdef PIXEL_FOR_PIXEL
+  // The picture is the screen's size and unbent: its pixel is read as it is, unfiltered.
+  vec4 scene = texelFetch(uScene, ivec2(gl_FragCoord.xy) - uOrigin, 0);
+#else
   vec4 scene = texture(uScene, uv);
+#endif
   vec3 col = scene.rgb;
 #ifdef ABERRATION
   vec2 shift = c * dot(c, c) * uAberration * 0.12;
+#ifdef PIXEL_FOR_PIXEL
+  // To the nearest pixel: a fringe a few pixels wide looks the same, at a third of the cost.
+  ivec2 px = ivec2(gl_FragCoord.xy) - uOrigin;
+  ivec2 off = ivec2(floor(shift * vec2(uLastPixel + 1) + 0.5));
+  col.r = texelFetch(uScene, min(max(px + off, ivec2(0)), uLastPixel), 0).r;
+  col.b = texelFetch(uScene, min(max(px - off, ivec2(0)), uLastPixel), 0).b;
+#else
   col.r = texture(uScene, uv + shift).r;
   col.b = texture(uScene, uv - shift).b;
+#endif
 #endif
 #ifdef DOF
   vec4 blur = texture(uBlur, uv);
   col = mix(col, blur.rgb, smoothstep(0.05, 0.6, blur.a));
 #endif
 #ifdef BLOOM
-  col += texture(uBloom, uv).rgb * uBloomIntensity * uBloomTint;
+  vec4 glow = texture(uBloom, uv);
+  col += glow.rgb * uBloomIntensity * uBloomTint;
 #endif
 #ifdef GRADE
   col *= uExposure * uColorFilter;
@@ -415,7 +467,9 @@ void main() {
   col = max(vec3(lum) + (col - vec3(lum)) * uSaturation, vec3(0.0));
   col = clamp((col * (2.51 * col + 0.03)) / (col * (2.43 * col + 0.59) + 0.14), 0.0, 1.0);
 #endif
-#ifdef VIGNETTE
+#if defined(VIGNETTE) && defined(BLOOM) && !defined(LENS)
+  col *= mix(uVignetteColor, vec3(1.0), glow.a);
+#elif defined(VIGNETTE)
   vec2 d = abs(vUv - uVignette.xy) * uVignette.z * 3.0;
   col *= mix(uVignetteColor, vec3(1.0), pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.w * 5.0));
 #endif

@@ -94,6 +94,40 @@ TEST_F(CorridorRender, FogSwitchedOffShowsTheFarEndClearer) {
   EXPECT_GT(diff / 400, 1.f);
 }
 
+// The glow and the vignette share a pass: each must look the same whether the other is on.
+TEST_F(CorridorRender, TheGlowAndTheVignetteEachShowWhetherOrNotTheOtherIsOn) {
+  frame_.ui = nullptr;
+  auto picture = [&](float vignette, float bloom, float threshold) {
+    PostProfile profile;
+    if (vignette > 0) profile.add<Vignette>().intensity.override(vignette);
+    if (bloom > 0) {
+      auto& b = profile.add<Bloom>();
+      b.intensity.override(bloom);
+      b.threshold.override(threshold);
+    }
+    frame_.volumes = {{&profile}};
+    return draw(frame_);
+  };
+  auto corners = [](const Picture& p) {
+    return (p.meanBrightness(0, 0, 24, 24) + p.meanBrightness(kW - 24, 0, kW, 24) + p.meanBrightness(0, kH - 24, 24, kH) +
+            p.meanBrightness(kW - 24, kH - 24, kW, kH)) / 4;
+  };
+  const Picture plain = picture(0, 0, 0), vignetted = picture(0.6f, 0, 0);
+  // Nothing in the corridor is bright enough to pass this threshold, so the glow adds nothing.
+  const Picture vignettedWithGlowOn = picture(0.6f, 1, 1000);
+  EXPECT_LT(corners(vignetted), corners(plain) * 0.8f);
+  EXPECT_NEAR(corners(vignettedWithGlowOn), corners(vignetted), 1.f);
+  EXPECT_NEAR(vignettedWithGlowOn.meanBrightness(0, 0, kW, kH), vignetted.meanBrightness(0, 0, kW, kH), 0.5f);
+
+  // Round the far lamp the glow spreads light; in the dark corners it adds next to none.
+  const Picture glowing = picture(0, 1, 1), glowingVignetted = picture(0.6f, 1, 1);
+  const int cx = kW / 2, cy = kH / 3;
+  const float gain = glowing.meanBrightness(cx - 20, cy - 20, cx + 20, cy + 20) - plain.meanBrightness(cx - 20, cy - 20, cx + 20, cy + 20);
+  EXPECT_GT(gain, 2.f);
+  EXPECT_LT(corners(glowing) - corners(plain), gain / 4);
+  EXPECT_LT(corners(glowingVignetted), corners(glowing) * 0.8f);
+}
+
 }  // namespace
 
 namespace {

@@ -30,7 +30,9 @@ class GlRenderer final : public Renderer {
 
  private:
   static constexpr int kMaxLightsPerDraw = 8;
-  static constexpr int kShadowSize = 1024;
+  // Across the widest flashlight cone (70 degrees) a texel is under 4 mm at two metres; 1024
+  // cost software GL a third more for shadows no one could tell apart.
+  static constexpr int kShadowSize = 768;
 
   // The lights of the frame in the form the shader takes them.
   struct GpuLight {

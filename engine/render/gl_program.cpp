@@ -59,6 +59,9 @@ bool GlProgram::build(std::string_view name, std::string_view vertex, std::strin
   glBindAttribLocation(p, 1, "aNormal");
   glBindAttribLocation(p, 2, "aUv");
   glBindAttribLocation(p, 3, "aColor");
+  // Where copies drawn in one call each take their placement: a matrix takes a location a column.
+  glBindAttribLocation(p, kCopyModelAttribute, "aModel");
+  glBindAttribLocation(p, kCopyNormalAttribute, "aNormalMatrix");
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);

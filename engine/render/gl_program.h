@@ -11,6 +11,9 @@
 
 namespace eng {
 
+// The vertex attributes of copies drawn in one call: a mat4 in four locations, then a mat3 in three.
+constexpr GLuint kCopyModelAttribute = 4, kCopyNormalAttribute = 8;
+
 // A linked GLSL program with its uniform locations looked up once.
 class GlProgram {
  public:

@@ -54,11 +54,19 @@ bool fillsScreen(const CameraView& c, const RenderFrame& f) {
 
 }  // namespace
 
-constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64;
+constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64, kCopies = 128;
+// A copy's matrices as the copy buffer holds them: the model matrix, then the normal matrix.
+constexpr int kCopyFloats = 16 + 9;
+// Phones afford about 150 draw calls a frame, and a level repeats its doors, lamps and
+// furniture: copies of a mesh are drawn in one call, where the nearest of them comes, within a
+// square this wide. Wider, they would take the lamps of places apart; narrower, the first
+// floor's long corridor took over 150 calls.
+constexpr float kCopyCell = 16;
 
 GlRenderer::GlRenderer()
-    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS"},
-                "LIGHT_COUNT") {}
+    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS", "COPIES"},
+                "LIGHT_COUNT"),
+      depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment, {"COPIES"}) {}
 
 GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -67,14 +75,15 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &white3d_);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
+  glDeleteBuffers(1, &copyVbo_);
   glDeleteBuffers(1, &quadIndices_);
 }
 
 bool GlRenderer::init() {
   using namespace shaders;
   // The plainest form and the fullest are built now, so that a broken shader shows at start.
-  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights, kMaxLightsPerDraw)) return false;
-  if (!depth_.build("depth", kDepthVertex, kDepthFragment) || !particle_.build("particle", kParticleVertex, kParticleFragment) ||
+  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights | kCopies, kMaxLightsPerDraw)) return false;
+  if (!depth_.get(0) || !depth_.get(1) || !particle_.build("particle", kParticleVertex, kParticleFragment) ||
       !ui_.build("interface", kUiVertex, kUiFragment) || !post_.init())
     return false;
 
@@ -112,6 +121,7 @@ bool GlRenderer::init() {
     return false;
   }
 
+  glGenBuffers(1, &copyVbo_);
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &quadIndices_);
@@ -182,17 +192,36 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
   glPolygonOffset(1.f, 2.f);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
-  depth_.use();
-  depth_.set("uViewProj", viewProj);
+  shadowCasters_.clear();
   for (const DrawItem& it : f.items) {
     if (!it.mesh || !it.material || !it.castShadows || it.material->transparent()) continue;
-    if (!frustum.intersects(it.mesh->bounds().transformed(it.world))) continue;
+    const BoundingBox b = it.mesh->bounds().transformed(it.world);
+    if (frustum.intersects(b)) shadowCasters_.push_back({&it, b, 0});
+  }
+  GlProgram* plain = depth_.get(0);
+  GlProgram* copied = depth_.get(1);
+  for (GlProgram* p : {copied, plain}) {
+    p->use();
+    p->set("uViewProj", viewProj);
+  }
+  const size_t groups = groupCopies(shadowCasters_, false);
+  for (size_t i = 0; i < groups; ++i) {
+    const std::vector<const Queued*>& copies = copies_[i];
+    const DrawItem& it = *copies.front()->item;
     const GlMesh& g = meshes_.get(*it.mesh, frame_);
     if (it.submesh < 0 || it.submesh >= static_cast<int>(g.submeshes.size()) || g.submeshes[it.submesh].count == 0) continue;
-    depth_.set("uModel", it.world);
-    glBindVertexArray(g.vao);
     const auto& r = g.submeshes[it.submesh];
-    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+    const auto* first = reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t));
+    glBindVertexArray(g.vao);
+    if (copies.size() > 1) {
+      copied->use();
+      placeCopies(copies);
+      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first, static_cast<GLsizei>(copies.size()));
+    } else {
+      plain->use();
+      plain->set("uModel", it.world);
+      glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first);
+    }
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -274,8 +303,9 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
   }
 }
 
-GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount, bool torchReaches) {
+GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount, bool torchReaches, bool copies) {
   uint32_t features = m.getTexture3D(VolumeProperty::Noise3D) ? kNoise : 0u;
+  if (copies) features |= kCopies;
   if (m.getFloat(FloatProperty::SoftEdge) > 0) features |= kSoftEdge;
   if (fog_.on) features |= kFog;
   if (m.shading == Shading::Lit) {
@@ -316,22 +346,87 @@ GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int light
   return &form;
 }
 
-void GlRenderer::drawSurface(const Queued& q) {
+size_t GlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
+  size_t h = std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31);
+  h ^= (static_cast<size_t>(k.submesh) * 0x9e3779b9u) ^ (static_cast<size_t>(k.cellX) << 20) ^ (static_cast<size_t>(k.cellZ) << 40);
+  return h ^ static_cast<size_t>(k.torch);
+}
+
+size_t GlRenderer::groupCopies(const std::vector<Queued>& queue, bool looks) {
+  copyGroup_.clear();
+  size_t groups = 0;
+  for (const Queued& q : queue) {
+    CopyKey key{q.item->mesh, q.item->submesh, nullptr, 0, 0, false};
+    if (looks) {
+      const Vec3 c = q.bounds.center();
+      key.material = q.item->material;
+      key.cellX = static_cast<int>(std::floor(c.x / kCopyCell));
+      key.cellZ = static_cast<int>(std::floor(c.z / kCopyCell));
+      key.torch = torch_ && torchReach_.intersects(q.bounds);
+    }
+    const auto [it, fresh] = copyGroup_.try_emplace(key, groups);
+    if (fresh) {
+      if (groups == copies_.size()) copies_.emplace_back();
+      copies_[groups++].clear();
+    }
+    copies_[it->second].push_back(&q);
+  }
+  return groups;
+}
+
+void GlRenderer::drawOpaque() {
+  const size_t groups = groupCopies(opaque_, true);
+  for (size_t i = 0; i < groups; ++i) drawSurface(copies_[i]);
+}
+
+void GlRenderer::placeCopies(std::span<const Queued* const> copies) {
+  copyData_.resize(copies.size() * kCopyFloats);
+  float* out = copyData_.data();
+  for (const Queued* c : copies) {
+    const Mat4& world = c->item->world;
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+    std::copy_n(&world[0][0], 16, out);
+    std::copy_n(&normal[0][0], 9, out + 16);
+    out += kCopyFloats;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, copyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyData_.size() * sizeof(float)), copyData_.data(), GL_STREAM_DRAW);
+  constexpr GLsizei stride = kCopyFloats * sizeof(float);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(kCopyModelAttribute + column);
+    glVertexAttribPointer(kCopyModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(column * 4 * sizeof(float)));
+    glVertexAttribDivisor(kCopyModelAttribute + column, 1);
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    glEnableVertexAttribArray(kCopyNormalAttribute + column);
+    glVertexAttribPointer(kCopyNormalAttribute + column, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>((16 + column * 3) * sizeof(float)));
+    glVertexAttribDivisor(kCopyNormalAttribute + column, 1);
+  }
+}
+
+void GlRenderer::drawSurface(std::span<const Queued* const> copies) {
+  const Queued& q = *copies.front();
   const DrawItem& it = *q.item;
   const Material& m = *it.material;
   const GlMesh& g = meshes_.get(*it.mesh, frame_);
   if (it.submesh < 0 || it.submesh >= static_cast<int>(g.submeshes.size())) return;
   const auto& r = g.submeshes[it.submesh];
   if (r.count == 0) return;
-  if (m.shading == Shading::Lit) chooseLights(q.bounds);
+  const bool several = copies.size() > 1;
+  BoundingBox bounds = q.bounds;
+  for (const Queued* c : copies) bounds.add(c->bounds);
+  if (m.shading == Shading::Lit) chooseLights(bounds);
   // A wall behind the flashlight or past its reach is spared its cookie, shadow and light.
-  const bool torchReaches = torch_ && torchReach_.intersects(q.bounds);
-  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()), torchReaches);
+  const bool torchReaches = torch_ && torchReach_.intersects(bounds);
+  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()), torchReaches, several);
   if (!form) return;
   const SurfaceForm& f = *form;
   applyBlend(m);
-  GlProgram::set(f.model, it.world);
-  GlProgram::set(f.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.world))));
+  if (!several) {
+    GlProgram::set(f.model, it.world);
+    GlProgram::set(f.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.world))));
+  }
   GlProgram::set(f.uvTransform, Vec4(m.tiling, m.offset));
   GlProgram::set(f.color, toLinear4(m.color));
   const float emissionScale = m.getFloat(FloatProperty::EmissionIntensity, 1);
@@ -356,9 +451,15 @@ void GlRenderer::drawSurface(const Queued& q) {
     bindLights(f);
   }
   state_.vertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+  const auto* first = reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t));
+  if (several) {
+    placeCopies(copies);
+    glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first, static_cast<GLsizei>(copies.size()));
+  } else {
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first);
+  }
   ++stats_.drawCalls;
-  stats_.triangles += r.count / 3;
+  stats_.triangles += r.count / 3 * static_cast<int>(copies.size());
 }
 
 void GlRenderer::drawParticles(const ParticleDraw& d, const CameraView& cam, const Mat4& viewProj) {
@@ -519,7 +620,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
   glActiveTexture(GL_TEXTURE0);
   state_.forget();
   currentSurface_ = nullptr;
-  for (const Queued& q : opaque_) drawSurface(q);
+  drawOpaque();
 
   for (const ParticleDraw& p : f.particles) {
     if (!p.particles || !p.material || p.layer < 0 || p.layer > 31 || !(cam.cullingMask & (1u << p.layer))) continue;

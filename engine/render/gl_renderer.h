@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,20 @@ class GlRenderer final : public Renderer {
   void prepareFog(const RenderFrame& frame);
   void renderShadowMap(const RenderFrame& frame);
   void renderCamera(const RenderFrame& frame, const CameraView& camera);
-  void drawSurface(const Queued& q);
+  // Solid draws, copies of one mesh near one another in one call each.
+  void drawOpaque();
+  // One queued thing, or copies of one mesh in one material drawn in one call.
+  void drawSurface(std::span<const Queued* const> copies);
+  void drawSurface(const Queued& q) {
+    const Queued* one = &q;
+    drawSurface({&one, 1});
+  }
+  // The copies' matrices into the copy buffer and onto the bound vertex array.
+  void placeCopies(std::span<const Queued* const> copies);
+  // Puts the queued things that are copies of one another side by side in copies_, in the order
+  // the first of each comes, and returns how many groups there are. `looks`: copies must also
+  // share their material and their place on the copy grid, and the flashlight reach all or none.
+  size_t groupCopies(const std::vector<Queued>& queue, bool looks);
   // Leaves out of the queues what the nearest solid things hide from this camera.
   void cullHidden(const Mat4& viewProj, float nearClip);
   // A surface program with the handles of what every draw sets on it.
@@ -68,7 +82,7 @@ class GlRenderer final : public Renderer {
     GLint lightPos, lightColor, lightDir, lightSpot;
   };
   // The surface program for a material, with this camera's values set on it.
-  SurfaceForm* surfaceProgram(const Material& m, int lightCount, bool torchReaches);
+  SurfaceForm* surfaceProgram(const Material& m, int lightCount, bool torchReaches, bool copies);
   void setCameraUniforms(GlProgram& p);
   // The lights that reach a thing, most important first, into order_; then onto a program.
   void chooseLights(const BoundingBox& bounds);
@@ -83,7 +97,8 @@ class GlRenderer final : public Renderer {
   std::unordered_map<GlProgram*, SurfaceForm> surfaceForms_;
   GlStateCache state_;
   GlProgram* currentSurface_ = nullptr;  // the program in use while surfaces are drawn
-  GlProgram depth_, particle_, ui_;
+  GlProgramVariants depth_;
+  GlProgram particle_, ui_;
   GlPostChain post_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
@@ -109,7 +124,23 @@ class GlRenderer final : public Renderer {
   } camera_;
   Fog fog_;
   int cameraPass_ = 0;
-  std::vector<Queued> opaque_, transparent_;
+  std::vector<Queued> opaque_, transparent_, shadowCasters_;
+  // What makes solid draws copies of one another.
+  struct CopyKey {
+    const Mesh* mesh;
+    int submesh;
+    const Material* material;
+    int cellX, cellZ;
+    bool torch;
+    bool operator==(const CopyKey&) const = default;
+  };
+  struct CopyKeyHash {
+    size_t operator()(const CopyKey& k) const;
+  };
+  std::unordered_map<CopyKey, size_t, CopyKeyHash> copyGroup_;
+  std::vector<std::vector<const Queued*>> copies_;  // kept between frames, so their room is too
+  std::vector<float> copyData_;
+  GLuint copyVbo_ = 0;
   // The nearest solid draws up to this many triangles are drawn into the occlusion buffer: enough
   // for the walls round the camera, cheap next to what they hide.
   static constexpr int kOccluderTriangles = 10000;

@@ -6,9 +6,19 @@ const char* const kSurfaceVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
+#ifdef COPIES
+// Copies of one mesh in one draw, each placed by matrices of its own.
+in mat4 aModel;
+in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
+uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -20,9 +30,9 @@ uniform mat4 uSpotMatrix;
 out vec4 vSpot;
 #endif
 void main() {
-  vec4 w = uModel * vec4(aPosition, 1.0);
+  vec4 w = MODEL * vec4(aPosition, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = NORMAL_MATRIX * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #ifdef TORCH
   vSpot = uSpotMatrix * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
@@ -31,7 +41,8 @@ void main() {
 }
 )";
 
-// Compiled in several forms, chosen by the lines put in front of it: LIT for lit surfaces,
+// Compiled in several forms, chosen by the lines put in front of it (COPIES, in the vertex
+// stage, for copies of a mesh drawn in one call): LIT for lit surfaces,
 // NOISE for those that also take a 3D noise texture, TORCH when the flashlight is on, SHADOW
 // when it casts shadows, SOFT_EDGE for see-through shapes that fade where they are seen edge
 // on (a beam of light has no outline), FOG when the fog is on, POINT_LIGHTS when every other
@@ -175,14 +186,21 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = R"(#version 330 core
+// Compiled plain and with COPIES, as the surfaces' vertex stage is.
+const char* const kDepthVertex = R"(
 in vec3 aPosition;
+#ifdef COPIES
+in mat4 aModel;
+#define MODEL aModel
+#else
 uniform mat4 uModel;
+#define MODEL uModel
+#endif
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProj * MODEL * vec4(aPosition, 1.0); }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(
 void main() {}
 )";
 

@@ -30,6 +30,10 @@ inline const Vec3 kUp{0, 1, 0};
 inline const Vec3 kForward{0, 0, 1};
 inline const Vec3 kRight{1, 0, 0};
 
+// What turns a shape's normals when `world` places the shape: stretched shapes keep their
+// normals square to their faces.
+inline glm::mat3 normalMatrix(const Mat4& world) { return glm::transpose(glm::inverse(glm::mat3(world))); }
+
 // Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), so that
 // (pitch, yaw, 0) is the natural first-person camera.
 Quat eulerToQuat(const Vec3& degrees);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/render/gl_shaders.h"
 
@@ -28,7 +29,8 @@ std::string_view withoutVersion(std::string_view source) { return source.substr(
 }  // namespace
 
 GlPostChain::GlPostChain()
-    : composite_("composite", withoutVersion(shaders::kFullScreenVertex), shaders::kCompositeFragment,
+    : composite_("composite", withoutVersion(shaders::kFullScreenVertex),
+                 std::string(shaders::kVignetteShape) + shaders::kCompositeFragment,
                  {"BLOOM", "DOF", "LENS", "ABERRATION", "GRADE", "VIGNETTE", "GRAIN", "PIXEL_FOR_PIXEL"}) {}
 
 bool GlPostChain::init() {
@@ -37,7 +39,7 @@ bool GlPostChain::init() {
   // The plainest form and the fullest are built now, so that a broken shader shows at start.
   return prefilter_.build("bloom prefilter", kFullScreenVertex, kBloomPrefilterFragment) &&
          down_.build("bloom down", kFullScreenVertex, kBloomDownFragment) &&
-         up_.build("bloom up", kFullScreenVertex, kBloomUpFragment) &&
+         up_.build("bloom up", kFullScreenVertex, std::string("#version 330 core\n") + kVignetteShape + kBloomUpFragment) &&
          dof_.build("depth of field", kFullScreenVertex, kDepthOfFieldFragment) && composite_.get(0) && composite_.get(127 | kPixelForPixel);
 }
 
@@ -57,7 +59,6 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignet
   int levels = 0, atlasWidth = 0;
   for (int lw = w, lh = h; levels < kBloomLevels && lw >= 4 && lh >= 4; ++levels, lw /= 2, lh /= 2)
     if (levels > 0) atlasWidth += lw;
-  bloomResult_ = 0;
   if (levels == 0) return 0;
   int calls = 0;
   bloomQuarter_.ensure(w, h, GL_RGBA16F, false);
@@ -117,7 +118,6 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignet
   drawFullScreen();
   ++calls;
   glActiveTexture(GL_TEXTURE0);
-  bloomResult_ = bloomGlow_.color;
   return calls;
 }
 
@@ -170,7 +170,8 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     const Vignette& v = post->vignette;
     vignette = Vec4(v.center.value, std::clamp(v.intensity.value, 0.f, 1.f), std::clamp(v.smoothness.value, 0.01f, 1.f));
   }
-  if (bloomOn) calls += bloom(scene, post->bloom, vignette);
+  const int glowCalls = bloomOn ? bloom(scene, post->bloom, vignette) : 0;
+  calls += glowCalls;
   if (dofOn) calls += depthOfField(scene, c, post->depthOfField);
 
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
@@ -181,7 +182,7 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
   }
   uint32_t features = 0;
   if (post) {
-    if (bloomOn && bloomResult_) features |= kBloom;
+    if (glowCalls > 0) features |= kBloom;
     if (dofOn) features |= kDof;
     if (post->lensDistortion.intensity.value != 0) features |= kLens;
     if (post->chromaticAberration.intensity.value > 0) features |= kAberration;
@@ -204,7 +205,7 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene.color);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, features & kBloom ? bloomResult_ : 0);
+  glBindTexture(GL_TEXTURE_2D, features & kBloom ? bloomGlow_.color : 0);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, dofOn ? dofTarget_.color : 0);
   glActiveTexture(GL_TEXTURE0);

@@ -19,7 +19,8 @@ class GlPostChain {
             const Vec4& outputViewport, bool blendOver);
 
  private:
-  // `vignette` goes into the glow's alpha, for the picture to darken by.
+  // `vignette` goes into the glow's alpha, for the picture to darken by. Returns the draw calls:
+  // none when the picture is too small for a glow.
   int bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette);
   int depthOfField(const GlTarget& scene, const CameraView& camera, const DepthOfField& d);
   void drawFullScreen();
@@ -28,7 +29,6 @@ class GlPostChain {
   GlProgramVariants composite_;
   static constexpr int kBloomLevels = 4;  // a quarter of the picture down to a thirty-second
   GlTarget bloomQuarter_, bloomLevels_, bloomGlow_;  // the finest level, the coarser ones side by side, their sum
-  GLuint bloomResult_ = 0;
   GlTarget dofTarget_;
   GLuint emptyVao_ = 0;
   uint32_t grainFrame_ = 0;

@@ -384,7 +384,7 @@ void GlRenderer::placeCopies(std::span<const Queued* const> copies) {
   float* out = copyData_.data();
   for (const Queued* c : copies) {
     const Mat4& world = c->item->world;
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+    const glm::mat3 normal = normalMatrix(world);
     std::copy_n(&world[0][0], 16, out);
     std::copy_n(&normal[0][0], 9, out + 16);
     out += kCopyFloats;
@@ -425,7 +425,7 @@ void GlRenderer::drawSurface(std::span<const Queued* const> copies) {
   applyBlend(m);
   if (!several) {
     GlProgram::set(f.model, it.world);
-    GlProgram::set(f.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.world))));
+    GlProgram::set(f.normalMatrix, normalMatrix(it.world));
   }
   GlProgram::set(f.uvTransform, Vec4(m.tiling, m.offset));
   GlProgram::set(f.color, toLinear4(m.color));

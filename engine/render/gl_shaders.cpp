@@ -320,14 +320,23 @@ void main() {
 // gives them, each coarser one spread a little as it is enlarged. Alpha carries the vignette's
 // darkening, which is as smooth as the glow and so costs the picture's pixels only a fetch
 // they make already.
-const char* const kBloomUpFragment = R"(#version 330 core
+// How much of the light the vignette lets through at a place on the screen, 0..1: for the
+// pass that adds up the glow and for the last pass when there is no glow to carry it.
+const char* const kVignetteShape = R"(
+uniform vec4 uVignette;  // centre x, y, intensity, smoothness
+float vignetteLight(vec2 uv) {
+  vec2 d = abs(uv - uVignette.xy) * uVignette.z * 3.0;
+  return pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.w * 5.0);
+}
+)";
+
+const char* const kBloomUpFragment = R"(
 in vec2 vUv;
 uniform sampler2D uHigh;     // the quarter-size level
 uniform sampler2D uLevels;   // the coarser levels side by side
 uniform vec4 uPlace[3];      // each coarser level in uLevels: corner and size, as texture coordinates
 uniform vec2 uLevelTexel;    // a texel of uLevels, as texture coordinates
 uniform vec4 uShare;         // what each level adds, finest first
-uniform vec4 uVignette;      // centre x, y, intensity, smoothness
 out vec4 fragColor;
 
 vec3 level(int i, vec2 uv) {
@@ -345,8 +354,7 @@ vec3 spread(int i, vec2 uv) {
 
 void main() {
   vec3 c = texture(uHigh, vUv).rgb * uShare.x + level(0, vUv) * uShare.y + spread(1, vUv) * uShare.z + spread(2, vUv) * uShare.w;
-  vec2 d = abs(vUv - uVignette.xy) * uVignette.z * 3.0;
-  fragColor = vec4(c, pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.w * 5.0));
+  fragColor = vec4(c, vignetteLight(vUv));
 }
 )";
 
@@ -420,7 +428,6 @@ uniform float uExposure;     // multiplier
 uniform float uContrast;     // exponent around mid grey
 uniform float uSaturation;   // multiplier
 uniform vec3 uColorFilter;
-uniform vec4 uVignette;      // centre x, y, intensity, smoothness
 uniform vec3 uVignetteColor;
 uniform vec3 uGrain;         // intensity, response, cell size in pixels
 uniform int uGrainFrame;     // a new number every frame
@@ -488,8 +495,7 @@ void main() {
 #if defined(VIGNETTE) && defined(BLOOM) && !defined(LENS)
   col *= mix(uVignetteColor, vec3(1.0), glow.a);
 #elif defined(VIGNETTE)
-  vec2 d = abs(vUv - uVignette.xy) * uVignette.z * 3.0;
-  col *= mix(uVignetteColor, vec3(1.0), pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.w * 5.0));
+  col *= mix(uVignetteColor, vec3(1.0), vignetteLight(vUv));
 #endif
   col = sqrt(clamp(col, 0.0, 1.0));  // close enough to the display's gamma, and far cheaper
 #ifdef GRAIN

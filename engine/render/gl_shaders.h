@@ -17,6 +17,7 @@ extern const char* const kUiFragment;
 extern const char* const kFullScreenVertex;
 extern const char* const kBloomPrefilterFragment;
 extern const char* const kBloomDownFragment;
+extern const char* const kVignetteShape;  // needs no version line: it goes after one
 extern const char* const kBloomUpFragment;
 extern const char* const kDepthOfFieldFragment;
 extern const char* const kCompositeFragment;

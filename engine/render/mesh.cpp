@@ -92,11 +92,11 @@ void Mesh::append(const Mesh& part, const Mat4& transform, int submesh) {
   if (submesh < 0) submesh = 0;
   if (static_cast<size_t>(submesh) >= submeshes.size()) submeshes.resize(submesh + 1);
   const auto base = static_cast<uint32_t>(vertices.size());
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+  const glm::mat3 normals = normalMatrix(transform);
   // A mirroring transform turns triangles inside out; swap their winding to keep fronts out.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0;
   for (const Vertex& v : part.vertices)
-    vertices.push_back({Vec3(transform * Vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal), v.uv});
+    vertices.push_back({Vec3(transform * Vec4(v.position, 1)), glm::normalize(normals * v.normal), v.uv});
   auto& idx = submeshes[submesh];
   for (const auto& s : part.submeshes)
     for (size_t i = 0; i + 2 < s.size(); i += 3) {

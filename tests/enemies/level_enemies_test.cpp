@@ -4,6 +4,7 @@
 #include "enemies/SpiderEnemyAI.h"
 #include "effects/MorvaneStaticEffect.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
@@ -22,6 +23,9 @@ struct Level1Horrors : ::testing::Test {
   SceneObject* player = nullptr;
 
   void SetUp() override {
+    // The horrors roll dice (where the specter wanders, when it turns): the same throws every
+    // run. Seeded from the clock, one run in thirty saw the specter wander off as its door opened.
+    Random::global().seed(20261224);
     world.service<Input>().setScreenSize({320, 180});
     world.service<Scenes>().setBackgroundLoads(false);
     world.service<Scenes>().load("Level_1");

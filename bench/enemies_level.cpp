@@ -117,15 +117,19 @@ struct Hall {
 void measure(benchmark::State& state, bool withEnemies) {
   Hall hall(withEnemies);
   std::vector<double> ms;
-  ms.reserve(1 << 20);
+  ms.reserve(size_t(state.max_iterations));
   int i = 0;
-  const int64_t before = gAllocations.load();
+  // What the frames themselves allocate, counted frame by frame: the benchmark's own loop and
+  // the list of times stay outside.
+  int64_t allocations = 0;
   for (auto _ : state) {
+    const int64_t before = gAllocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     hall.frame(i++);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const auto t1 = std::chrono::steady_clock::now();
+    allocations += gAllocations.load() - before;
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
-  const int64_t allocations = gAllocations.load() - before;
   // Proof that they were hunting: the blows that landed while measured.
   state.counters["health_lost"] = double(hall.healthBefore - hall.manager->vida);
   std::sort(ms.begin(), ms.end());
@@ -133,8 +137,7 @@ void measure(benchmark::State& state, bool withEnemies) {
   for (double v : ms) sum += v;
   state.counters["mean_ms"] = sum / double(ms.size());
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
-  // The results vector grows now and then; its own few allocations are left out.
-  state.counters["allocations_per_frame"] = double(std::max<int64_t>(0, allocations - 64)) / double(ms.size());
+  state.counters["allocations_per_frame"] = double(allocations) / double(ms.size());
 }
 
 void BM_HallWithoutEnemies(benchmark::State& state) { measure(state, false); }

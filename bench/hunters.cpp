@@ -1,9 +1,11 @@
 // The hunters' share of a frame in the real first level: Dr. Morvane, the hammer patient and four
-// more hammer patients think and find their paths every frame while the player walks a loop of
-// the corridors. Their per-frame steps are bracketed by two stopwatch components, one woken just
-// before and one just after them; the whole frame is timed as well, and heap allocations are
-// counted inside the bracket. Targets: under 0.1 ms a frame together, p99 under 0.2 ms, and no
-// allocation per frame once running.
+// more hammer patients think, find their paths, walk and move their limbs every frame while the
+// player walks a loop of the corridors. The same level and loop run twice, with the hunters and
+// without them: their share is the difference between the two whole frames, which takes in
+// their steering, their bodies' moves and their animation as well as their think hooks. The
+// think hooks alone are bracketed by two stopwatch components, one woken just before and one
+// just after them. Heap allocations are counted over the whole frame with the hunters. Targets:
+// under 0.1 ms a frame together, p99 under 0.2 ms, and no allocation per frame once running.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "enemies/CameraShake.h"
@@ -24,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/scene/scenes.h"
 #include "world/Inventory.h"
@@ -37,15 +41,12 @@ namespace {
 
 struct Bracket {
   Clock::time_point start;
-  int64_t allocationsAtStart = 0;
   std::vector<double> ms;
-  std::vector<int64_t> allocations;
 };
 
 struct BracketOpen : Component {
   Bracket* b = nullptr;
   void onFrame() override {
-    b->allocationsAtStart = gAllocations.load();
     b->start = Clock::now();
   }
 };
@@ -56,7 +57,6 @@ struct BracketClose : Component {
     const auto end = Clock::now();
     if (!measuring) return;
     b->ms.push_back(std::chrono::duration<double, std::milli>(end - b->start).count());
-    b->allocations.push_back(gAllocations.load() - b->allocationsAtStart);
   }
 };
 
@@ -105,12 +105,15 @@ const std::vector<Vec3> kLoop = {{2.5f, 0, 10.5f}, {56.5f, 0, 10.5f}, {39.5f, 0,
 
 struct Run {
   std::vector<double> frameMs;
+  std::vector<int64_t> frameAllocations;
   Bracket bracket;
   int reachablePaths = 0;
 };
 
-Run run(bool withHunters, int warmUp, int measured) {
+// `extra` more hammer patients at walkable places spread over the level, for the scaling run.
+Run run(bool withHunters, int warmUp, int measured, int extra = 0) {
   Run r;
+  r.bracket.ms.reserve(size_t(measured));  // the stopwatch's list must not allocate in the frames it counts
   World world;
   world.service<AudioService>().install(std::make_unique<CaptureBackend>());
   world.service<Scenes>().load("Level_1");
@@ -132,6 +135,15 @@ Run run(bool withHunters, int warmUp, int measured) {
     celder->setActive(true);
     for (const Vec3& at : {Vec3(33.5f, 0, 17.5f), Vec3(50.5f, 0, 10.5f), Vec3(8.5f, 0, 4.5f), Vec3(25.5f, 0, 4.5f)})
       hammerPatient(world, at, *camera).setActive(true);
+    const Navigation& navigation = world.service<Navigation>();
+    for (int i = 0, placed = 0; placed < extra && i < extra * 20; ++i) {
+      // A fixed scatter over the ward's floor plan, kept where the mesh is.
+      const float u = std::fmod(0.6180339887f * float(i), 1.f), v = std::fmod(0.7548776662f * float(i), 1.f);
+      if (auto at = navigation.samplePosition({1 + 58 * u, 0, 2 + 18 * v}, 1.f)) {
+        hammerPatient(world, *at, *camera).setActive(true);
+        ++placed;
+      }
+    }
   }
   auto& close = world.createObject("BracketClose").addComponent<BracketClose>();
   close.b = &r.bracket;
@@ -148,9 +160,15 @@ Run run(bool withHunters, int warmUp, int measured) {
     at += glm::normalize(to) * step;
     player->transform().setPosition(at);
     close.measuring = f >= warmUp;
+    const int64_t allocationsBefore = gAllocations.load();
     const auto t0 = Clock::now();
     world.step(1.0 / 60);
-    if (f >= warmUp) r.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    const auto t1 = Clock::now();
+    const int64_t allocated = gAllocations.load() - allocationsBefore;
+    if (f >= warmUp) {
+      r.frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      r.frameAllocations.push_back(allocated);
+    }
   }
   for (IA_Celder* c : world.findComponents<IA_Celder>()) r.reachablePaths += c->secondsWithoutPath() == 0;
   return r;
@@ -158,28 +176,49 @@ Run run(bool withHunters, int warmUp, int measured) {
 
 }  // namespace
 
-int main() {
+// The frame against the number of hunters, from one to a thousand: what each one adds must not
+// grow with how many there are.
+int scaling() {
+  constexpr int kWarmUp = 60, kMeasured = 300;
+  const Figures none = figures(run(false, kWarmUp, kMeasured).frameMs);
+  std::printf("%9s %12s %12s %22s\n", "hunters", "frame p50", "their share", "share per hunter (us)");
+  for (int extra : {0, 10, 30, 100, 300, 1000}) {
+    const Run r = run(true, kWarmUp, kMeasured, extra);
+    const Figures f = figures(r.frameMs);
+    const int hunters = 6 + extra;
+    std::printf("%9d %9.4f ms %9.4f ms %22.3f\n", hunters, f.p50, f.p50 - none.p50, (f.p50 - none.p50) * 1000 / hunters);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
   log::setEnabled(false);
+  if (argc > 1 && std::string(argv[1]) == "--scaling") return scaling();
   constexpr int kWarmUp = 120, kMeasured = 3000;
   const Run quiet = run(false, kWarmUp, kMeasured);
   const Run hunt = run(true, kWarmUp, kMeasured);
   const Figures think = figures(hunt.bracket.ms);
   const Figures all = figures(hunt.frameMs), none = figures(quiet.frameMs);
   int64_t allocations = 0, framesAllocating = 0, lateAllocations = 0;
-  for (size_t i = 0; i < hunt.bracket.allocations.size(); ++i) {
-    const int64_t a = hunt.bracket.allocations[i];
+  for (size_t i = 0; i < hunt.frameAllocations.size(); ++i) {
+    const int64_t a = hunt.frameAllocations[i];
     allocations += a;
     framesAllocating += a > 0;
-    if (i >= hunt.bracket.allocations.size() / 2) lateAllocations += a;
+    if (i >= hunt.frameAllocations.size() / 2) lateAllocations += a;
   }
   std::printf("frames measured: %d after %d warm-up frames, six hunters in Level_1\n", kMeasured, kWarmUp);
-  std::printf("hunters' per-frame steps: mean %.4f ms, p50 %.4f ms, p99 %.4f ms (targets 0.1 and 0.2)\n", think.mean,
-              think.p50, think.p99);
-  std::printf("heap allocations in those steps: %lld over %d frames, in %lld frames; %lld in the last %d (target 0)\n",
+  std::printf("hunters' share of the frame (with them minus without): mean %.4f ms, p50 %.4f ms, p99 %.4f ms "
+              "(targets 0.1 and 0.2)\n",
+              all.mean - none.mean, all.p50 - none.p50, all.p99 - none.p99);
+  std::printf("of which their think hooks: mean %.4f ms, p50 %.4f ms, p99 %.4f ms\n", think.mean, think.p50, think.p99);
+  std::printf("heap allocations in the frames with the hunters: %lld over %d frames, in %lld frames; %lld in the last %d "
+              "(target 0)\n",
               static_cast<long long>(allocations), kMeasured, static_cast<long long>(framesAllocating),
               static_cast<long long>(lateAllocations), kMeasured / 2);
-  std::printf("whole frame with the hunters: mean %.4f ms, p99 %.4f ms; without them: mean %.4f ms, p99 %.4f ms\n",
-              all.mean, all.p99, none.mean, none.p99);
+  std::printf("whole frame with the hunters: mean %.4f ms, p50 %.4f ms, p99 %.4f ms; without them: mean %.4f ms, "
+              "p50 %.4f ms, p99 %.4f ms\n",
+              all.mean, all.p50, all.p99, none.mean, none.p50, none.p99);
   std::printf("hammer patients with a way to the player at the end: %d of 5\n", hunt.reachablePaths);
   return 0;
 }

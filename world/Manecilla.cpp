@@ -16,7 +16,7 @@ ENG_COMPONENT(Manecilla) {
 // Once per physics step and per collider inside, so the turn is the step's game time.
 void Manecilla::onTriggerStay(Collider& other) {
   if (manecilla) manecilla->transform().rotate({0, world().time().delta() * kDegreesPerSecond, 0}, Transform::Space::Self);
-  log::info("Object " + other.object().name() + " is still inside the trigger");
+  log::format(LogLevel::Info, "Object {} is still inside the trigger", other.object().name());
   if (!isPlaying && audioSource) {
     audioSource->Play();
     isPlaying = true;

@@ -21,7 +21,12 @@ const char* prefix(LogLevel level) {
 void write(LogLevel level, std::string_view text) {
   if (!gEnabled) return;
   if (gSink) {
-    gSink(LogLine{level, std::string(text)});
+    // One line kept for the sinks: a steady game logs every step in places, and a line's text
+    // then goes into storage that has held such lines before.
+    thread_local LogLine line;
+    line.level = level;
+    line.text.assign(text);
+    gSink(line);
     return;
   }
   fmt::print(stderr, "{}{}\n", prefix(level), printable(text));

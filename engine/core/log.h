@@ -24,6 +24,15 @@ void warning(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
 
+// A line formatted into a buffer the log keeps, for lines written every step.
+template <class... Args>
+void format(LogLevel level, fmt::format_string<Args...> form, Args&&... args) {
+  thread_local fmt::memory_buffer text;
+  text.clear();
+  fmt::format_to(std::back_inserter(text), form, std::forward<Args>(args)...);
+  write(level, std::string_view(text.data(), text.size()));
+}
+
 void setEnabled(bool enabled);
 bool enabled();
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/running_component.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 
@@ -90,10 +91,6 @@ void RealSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler
 
 // ---- scheduler --------------------------------------------------------------------------
 
-namespace {
-bool laterDue(const auto& a, const auto& b) { return a.due > b.due; }
-}  // namespace
-
 RoutineScheduler::~RoutineScheduler() {
   for (auto& n : nodes_)
     if (n.top) n.top.destroy();
@@ -168,7 +165,10 @@ void RoutineScheduler::resume(Ticket t) {
     ++n.depth;
   }
   current_.push_back(t.node);
-  nodes_[t.node].resumePoint.resume();
+  {
+    const RunningComponent running(nodes_[t.node].owner);
+    nodes_[t.node].resumePoint.resume();
+  }
   current_.pop_back();
   Node& n = nodes_[t.node];  // starting routines may have moved the nodes
   --n.depth;
@@ -207,13 +207,11 @@ void RoutineScheduler::waitNextFrame(uint32_t node, std::coroutine_handle<> h) {
 void RoutineScheduler::waitEndOfFrame(uint32_t node, std::coroutine_handle<> h) { endOfFrame_.push_back(suspend(node, h)); }
 
 void RoutineScheduler::waitGame(uint32_t node, std::coroutine_handle<> h, double seconds) {
-  game_.push_back({time_.time() + seconds, time_.frameCount(), suspend(node, h)});
-  std::push_heap(game_.begin(), game_.end(), laterDue<Timed, Timed>);
+  game_.add(time_.time() + seconds, time_.frameCount(), suspend(node, h));
 }
 
 void RoutineScheduler::waitReal(uint32_t node, std::coroutine_handle<> h, double seconds) {
-  real_.push_back({time_.realTime() + seconds, time_.frameCount(), suspend(node, h)});
-  std::push_heap(real_.begin(), real_.end(), laterDue<Timed, Timed>);
+  real_.add(time_.realTime() + seconds, time_.frameCount(), suspend(node, h));
 }
 
 void RoutineScheduler::waitUntil(uint32_t node, std::coroutine_handle<> h, bool (*test)(void*), void* context) {
@@ -227,23 +225,9 @@ void RoutineScheduler::waitRoutine(uint32_t node, std::coroutine_handle<> h, Rou
     nextFrame_.push_back(suspend(node, h));
 }
 
-void RoutineScheduler::resumeTimed(std::vector<Timed>& heap, double now) {
-  const int64_t frame = time_.frameCount();
-  while (!heap.empty() && heap.front().due <= now) {
-    std::pop_heap(heap.begin(), heap.end(), laterDue<Timed, Timed>);
-    const Timed e = heap.back();
-    heap.pop_back();
-    if (e.frame == frame) {
-      deferred_.push_back(e);  // a wait begun in this very phase lasts at least until the next frame
-      continue;
-    }
-    resume(e.ticket);
-  }
-  for (const Timed& e : deferred_) {
-    heap.push_back(e);
-    std::push_heap(heap.begin(), heap.end(), laterDue<Timed, Timed>);
-  }
-  deferred_.clear();
+// A wait begun in this very phase lasts at least until the next frame.
+void RoutineScheduler::resumeTimed(TimerWheel<Ticket>& waits, double now) {
+  waits.fireDue(now, time_.frameCount(), [this](const Ticket& t) { resume(t); });
 }
 
 void RoutineScheduler::resumeDue() {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/timer_wheel.h"
 
 namespace eng {
 
 class Time;
 
 // Owns every started routine of a world and wakes them. Waits sit in queues by kind (a list
-// for frame waits, time-ordered heaps for game and real seconds), so a frame only touches the
+// for frame waits, timer wheels for game and real seconds), so a frame only touches the
 // routines that are due. Nodes and queues are reused, so resuming allocates nothing.
 class RoutineScheduler {
  public:
@@ -45,11 +46,6 @@ class RoutineScheduler {
   struct Ticket {
     uint32_t node, wait;
   };
-  struct Timed {
-    double due;
-    int64_t frame;
-    Ticket ticket;
-  };
   struct Condition {
     Ticket ticket;
     bool (*test)(void*);
@@ -70,7 +66,7 @@ class RoutineScheduler {
   Ticket suspend(uint32_t node, std::coroutine_handle<> h);
   void resume(Ticket t);
   void finish(uint32_t node, bool completed);
-  void resumeTimed(std::vector<Timed>& heap, double now);
+  void resumeTimed(TimerWheel<Ticket>& waits, double now);
 
   const Time& time_;
   std::vector<Node> nodes_{1};  // node 0 is never used
@@ -78,7 +74,7 @@ class RoutineScheduler {
   size_t live_ = 0;
   std::vector<Ticket> nextFrame_, nextFrameRunning_;
   std::vector<Ticket> endOfFrame_, endOfFrameRunning_;
-  std::vector<Timed> game_, real_, deferred_;
+  TimerWheel<Ticket> game_, real_;
   std::vector<Condition> conditions_, conditionsRunning_;
   std::vector<uint32_t> current_;  // stack of nodes being resumed
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/running_component.h"
 
 namespace eng {
 
@@ -229,7 +230,10 @@ void World::walk(HookList& list, int Component::*slot, F&& call) {
   const size_t n = list.items.size();  // components added during the walk start next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = list.items[i];
-    if (c && c->started_) call(*c);
+    if (c && c->started_) {
+      const RunningComponent running(c);
+      call(*c);
+    }
   }
   if (list.holes > 16 && list.holes * 4 > static_cast<int>(list.items.size())) {
     size_t w = 0;

@@ -83,12 +83,14 @@ bool InputState::isTap(const Touch& touch) const {
 void InputState::beginFrame(const InputEvents& events, double realTime) {
   now_ = realTime;
   endPreviousFrame();
-  std::vector<InputEvent> pending;
+  std::vector<InputEvent>& pending = pending_;
+  pending.clear();
   pending.swap(deferred_);
   pending.insert(pending.end(), events.begin(), events.end());
   // Once one event of a finger waits for the next frame, its later events wait too, so that
   // they keep their order.
-  std::vector<int> waitingFingers;
+  std::vector<int>& waitingFingers = waitingFingers_;
+  waitingFingers.clear();
   auto fingerOf = [](const InputEvent& e) {
     if (isTouchKind(e.kind)) return e.finger;
     bool mouse = e.kind == Kind::MouseDown || e.kind == Kind::MouseUp || e.kind == Kind::MouseMove;

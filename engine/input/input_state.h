@@ -110,6 +110,9 @@ class InputState {
   double now_ = 0;
   std::vector<Touch> touches_;
   std::vector<InputEvent> deferred_;
+  // A frame's scratch, kept so that reading input allocates nothing.
+  std::vector<InputEvent> pending_;
+  std::vector<int> waitingFingers_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
   std::array<bool, static_cast<size_t>(PadButton::Count)> padDown_{}, padHeld_{};
   std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes_{};

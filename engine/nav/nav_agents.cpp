@@ -252,15 +252,30 @@ void NavAgents::update(float dt) {
   }
 }
 
+float NavAgents::widestRadius() const {
+  float widest = 0;
+  for (const auto& a : agents_)
+    if (a->enabled_ && a->onMesh_) widest = std::max(widest, a->params.radius);
+  return widest;
+}
+
 void NavAgents::avoidOthers(float) {
   NavMeshDetour& d = mesh_->detour();
   dtObstacleAvoidanceQuery& q = avoidance_->query;
+  // Everyone an agent could take into account lies within a cell of it.
+  const float widest = widestRadius();
+  nearby_.rebuild(widest * (kAwarenessRadii + 1), agents_.size(), [&](size_t i, Vec3& p) {
+    p = agents_[i]->position_;
+    return agents_[i]->enabled_ && agents_[i]->onMesh_;
+  });
   for (auto& a : agents_) {
     if (!a->enabled_ || !a->onMesh_ || horizontalLength(a->steer_) < 1e-3f) continue;
     const float range = a->params.radius * kAwarenessRadii;
     q.reset();
     int neighbours = 0;
-    for (auto& b : agents_) {
+    nearby_.near(a->position_, candidates_);
+    for (uint32_t k : candidates_) {
+      auto& b = agents_[k];
       if (b == a || !b->enabled_ || !b->onMesh_ || neighbours == kMaxNeighbours) continue;
       const Vec3 diff = b->position_ - a->position_;
       if (std::abs(diff.y) > (a->params.height + b->params.height) * 0.5f) continue;
@@ -289,11 +304,21 @@ void NavAgents::avoidOthers(float) {
 // Pushes overlapping agents apart, half the overlap each, a few times over so that a crowd
 // settles.
 void NavAgents::separate() {
+  // Cells twice as wide as two agents side by side: no push within a pass carries an agent
+  // from beyond them into reach.
+  const float cell = 4 * widestRadius();
   for (int pass = 0; pass < kSeparationPasses; ++pass) {
+    nearby_.rebuild(cell, agents_.size(), [&](size_t i, Vec3& p) {
+      p = agents_[i]->nextStep_;
+      return agents_[i]->enabled_ && agents_[i]->onMesh_;
+    });
     for (size_t i = 0; i < agents_.size(); ++i) {
       NavAgent& a = *agents_[i];
       if (!a.enabled_ || !a.onMesh_) continue;
-      for (size_t j = i + 1; j < agents_.size(); ++j) {
+      nearby_.near(a.nextStep_, candidates_);
+      for (uint32_t k : candidates_) {
+        const size_t j = k;
+        if (j <= i) continue;
         NavAgent& b = *agents_[j];
         if (!b.enabled_ || !b.onMesh_) continue;
         Vec3 diff = a.nextStep_ - b.nextStep_;

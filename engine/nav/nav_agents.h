@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/point_grid.h"
 #include "engine/nav/nav_mesh.h"
 
 namespace eng {
@@ -117,10 +118,14 @@ class NavAgents {
   struct Avoidance;
   void avoidOthers(float dt);
   void separate();
+  float widestRadius() const;
 
   std::shared_ptr<const NavMesh> mesh_;
   std::vector<std::unique_ptr<NavAgent>> agents_;
   std::unique_ptr<Avoidance> avoidance_;
+  // Agents near each other, found by cells rather than by every pair.
+  PointGrid nearby_;
+  std::vector<uint32_t> candidates_;
 };
 
 }  // namespace eng

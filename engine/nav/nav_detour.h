@@ -44,6 +44,16 @@ struct NavMeshDetour {
   // The polygon under or nearest to `p` within the placing extents, and the point on it.
   dtPolyRef place(const Vec3& p, Vec3& onMesh) const;
 
+  // The last target placed by `plan`: a pack of chasers all path to the player in one frame.
+  // Shutting or opening a gate forgets it, since a shut polygon is never placed on.
+  struct PlacedTarget {
+    bool known = false;
+    Vec3 target{0}, onMesh{0};
+    dtPolyRef ref = 0;
+  };
+  PlacedTarget lastTarget;
+  dtPolyRef placeTarget(const Vec3& target, Vec3& onMesh);
+
   struct Plan {
     NavPathStatus status = NavPathStatus::Invalid;
     int polyCount = 0;  // in `polys`

@@ -54,10 +54,20 @@ dtPolyRef NavMeshDetour::place(const Vec3& p, Vec3& onMesh) const {
   return ref;
 }
 
+dtPolyRef NavMeshDetour::placeTarget(const Vec3& target, Vec3& onMesh) {
+  if (!lastTarget.known || lastTarget.target != target) {
+    lastTarget.ref = place(target, lastTarget.onMesh);
+    lastTarget.target = target;
+    lastTarget.known = true;
+  }
+  onMesh = lastTarget.onMesh;
+  return lastTarget.ref;
+}
+
 NavMeshDetour::Plan NavMeshDetour::plan(dtPolyRef startRef, const Vec3& startPos, const Vec3& target) {
   Plan result;
   Vec3 targetOnMesh;
-  const dtPolyRef endRef = place(target, targetOnMesh);
+  const dtPolyRef endRef = placeTarget(target, targetOnMesh);
   if (!startRef || !endRef) return result;
   const NavSearch::Result found = search.find(startRef, endRef, startPos, targetOnMesh, polys.data(), kMaxPathPolys);
   if (found.count == 0) return result;
@@ -125,6 +135,7 @@ int NavMesh::shutGates(const Vec3& center, const Vec3& halfExtents, bool shut) c
   // starts at the floor must still find them, so its height reaches a step further each way.
   const Vec3 reach(0, settings_.agentMaxClimb, 0);
   const Vec3 lo = center - halfExtents - reach, hi = center + halfExtents + reach;
+  detour_->lastTarget.known = false;
   int found = 0;
   for (int t = 0; t < mesh.getMaxTiles(); ++t) {
     const dtMeshTile* tile = mesh.getTile(t);

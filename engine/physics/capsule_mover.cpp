@@ -184,8 +184,9 @@ void CapsuleMover::descend(Vec3& centre, float distance, float groundY, Collisio
 void CapsuleMover::recover(Vec3& centre) const {
   const float skin = settings_.skinWidth * 0.5f;
   for (int pass = 0; pass < kRecoverPasses; ++pass) {
-    auto found = world_.capsulePenetrations(centre, settings_.radius + skin,
-                                            settings_.height + 2 * skin, mask(), collider_);
+    std::vector<PhysicsWorld::Penetration>& found = penetrations_;
+    world_.capsulePenetrations(centre, settings_.radius + skin, settings_.height + 2 * skin, mask(),
+                               collider_, found);
     if (found.empty()) return;
     auto deepest = std::max_element(found.begin(), found.end(), [](const auto& a, const auto& b) {
       return a.depth < b.depth;

@@ -78,6 +78,7 @@ class CapsuleMover {
   CollisionFlags flags_;
   float minWalkableNormalY_ = 0;
   ColliderId collider_;
+  mutable std::vector<PhysicsWorld::Penetration> penetrations_;  // kept, so a move allocates nothing
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/core/log.h"
+#include "engine/physics/box_casts.h"
 #include "engine/physics/bullet_shape.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -31,6 +33,13 @@ struct PhysicsWorld::Record {
     return (layerBit(settings.layer) & mask) != 0 &&
            (triggers == TriggerHits::Collide || !settings.trigger);
   }
+  // A box whose faces are square to the world's axes.
+  bool upright() const {
+    const Quat& q = settings.rotation;
+    return shape.kind == ShapeKind::Box && std::abs(q.x) + std::abs(q.y) + std::abs(q.z) < 1e-6f;
+  }
+  // A box's half size as Bullet holds it, its margin inside.
+  Vec3 half() const { return fromBt(static_cast<const btBoxShape&>(*built.shape).getHalfExtentsWithMargin()); }
 };
 
 struct PhysicsWorld::Backend {
@@ -43,6 +52,14 @@ struct PhysicsWorld::Backend {
   std::vector<Record> records;
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
+  // Slots of the live trigger records, in slot order: the trigger pass looks at these alone.
+  std::vector<std::uint32_t> triggerSlots;
+  // The broadphase tree is only ever grown leaf by leaf, which leaves a level's thousands of
+  // static boxes in a lopsided tree; it is rebuilt once enough has been added since the last time.
+  std::size_t insertedSinceTidy = 0, sizeAtTidy = 0;
+
+  // The pairs a broadphase finds as proxies move would land in the null cache: not looked for.
+  Backend() { broadphase.m_deferedcollide = true; }
 
   ~Backend() {
     for (auto& r : records)
@@ -73,11 +90,31 @@ struct PhysicsWorld::Backend {
   }
   void setInWorld(Record& r, bool in) {
     if (in == r.inWorld) return;
-    if (in)
+    if (in) {
       world.addCollisionObject(r.object.get());
-    else
+      ++insertedSinceTidy;
+    } else {
       world.removeCollisionObject(r.object.get());
+    }
     r.inWorld = in;
+  }
+  // Before a query. Rebuilding costs n log n, and waiting until the tree has grown by half
+  // again keeps that to log n for each collider added, however they come.
+  void tidy() {
+    constexpr std::size_t kFewest = 32;
+    if (insertedSinceTidy < std::max(kFewest, sizeAtTidy / 2)) return;
+    broadphase.optimize();
+    insertedSinceTidy = 0;
+    sizeAtTidy = std::size_t(world.getNumCollisionObjects());
+  }
+  void countTrigger(const Record& r, bool in) {
+    if (!r.settings.trigger) return;
+    const auto slot = std::uint32_t(&r - records.data());
+    auto at = std::lower_bound(triggerSlots.begin(), triggerSlots.end(), slot);
+    if (in)
+      triggerSlots.insert(at, slot);
+    else if (at != triggerSlots.end() && *at == slot)
+      triggerSlots.erase(at);
   }
 };
 
@@ -120,6 +157,7 @@ ColliderId PhysicsWorld::add(const ColliderShape& shape, const ColliderSettings&
   r.object->setCollisionShape(r.built.shape.get());
   b.place(r);
   b.setInWorld(r, settings.enabled);
+  b.countTrigger(r, true);
   ++b.live;
   return b.idOf(r);
 }
@@ -131,6 +169,7 @@ void PhysicsWorld::remove(ColliderId id) {
   if (!r) return;
   auto& b = *backend_;
   b.setInWorld(*r, false);
+  b.countTrigger(*r, false);
   r->object.reset();
   r->built = {};
   r->shape = {};
@@ -177,7 +216,11 @@ void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
 }
 
 void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
-  if (Record* r = find(id)) r->settings.trigger = trigger;
+  Record* r = find(id);
+  if (!r || r->settings.trigger == trigger) return;
+  backend_->countTrigger(*r, false);
+  r->settings.trigger = trigger;
+  backend_->countTrigger(*r, true);
 }
 
 void PhysicsWorld::setLayer(ColliderId id, int layer) {
@@ -257,8 +300,11 @@ void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float m
   const float distance = std::min(maxDistance, kMaxRayDistance);
   const Vec3 dir = direction / length;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * distance);
+  backend_->tidy();
 
-  struct Callback : btCollisionWorld::RayResultCallback {
+  // Every collider whose box the ray crosses. Boxes, most of a level, are answered exactly here;
+  // other shapes go through Bullet's own ray test.
+  struct Walk : btBroadphaseRayCallback, btCollisionWorld::RayResultCallback {
     Backend& b;
     LayerMask mask;
     TriggerHits triggers;
@@ -266,33 +312,57 @@ void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float m
     Vec3 dir;
     float distance;
     std::vector<CastHit>& hits;
-    Callback(Backend& b_, LayerMask m, TriggerHits t, ColliderId i, Vec3 d, float dist,
-             std::vector<CastHit>& h)
-        : b(b_), mask(m), triggers(t), ignore(i), dir(d), distance(dist), hits(h) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const Record* r = b.recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return r && r->sees(mask, triggers) && b.idOf(*r) != ignore;
+    btTransform rayFrom, rayTo;
+    const Record* current = nullptr;
+    Walk(Backend& b_, LayerMask m, TriggerHits t, ColliderId i, Vec3 d, float dist,
+         std::vector<CastHit>& h, const btVector3& from, const btVector3& to)
+        : b(b_), mask(m), triggers(t), ignore(i), dir(d), distance(dist), hits(h),
+          rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to) {
+      for (int k = 0; k < 3; ++k) {
+        m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
+        m_signs[k] = m_rayDirectionInverse[k] < 0;
+      }
+      m_lambda_max = distance;
+    }
+    void add(float d, Vec3 n) {
+      if (glm::dot(n, dir) > 0) n = -n;  // a triangle seen from behind
+      n = glm::normalize(n);
+      const ColliderId id = b.idOf(*current);
+      auto same = std::find_if(hits.begin(), hits.end(), [&](const CastHit& h) { return h.collider == id; });
+      if (same == hits.end()) {
+        hits.push_back({id, current->settings.user, d, Vec3(0), n});
+      } else if (d < same->distance) {
+        same->distance = d;
+        same->normal = n;
+      }
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      const Record* r = b.recordOf(object);
+      if (!r || !r->sees(mask, triggers) || b.idOf(*r) == ignore) return true;
+      current = r;
+      if (r->shape.kind == ShapeKind::Box) {
+        // In the box's own frame, where its faces are square to the axes.
+        const btTransform& pose = object->getWorldTransform();
+        const btMatrix3x3 toBox = pose.getBasis().transpose();
+        const auto hit = rayIntoBox(fromBt(pose.invXform(rayFrom.getOrigin())), fromBt(toBox * toBt(dir)),
+                                    distance, r->half());
+        if (hit) add(hit->along, fromBt(pose.getBasis() * toBt(hit->normal)));
+      } else {
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), *this);
+      }
+      return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
       const btCollisionObject* object = result.m_collisionObject;
-      Record* r = b.recordOf(object);
-      Vec3 n = fromBt(normalInWorld ? result.m_hitNormalLocal
-                                    : object->getWorldTransform().getBasis() * result.m_hitNormalLocal);
-      if (glm::dot(n, dir) > 0) n = -n;  // a triangle seen from behind
-      const float d = result.m_hitFraction * distance;
-      const ColliderId id = b.idOf(*r);
-      auto same = std::find_if(hits.begin(), hits.end(), [&](const CastHit& h) { return h.collider == id; });
-      if (same == hits.end()) {
-        hits.push_back({id, r->settings.user, d, Vec3(0), glm::normalize(n)});
-      } else if (d < same->distance) {
-        same->distance = d;
-        same->normal = glm::normalize(n);
-      }
+      add(result.m_hitFraction * distance,
+          fromBt(normalInWorld ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal));
       m_collisionObject = object;
       return m_closestHitFraction;  // keep going: every collider on the ray is wanted
     }
-  } callback(*backend_, mask, triggers, ignore, dir, distance, hits);
-  backend_->world.rayTest(from, to, callback);
+  } walk(*backend_, mask, triggers, ignore, dir, distance, hits, from, to);
+  backend_->broadphase.rayTest(from, to, walk);
 
   std::sort(hits.begin(), hits.end(),
             [](const CastHit& a, const CastHit& b) { return a.distance < b.distance; });
@@ -310,6 +380,7 @@ void PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mas
                                  std::vector<ColliderId>& found) const {
   found.clear();
   if (!(radius > 0) || !finite(center)) return;
+  backend_->tidy();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -345,38 +416,75 @@ std::optional<CastHit> PhysicsWorld::capsuleCast(const Vec3& center, float radiu
                                                  LayerMask mask, TriggerHits triggers,
                                                  ColliderId ignore) const {
   if (!(distance > 0) || !finite(center) || !finite(direction)) return std::nullopt;
+  backend_->tidy();
   btCapsuleShape capsule(radius, bullet::capsuleCylinder(radius, height));
+  const btTransform from = bullet::transformAt(center);
+  const btTransform to = bullet::transformAt(center + direction * distance);
 
-  struct Callback : btCollisionWorld::ConvexResultCallback {
+  // Every collider whose box the swept capsule's box crosses. Upright boxes are answered
+  // exactly here; other shapes, and a box the capsule already touches, by Bullet's convex cast.
+  struct Sweep : btBroadphaseRayCallback, btCollisionWorld::ConvexResultCallback {
     Backend& b;
     LayerMask mask;
     TriggerHits triggers;
     ColliderId ignore;
+    const btCapsuleShape& capsule;
+    const btTransform &from, &to;
+    Vec3 centre, motion;
+    float radius, halfCylinder;
+    const Record* current = nullptr;
     CastHit hit;
-    Callback(Backend& b_, LayerMask m, TriggerHits t, ColliderId i) : b(b_), mask(m), triggers(t), ignore(i) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const Record* r = b.recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return r && r->sees(mask, triggers) && b.idOf(*r) != ignore;
+    Sweep(Backend& b_, LayerMask m, TriggerHits t, ColliderId i, const btCapsuleShape& c,
+          const btTransform& f, const btTransform& e)
+        : b(b_), mask(m), triggers(t), ignore(i), capsule(c), from(f), to(e),
+          centre(fromBt(f.getOrigin())), motion(fromBt(e.getOrigin() - f.getOrigin())),
+          radius(c.getRadius()), halfCylinder(c.getHalfHeight()) {
+      const btVector3 along = (e.getOrigin() - f.getOrigin()).normalized();
+      for (int k = 0; k < 3; ++k) {
+        m_rayDirectionInverse[k] = along[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[k];
+        m_signs[k] = m_rayDirectionInverse[k] < 0;
+      }
+      m_lambda_max = along.dot(e.getOrigin() - f.getOrigin());
     }
+    void keep(float fraction, const Vec3& point, const Vec3& normal) {
+      m_closestHitFraction = fraction;
+      hit.collider = b.idOf(*current);
+      hit.user = current->settings.user;
+      hit.distance = fraction;  // scaled by the caller
+      hit.point = point;
+      hit.normal = normal;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (m_closestHitFraction == 0) return false;
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      const Record* r = b.recordOf(object);
+      if (!r || !r->sees(mask, triggers) || b.idOf(*r) == ignore) return true;
+      current = r;
+      const Vec3 boxCentre = fromBt(object->getWorldTransform().getOrigin());
+      if (r->upright() && capsuleClearOfBox(centre - boxCentre, radius, halfCylinder, r->half())) {
+        const auto touch = capsuleIntoBox(centre - boxCentre, radius, halfCylinder, motion, r->half());
+        if (touch && touch->along < m_closestHitFraction) keep(touch->along, touch->point + boxCentre, touch->normal);
+      } else {
+        btCollisionWorld::objectQuerySingle(&capsule, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), *this, 0);
+      }
+      return true;
+    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
       const btCollisionObject* object = result.m_hitCollisionObject;
-      const Record* r = b.recordOf(object);
-      m_closestHitFraction = result.m_hitFraction;
-      hit.collider = b.idOf(*r);
-      hit.user = r->settings.user;
-      hit.distance = result.m_hitFraction;  // scaled by the caller
-      hit.point = fromBt(result.m_hitPointLocal);
-      hit.normal = fromBt(normalInWorld ? result.m_hitNormalLocal
-                                        : object->getWorldTransform().getBasis() * result.m_hitNormalLocal);
+      keep(result.m_hitFraction, fromBt(result.m_hitPointLocal),
+           fromBt(normalInWorld ? result.m_hitNormalLocal
+                                : object->getWorldTransform().getBasis() * result.m_hitNormalLocal));
       return result.m_hitFraction;
     }
-  } callback(*backend_, mask, triggers, ignore);
+  } sweep(*backend_, mask, triggers, ignore, capsule, from, to);
 
-  const btTransform from = bullet::transformAt(center);
-  const btTransform to = bullet::transformAt(center + direction * distance);
-  backend_->world.convexSweepTest(&capsule, from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
-  CastHit hit = callback.hit;
+  btVector3 lo, hi;
+  capsule.getAabb(btTransform::getIdentity(), lo, hi);
+  backend_->broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, lo, hi);
+  if (!sweep.hasHit()) return std::nullopt;
+  CastHit hit = sweep.hit;
   hit.distance *= distance;
   if (glm::dot(hit.normal, direction) > 0) hit.normal = -hit.normal;
   const float n = glm::length(hit.normal);
@@ -387,7 +495,15 @@ std::optional<CastHit> PhysicsWorld::capsuleCast(const Vec3& center, float radiu
 std::vector<PhysicsWorld::Penetration> PhysicsWorld::capsulePenetrations(
     const Vec3& center, float radius, float height, LayerMask mask, ColliderId ignore) const {
   std::vector<Penetration> found;
-  if (!finite(center)) return found;
+  capsulePenetrations(center, radius, height, mask, ignore, found);
+  return found;
+}
+
+void PhysicsWorld::capsulePenetrations(const Vec3& center, float radius, float height, LayerMask mask,
+                                       ColliderId ignore, std::vector<Penetration>& found) const {
+  found.clear();
+  if (!finite(center)) return;
+  backend_->tidy();
   btCapsuleShape capsule(radius, bullet::capsuleCylinder(radius, height));
   btCollisionObject probe;
   probe.setCollisionShape(&capsule);
@@ -424,7 +540,6 @@ std::vector<PhysicsWorld::Penetration> PhysicsWorld::capsulePenetrations(
     }
   } callback(*backend_, &probe, mask, ignore, found);
   backend_->world.contactTest(&probe, callback);
-  return found;
 }
 
 // --- triggers --------------------------------------------------------------------------
@@ -457,6 +572,7 @@ void PhysicsWorld::deliver(const TriggerEvent& event) {
 }
 
 void PhysicsWorld::endPairsOf(ColliderId id) {
+  if (pairs_.empty()) return;
   std::vector<TriggerEvent> exits;
   std::erase_if(pairs_, [&](const Pair& p) {
     if (p.trigger != id && p.other != id) return false;
@@ -468,14 +584,18 @@ void PhysicsWorld::endPairsOf(ColliderId id) {
 
 void PhysicsWorld::updateTriggers() {
   auto& b = *backend_;
-  std::vector<Pair> found;
+  if (b.triggerSlots.empty() && pairs_.empty()) return;
+  b.tidy();
+  std::vector<Pair>& found = foundPairs_;
+  found.clear();
 
   struct Callback : btCollisionWorld::ContactResultCallback {
     Backend& b;
     const LayerMatrix& layers;
     const Record& trigger;
-    std::vector<ColliderId> others;
-    Callback(Backend& b_, const LayerMatrix& l, const Record& t) : b(b_), layers(l), trigger(t) {}
+    std::vector<ColliderId>& others;
+    Callback(Backend& b_, const LayerMatrix& l, const Record& t, std::vector<ColliderId>& o)
+        : b(b_), layers(l), trigger(t), others(o) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const Record* r = b.recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
       return r && r != &trigger && layers.collides(trigger.settings.layer, r->settings.layer) &&
@@ -493,12 +613,14 @@ void PhysicsWorld::updateTriggers() {
     }
   };
 
-  for (Record& r : b.records) {
-    if (!r.alive || !r.inWorld || !r.settings.trigger) continue;
-    Callback callback(b, layers_, r);
+  for (std::uint32_t slot : b.triggerSlots) {
+    Record& r = b.records[slot];
+    if (!r.inWorld) continue;
+    touching_.clear();
+    Callback callback(b, layers_, r, touching_);
     b.world.contactTest(r.object.get(), callback);
     const ColliderId self = b.idOf(r);
-    for (ColliderId other : callback.others) {
+    for (ColliderId other : touching_) {
       const Record& o = b.records[other.index];
       // Two triggers meet once, under the lower id.
       if (o.settings.trigger && other < self) continue;
@@ -510,7 +632,8 @@ void PhysicsWorld::updateTriggers() {
                           [](const Pair& a, const Pair& b) { return a.sameAs(b); }),
               found.end());
 
-  std::vector<TriggerEvent> events;
+  std::vector<TriggerEvent>& events = events_;
+  events.clear();
   auto older = pairs_.begin();
   auto newer = found.begin();
   while (older != pairs_.end() || newer != found.end()) {
@@ -528,8 +651,18 @@ void PhysicsWorld::updateTriggers() {
       ++newer;
     }
   }
-  pairs_ = std::move(found);
+  // The last pass's pairs become this pass's scratch; both keep their storage.
+  pairs_.swap(found);
+  // A listener may start another pass (a step run from inside a trigger's call): deliver from
+  // a copy of this pass's news only then.
+  if (delivering_) {
+    const std::vector<TriggerEvent> copy = events;
+    for (const auto& e : copy) deliver(e);
+    return;
+  }
+  delivering_ = true;
   for (const auto& e : events) deliver(e);
+  delivering_ = false;
 }
 
 }  // namespace eng

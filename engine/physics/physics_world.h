@@ -86,6 +86,9 @@ class PhysicsWorld {
   // Where an upright capsule placed at `center` sinks into solids.
   std::vector<Penetration> capsulePenetrations(const Vec3& center, float radius, float height,
                                                LayerMask mask, ColliderId ignore = {}) const;
+  // The same into `found` (cleared first), which keeps its storage from one query to the next.
+  void capsulePenetrations(const Vec3& center, float radius, float height, LayerMask mask,
+                           ColliderId ignore, std::vector<Penetration>& found) const;
 
   // --- triggers --------------------------------------------------------------------------
   using TriggerListener = std::function<void(const TriggerEvent&)>;
@@ -117,6 +120,11 @@ class PhysicsWorld {
     bool sameAs(const Pair& o) const { return trigger == o.trigger && other == o.other; }
   };
   std::vector<Pair> pairs_;  // sorted
+  // The trigger pass's scratch, kept so that a pass allocates nothing.
+  std::vector<Pair> foundPairs_;
+  std::vector<ColliderId> touching_;
+  std::vector<TriggerEvent> events_;
+  bool delivering_ = false;
   Pair* currentPair(ColliderId trigger, ColliderId other);
 };
 

@@ -237,3 +237,43 @@ TEST(TimedWaits, ALongFrameMovesGameTimeByAThirdOfASecondAtMost) {
   world.step(1 / 3.0);
   EXPECT_TRUE(gameDone);
 }
+
+namespace {
+struct Queue : Component {
+  std::vector<int> order;
+  Routine wait(int name, double seconds, bool realTime) {
+    if (realTime)
+      co_await RealSeconds(seconds);
+    else
+      co_await Seconds(seconds);
+    order.push_back(name);
+  }
+};
+}  // namespace
+
+// Replays rely on it: waits ending in one frame resume earliest end first, and those ending at
+// the same moment in the order they began, however far apart they lie on the wheel.
+TEST(TimedWaits, WaitsDueTogetherResumeInTheOrderTheyBegan) {
+  struct Case {
+    const char* what;
+    double frame;  // seconds a frame
+    bool realTime;
+  };
+  for (const Case& c : {Case{"frame by frame", 1 / 60.0, false}, Case{"one long frame", 1 / 3.0, false},
+                        Case{"real time leaping past the wheel", 30.0, true}}) {
+    SCOPED_TRACE(c.what);
+    World world;
+    auto& q = world.createObject("q").addComponent<Queue>();
+    // Same moment, begun in the order 0..5, in two interleaved batches; earlier ends between.
+    for (int i = 0; i < 6; ++i) q.startRoutine(q.wait(i, 0.3, c.realTime));
+    q.startRoutine(q.wait(10, 0.25, c.realTime));
+    q.startRoutine(q.wait(11, 9.5, c.realTime));  // beyond one turn of the wheel
+    for (int i = 6; i < 9; ++i) q.startRoutine(q.wait(i, 0.3, c.realTime));
+    for (int f = 0; f < 40 && q.order.size() < 10; ++f) world.step(c.frame);
+    if (c.frame < 1) {
+      EXPECT_EQ(q.order, (std::vector<int>{10, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+      for (int f = 0; f < 1000 && q.order.size() < 11; ++f) world.step(c.frame);
+    }
+    EXPECT_EQ(q.order, (std::vector<int>{10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 11}));
+  }
+}

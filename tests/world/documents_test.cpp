@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/components/mesh_renderer.h"
-#include "engine/render/render_assets.h"
+#include "engine/render/assets/render_assets.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"

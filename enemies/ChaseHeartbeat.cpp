@@ -9,7 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 using namespace eng;
 

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "hunt_fixture.h"
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 using namespace eng;
 

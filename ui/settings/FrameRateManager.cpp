@@ -1,10 +1,10 @@
-#include "ui/FrameRateManager.h"
+#include "ui/settings/FrameRateManager.h"
 
 #include "engine/core/settings.h"
 #include "engine/platform/application.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/button.h"
-#include "ui/ButtonColors.h"
+#include "ui/menus/ButtonColors.h"
 
 using namespace eng;
 

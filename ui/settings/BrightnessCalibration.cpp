@@ -1,4 +1,4 @@
-#include "ui/BrightnessCalibration.h"
+#include "ui/settings/BrightnessCalibration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/slider.h"
 #include "game/PlayerOptions.h"
-#include "ui/ViewSettings.h"
+#include "ui/settings/ViewSettings.h"
 
 using namespace eng;
 

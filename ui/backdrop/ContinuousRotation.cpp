@@ -1,4 +1,4 @@
-#include "ui/ContinuousRotation.h"
+#include "ui/backdrop/ContinuousRotation.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"

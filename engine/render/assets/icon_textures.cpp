@@ -60,6 +60,21 @@ Shape shapeOf(std::string_view name) {
       const float cross = std::min(box(p, {0, -0.1f}, {0.4f, 0.12f}), box(p, {0, -0.1f}, {0.12f, 0.4f}));
       return std::min(std::max(body, -cross), handle);
     };
+  if (name == "icon_run") {
+    // A running figure: head, leaning body, one leg thrown back and one forward, arms swinging.
+    return [](Vec2 p) {
+      float d = circle(p, {0.12f, 0.62f}, 0.14f);
+      d = std::min(d, bar(p, {0.05f, 0.4f}, {-0.1f, -0.05f}, 0.09f));
+      d = std::min(d, bar(p, {-0.1f, -0.05f}, {0.22f, -0.3f}, 0.07f));
+      d = std::min(d, bar(p, {0.22f, -0.3f}, {0.14f, -0.72f}, 0.06f));
+      d = std::min(d, bar(p, {-0.1f, -0.05f}, {-0.34f, -0.38f}, 0.07f));
+      d = std::min(d, bar(p, {-0.34f, -0.38f}, {-0.62f, -0.3f}, 0.06f));
+      d = std::min(d, bar(p, {0.02f, 0.32f}, {0.34f, 0.16f}, 0.055f));
+      d = std::min(d, bar(p, {0.34f, 0.16f}, {0.5f, 0.38f}, 0.05f));
+      d = std::min(d, bar(p, {0.02f, 0.32f}, {-0.28f, 0.2f}, 0.055f));
+      return std::min(d, bar(p, {-0.28f, 0.2f}, {-0.42f, -0.04f}, 0.05f));
+    };
+  }
   if (name == "icon_torch" || name == "icon_uv_torch") {
     const bool uv = name == "icon_uv_torch";
     return [uv](Vec2 p) {

@@ -32,11 +32,12 @@ double mean(const std::vector<double>& v) {
   return v.empty() ? 0 : sum / double(v.size());
 }
 
-// The level's first second settles (first paths, first sounds, pools filling); frames after it
-// are the steady ones. A debugger can stop on `operator new` while this is true.
-bool gInSteadyFrame = false;
-
 }  // namespace
+
+// The level's first second settles (first paths, first sounds, pools filling); frames after it
+// are the steady ones. A debugger finds what they allocate by stopping on `operator new` while
+// this is true.
+volatile bool gInSteadyFrame = false;
 
 static void EscapeFrame(benchmark::State& state) {
   for (auto _ : state) {

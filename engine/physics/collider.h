@@ -58,6 +58,7 @@ class Collider : public Component {
   bool movingBody_ = false;
   bool inPhysics_ = false;  // enabled and kept in step by the service
   bool attached_ = false;   // has its colliders in the physics world, enabled or not
+  int liveSlot_ = -1, attachedSlot_ = -1;  // places in the service's lists
 };
 
 }  // namespace eng

@@ -8,7 +8,21 @@
 namespace eng {
 
 namespace {
-void drop(std::vector<Collider*>& list, const Collider* c) { std::erase(list, c); }
+// In constant time, so that a level's thousands of props go as fast as they came: the last
+// collider of the list takes the place of the one that goes.
+void put(std::vector<Collider*>& list, Collider* c, int Collider::*slot) {
+  c->*slot = static_cast<int>(list.size());
+  list.push_back(c);
+}
+void drop(std::vector<Collider*>& list, Collider* c, int Collider::*slot) {
+  const int at = c->*slot;
+  if (at < 0 || static_cast<size_t>(at) >= list.size() || list[at] != c) return;
+  Collider* last = list.back();
+  list[at] = last;
+  last->*slot = at;
+  list.pop_back();
+  c->*slot = -1;
+}
 }  // namespace
 
 PhysicsService::PhysicsService(World& world) : Service(world) {
@@ -22,6 +36,7 @@ PhysicsService::~PhysicsService() {
     c->ids_.clear();
     c->inPhysics_ = false;
     c->attached_ = false;
+    c->liveSlot_ = c->attachedSlot_ = -1;
   }
 }
 
@@ -69,10 +84,10 @@ void PhysicsService::fixedStep(float) {
 void PhysicsService::add(Collider& c) {
   if (c.inPhysics_) return;
   c.inPhysics_ = true;
-  live_.push_back(&c);
+  put(live_, &c, &Collider::liveSlot_);
   if (!c.attached_) {
     c.attached_ = true;
-    attached_.push_back(&c);
+    put(attached_, &c, &Collider::attachedSlot_);
     c.attach(physics_);
   } else {
     c.sync(physics_);
@@ -83,16 +98,16 @@ void PhysicsService::add(Collider& c) {
 void PhysicsService::disable(Collider& c) {
   if (!c.inPhysics_) return;
   c.inPhysics_ = false;
-  drop(live_, &c);
+  drop(live_, &c, &Collider::liveSlot_);
   c.setPhysicsEnabled(physics_, false);
 }
 
 void PhysicsService::remove(Collider& c) {
-  if (c.inPhysics_) drop(live_, &c);
+  if (c.inPhysics_) drop(live_, &c, &Collider::liveSlot_);
   c.inPhysics_ = false;
   if (!c.attached_) return;
   c.attached_ = false;
-  drop(attached_, &c);
+  drop(attached_, &c, &Collider::attachedSlot_);
   c.detach(physics_);
 }
 

@@ -30,9 +30,21 @@ Vec2 RenderService::screenSize() const { return world().service<Input>().screenS
 
 void RenderService::remove(Camera& c) { erase(cameras_, &c); }
 void RenderService::remove(Light& l) { erase(lights_, &l); }
+void RenderService::add(MeshRenderer& r) {
+  if (r.slot_ >= 0) return;
+  r.slot_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(&r);
+}
+
+// In constant time, so that a level's thousands of props go as fast as they came: the last
+// renderer takes the place of the one that goes.
 void RenderService::remove(MeshRenderer& r) {
-  erase(renderers_, &r);
-  std::replace(drawn_.begin(), drawn_.end(), &r, static_cast<MeshRenderer*>(nullptr));
+  if (r.slot_ < 0 || static_cast<size_t>(r.slot_) >= renderers_.size() || renderers_[r.slot_] != &r) return;
+  MeshRenderer* last = renderers_.back();
+  renderers_[r.slot_] = last;
+  last->slot_ = r.slot_;
+  renderers_.pop_back();
+  r.slot_ = -1;
 }
 void RenderService::remove(PostProcessVolume& v) { erase(volumes_, &v); }
 void RenderService::remove(ParticleSystem& p) { erase(particleSystems_, &p); }
@@ -77,6 +89,7 @@ void RenderService::render() {
   // A visibility listener may switch renderers on or off: walk a copy, kept between frames.
   notifying_.assign(renderers_.begin(), renderers_.end());
   for (MeshRenderer* r : notifying_) r->setVisible(r->seen_);
+  drawn_.clear();  // a renderer may go before the next frame
   renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 

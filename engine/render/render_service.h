@@ -45,7 +45,7 @@ class RenderService : public Service {
   // Components announce themselves while they are enabled.
   void add(Camera& c) { cameras_.push_back(&c); }
   void add(Light& l) { lights_.push_back(&l); }
-  void add(MeshRenderer& r) { renderers_.push_back(&r); }
+  void add(MeshRenderer& r);
   void add(PostProcessVolume& v) { volumes_.push_back(&v); }
   void add(ParticleSystem& p) { particleSystems_.push_back(&p); }
   void remove(Camera& c);

@@ -36,6 +36,7 @@ class MeshRenderer : public Component {
   bool visible_ = false;
   bool seen_ = false;
   bool instanced_ = false;
+  int slot_ = -1;  // its place in the render service's list while enabled
 };
 
 }  // namespace eng

@@ -74,6 +74,9 @@ Uses everyUse() {
     for (auto it = sounds.begin(); it != sounds.end(); ++it)
       if (it->is_object() && it->contains("caption")) uses.add((*it)["caption"], "", entry.path().filename().string());
   }
+  const nlohmann::json pages = nlohmann::json::parse(readAll(contentPath("documents.json")));
+  for (auto it = pages.begin(); it != pages.end(); ++it)
+    for (const char* field : {"title", "text"}) uses.add((*it)[field], "", "documents.json");
   // The code asks for a text by a call with the key written out, or by a table of message keys.
   const std::regex asked(R"re((?:tr|say|ShowMessage|setKey|texts::format)\("([a-z][a-z0-9_]*\.[a-z0-9_.]+)"|"(message\.[a-z0-9_.]+)")re");
   const fs::path root = fs::path(contentDir()).parent_path();

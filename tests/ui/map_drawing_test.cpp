@@ -29,7 +29,7 @@ struct MapSheet : ::testing::Test {
     plan = &sheet.addComponent<MapDrawing>();
     plan->map = "test_level";
     plan->pixelsPerCell = 16;
-    plan->salas = {{"WARD", {3.5f, 3.5f}, 5}};
+    plan->salas = {{"map.room.ward_a", {3.5f, 3.5f}, 5}};
     player.setTag("Player");
     mark.addComponent<MapMarker>().plano = plan;
     world.step(1 / 60.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/texts.h"
 #include "engine/core/texture.h"
 #include "engine/level/level_map.h"
 #include "engine/render/assets/material.h"
@@ -85,11 +86,13 @@ void MapDrawing::onStart() {
     }
   UiFont& typed = typeface("typewriter");
   const int basePx = std::max(8, ppc * 3 / 4);
+  // Names are typed in the language of the moment the plan is drawn.
   for (const Sala& s : salas) {
+    const std::string& name = tr(s.nombre);
     int px = basePx;
     const float room = s.ancho * scale * 0.92f;
-    while (room > 0 && px > 8 && measureTextLine(typed, s.nombre, px) > room) --px;
-    paintTextCentred(*texture, typed, s.nombre, px, s.posicion * scale, Color(0.12f, 0.09f, 0.08f, 0.9f));
+    while (room > 0 && px > 8 && measureTextLine(typed, name, px) > room) --px;
+    paintTextCentred(*texture, typed, name, px, s.posicion * scale, Color(0.12f, 0.09f, 0.08f, 0.9f));
   }
   texture->wrap = Texture2D::Wrap::Clamp;
   texture->apply();

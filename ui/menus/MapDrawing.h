@@ -15,8 +15,8 @@ class RecordBuilder;
 // names typed where they stand. The plan covers the renderer's plane edge to edge.
 class MapDrawing : public eng::Component {
  public:
-  // A room's name on the plan, centred on a point of the level (metres, x and z), shrunk to fit
-  // `ancho` metres when it is given.
+  // A room's name on the plan (the key of its text), centred on a point of the level (metres, x
+  // and z), shrunk to fit `ancho` metres when it is given.
   struct Sala {
     std::string nombre;
     eng::Vec2 posicion{0, 0};

@@ -25,6 +25,7 @@ struct Options {
   std::string exportSounds;
   // The game's dice: a run given the seed another run printed plays the same again.
   std::optional<uint64_t> seed;
+  std::string frameLog;  // in a window, each frame's time and draw calls go to this file
 };
 
 Options parseOptions(const std::vector<std::string>& args, std::string& error);

@@ -4,8 +4,8 @@
 
 #include "engine/core/content.h"
 #include "engine/core/log.h"
-#include "engine/render/material_file.h"
-#include "engine/render/render_assets.h"
+#include "engine/render/assets/material_file.h"
+#include "engine/render/assets/render_assets.h"
 
 using namespace eng;
 

@@ -15,8 +15,8 @@
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/level/level_map.h"
-#include "engine/render/material_file.h"
-#include "engine/render/mesh_file.h"
+#include "engine/render/assets/material_file.h"
+#include "engine/render/assets/mesh_file.h"
 #include "engine/scene/scene_loader.h"
 
 using namespace eng;

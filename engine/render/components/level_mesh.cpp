@@ -39,7 +39,7 @@ Mesh anchoredBox(const Vec3& size, const Vec3& centre, float texelsPerUnit) {
 }  // namespace
 
 ENG_COMPONENT(LevelMesh) {
-  t.field("map", &LevelMesh::map).check(levelMapProblem);
+  t.field("map", &LevelMesh::map).check(levelMapProblem).namesContent();
   t.field("floorMaterial", &LevelMesh::floorMaterial);
   t.field("wallMaterial", &LevelMesh::wallMaterial);
   t.field("ceilingMaterial", &LevelMesh::ceilingMaterial);

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/gltf_clips.h"
 #include "engine/core/log.h"
+#include "engine/scene/gltf_document.h"
 
 namespace eng {
 
@@ -224,9 +226,17 @@ std::shared_ptr<AnimationClip> find(std::string_view name) {
     std::shared_ptr<const AnimationClip> loaded;
     const std::string path = pathOf(name);
     std::ifstream in;
+    const size_t slash = name.rfind('/');
     if (!isContentName(name)) {
       log::error(fmt::format("Animation clip \"{}\": a clip is named by {}", name, kContentNameRule));
-    } else if (in.open(path, std::ios::binary); !in) {
+    } else if (in.open(path, std::ios::binary); !in && slash != std::string_view::npos && gltf::exists(name.substr(0, slash))) {
+      // "doctor/walk": the animation "walk" in the model content/models/doctor.glb.
+      if (auto doc = gltf::find(name.substr(0, slash))) {
+        std::string error;
+        loaded = clipFromGltf(*doc, name.substr(slash + 1), error);
+        if (!loaded) log::error(fmt::format("Animation clip \"{}\" ({}): {}", name, gltf::pathOf(name.substr(0, slash)), error));
+      }
+    } else if (!in) {
       log::error(fmt::format("Animation clip \"{}\": cannot open {}", name, path));
     } else {
       std::ostringstream text;

@@ -14,10 +14,11 @@
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
 #include "game/InventoryRecord.h"
+#include "game/Noises.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 #include "world/TriggerActivator.h"
 
 using namespace eng;
@@ -249,6 +250,7 @@ void CrosshairWithHandIcon::pickUp(SceneObject& target) {
     inventory->ItemAdd();
   }
   play(sfx::Pickup);
+  makeNoise(world(), target.transform().position(), noise::kItem, "item");
   const std::string& name = target.name();
   for (const PickUp& p : kPickUps) {
     if (name != p.name) continue;

@@ -1,10 +1,10 @@
-#include "engine/render/model.h"
+#include "engine/render/assets/model.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "engine/core/content.h"
-#include "engine/render/render_assets.h"
+#include "engine/render/assets/render_assets.h"
 #include "engine/scene/gltf_document.h"
 #include "scene/glb_builder.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/components/skinned_mesh_renderer.h"
-#include "engine/render/render_assets.h"
+#include "engine/render/assets/render_assets.h"
 #include "engine/render/render_service.h"
 
 using namespace eng;

@@ -4,14 +4,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/assets/render_texture.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/post_process_volume.h"
-#include "engine/render/render_texture.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/image.h"
-#include "ui/ContinuousRotation.h"
-#include "ui/MenuBokehEffect.h"
-#include "ui/RenderToTextureSetup.h"
+#include "ui/backdrop/ContinuousRotation.h"
+#include "ui/backdrop/MenuBokehEffect.h"
+#include "ui/backdrop/RenderToTextureSetup.h"
 
 using namespace eng;
 using When = ScriptedInput::When;

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/canvas_group.h"
-#include "ui/SimpleUIManager.h"
+#include "ui/menus/SimpleUIManager.h"
 
 using namespace eng;
 

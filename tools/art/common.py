@@ -464,6 +464,14 @@ def armature(joints):
     return ob
 
 
+def pin(ob, bone):
+    """Marks every vertex of a part as moved by one bone alone (an eye by the head, a hammer by
+    the hand); the mark survives joining parts into one model."""
+    vg = ob.vertex_groups.new(name="pin:" + bone)
+    vg.add([v.index for v in ob.data.vertices], 1.0, 'REPLACE')
+    return ob
+
+
 def distance_to_segment(p, a, b):
     ab = b - a
     t = max(0.0, min(1.0, (p - a).dot(ab) / max(ab.dot(ab), 1e-9)))
@@ -474,10 +482,13 @@ def weigh(ob, rig, segments, pinned=None, keep=3, sharpness=6.0):
     """Weights each vertex to the bones whose segment (bone name -> (a, b), Blender points) lies
     nearest, falling off with distance; `pinned(position)` may name the one bone that alone moves
     a vertex (eyes, props)."""
+    # Parts made for one bone carry a group "pin:<bone>" (see pin()).
+    pins = {vg.index: vg.name[4:] for vg in ob.vertex_groups if vg.name.startswith("pin:")}
     groups = {name: ob.vertex_groups.new(name=name) for name in segments}
     for v in ob.data.vertices:
         p = v.co
-        pin = pinned(p) if pinned else None
+        pin = next((pins[e.group] for e in v.groups if e.group in pins and e.weight > 0.5), None)
+        pin = pin or (pinned(p) if pinned else None)
         if pin:
             groups[pin].add([v.index], 1.0, 'REPLACE')
             continue
@@ -488,6 +499,8 @@ def weigh(ob, rig, segments, pinned=None, keep=3, sharpness=6.0):
         for name, x in w:
             if x / total > 0.02:
                 groups[name].add([v.index], x / total, 'REPLACE')
+    for vg in [vg for vg in ob.vertex_groups if vg.name.startswith("pin:")]:
+        ob.vertex_groups.remove(vg)
     mod = ob.modifiers.new("rig", 'ARMATURE')
     mod.object = rig
     ob.parent = rig

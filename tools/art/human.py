@@ -118,7 +118,7 @@ class Human:
             paint_faces(ball, iris, lambda p, k=centre: (p - k).normalized().y < -0.8)
             paint_faces(ball, pupil, lambda p, k=centre: (p - k).normalized().y < -0.94)
             parts.append(ball)
-        return join(parts, "Eyes")
+        return pin(join(parts, "Eyes"), "Head")
 
     def paint_face(self, ob, lips, brows, hair=None, hairline=0.35, stubble=None):
         """Lips, brows and hair by where they lie on the head (the head's unit sphere)."""
@@ -181,7 +181,7 @@ class Human:
         return p.z < c.z - 0.058 * self.s and p.y < c.y - 0.02 * self.s and p.z > self.at("Head", 0, 0.0, 0).z
 
     def pinned(self, extra=None):
-        def pin(p):
+        def which(p):
             if extra:
                 name = extra(p)
                 if name:
@@ -191,7 +191,7 @@ class Human:
             if self.in_head(p):
                 return "Head"
             return None
-        return pin
+        return which
 
     def weigh(self, ob, rig, extra_pins=None):
         seg = self.segments()

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/model.h"
+#include "engine/render/assets/material.h"
+#include "engine/render/assets/mesh.h"
+#include "engine/render/assets/model.h"
 
 namespace eng {
 

@@ -1,0 +1,42 @@
+#include "ui/hud/FPSCounter.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/components/text.h"
+
+using namespace eng;
+
+ENG_COMPONENT(FPSCounter) {
+  t.field("fpsText", &FPSCounter::fpsText);
+  t.field("updateInterval", &FPSCounter::updateInterval);
+}
+
+void FPSCounter::onStart() {
+  if (!fpsText) {
+    log::error("FPSCounter: asigna una etiqueta de texto (fpsText) para mostrar los FPS");
+    setEnabled(false);
+    return;
+  }
+  timeLeft = updateInterval;
+}
+
+void FPSCounter::onFrame() {
+  const float dt = world().time().delta();
+  // A frame of stopped game time (the pause menu) says nothing about the rate: 0 / 0.
+  if (dt <= 0) return;
+  timeLeft -= dt;
+  accum += world().time().timeScale() / dt;
+  ++frames;
+  if (timeLeft > 0) return;
+  fps = accum / static_cast<float>(frames);
+  if (fpsText) {
+    fpsText->text = fmt::format("{:.1f} FPS", fps);
+    fpsText->color = fps < 30 ? Color(1, 0.3f, 0.3f, 1) : fps < 45 ? Color(1, 0.9f, 0.3f, 1) : Color(0.3f, 1, 0.3f, 1);
+  }
+  timeLeft = updateInterval;
+  accum = 0;
+  frames = 0;
+}

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/content.h"
@@ -106,11 +107,15 @@ GltfPrimitive readPrimitive(const tinygltf::Model& m, const tinygltf::Primitive&
   const int position = attribute(p, "POSITION");
   if (position < 0) fail(where + ": has no POSITION");
   out.positions = readVectors<Vec3, 3>(m, position, where + " POSITION");
+  for (Vec3& v : out.positions) v.x = -v.x;
   const size_t n = out.positions.size();
   auto sameCount = [&](size_t count, const char* name) {
     if (count != n) fail(fmt::format("{}: {} has {} values for {} positions", where, name, count, n));
   };
-  if (int a = attribute(p, "NORMAL"); a >= 0) sameCount((out.normals = readVectors<Vec3, 3>(m, a, where + " NORMAL")).size(), "NORMAL");
+  if (int a = attribute(p, "NORMAL"); a >= 0) {
+    sameCount((out.normals = readVectors<Vec3, 3>(m, a, where + " NORMAL")).size(), "NORMAL");
+    for (Vec3& v : out.normals) v.x = -v.x;
+  }
   if (int a = attribute(p, "TEXCOORD_0"); a >= 0) {
     out.uvs = readVectors<Vec2, 2>(m, a, where + " TEXCOORD_0");
     sameCount(out.uvs.size(), "TEXCOORD_0");
@@ -187,8 +192,11 @@ GltfChannel readChannel(const tinygltf::Model& m, const tinygltf::Animation& a, 
   for (size_t i = 0; i < out.times.size(); ++i)
     if (!(out.times[i] >= 0) || (i > 0 && !(out.times[i] > out.times[i - 1]))) fail(where + ": key times must rise from 0");
   out.values.resize(out.times.size());
-  for (size_t i = 0; i < out.values.size(); ++i)
+  for (size_t i = 0; i < out.values.size(); ++i) {
     for (int k = 0; k < width; ++k) out.values[i][k] = v[i * width + k];
+    if (out.path == GltfChannel::Path::Translation) out.values[i].x = -out.values[i].x;
+    if (out.path == GltfChannel::Path::Rotation) out.values[i].y = -out.values[i].y, out.values[i].z = -out.values[i].z;
+  }
   return out;
 }
 
@@ -201,9 +209,9 @@ std::shared_ptr<GltfDocument> convert(const tinygltf::Model& m) {
     GltfNode& g = doc->nodes[i];
     g.name = n.name.empty() ? "node" + std::to_string(i) : n.name;
     if (n.matrix.size() == 16) fail(fmt::format("node \"{}\": a matrix in place of translation, rotation and scale", g.name));
-    if (n.translation.size() == 3) g.translation = Vec3(n.translation[0], n.translation[1], n.translation[2]);
+    if (n.translation.size() == 3) g.translation = Vec3(-n.translation[0], n.translation[1], n.translation[2]);
     if (n.rotation.size() == 4) g.rotation = glm::normalize(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                                                  static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
+                                                                  -static_cast<float>(n.rotation[1]), -static_cast<float>(n.rotation[2])));
     if (n.scale.size() == 3) g.scale = Vec3(n.scale[0], n.scale[1], n.scale[2]);
     if (n.mesh >= static_cast<int>(m.meshes.size()) || n.skin >= static_cast<int>(m.skins.size()))
       fail(fmt::format("node \"{}\": names a mesh or skin the file lacks", g.name));
@@ -256,7 +264,8 @@ std::shared_ptr<GltfDocument> convert(const tinygltf::Model& m) {
     if (s.inverseBindMatrices >= 0) {
       const std::vector<float> f = readAccessor(m, s.inverseBindMatrices, 16, "skin \"" + s.name + "\" inverse binds");
       if (f.size() != g.joints.size() * 16) fail(fmt::format("skin \"{}\": needs one inverse bind matrix a joint", s.name));
-      for (size_t j = 0; j < g.joints.size(); ++j) g.inverseBind.push_back(glm::make_mat4(&f[j * 16]));
+      const Mat4 mirror = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+      for (size_t j = 0; j < g.joints.size(); ++j) g.inverseBind.push_back(mirror * glm::make_mat4(&f[j * 16]) * mirror);
     } else {
       g.inverseBind.assign(g.joints.size(), Mat4(1));
     }

@@ -14,6 +14,12 @@ namespace eng {
 // with their base-colour pictures, skins and animations, as plain data checked on reading.
 // Renderers build meshes from it and the clip reader builds clips from it; neither sees the
 // file's own layout.
+//
+// glTF's space is right-handed, its x the asset's left; ours is left-handed, x to the right
+// (y up, z forward in both). Everything is read mirrored in x, so that an asset's front stays
+// at +z and its right side comes to +x: points, normals and translations negate x and rotations
+// negate their y and z. A triangle counter-clockwise seen from its front in the file's space is
+// so in ours too: mirrored points in a mirrored space keep their order.
 struct GltfNode {
   std::string name;
   int parent = -1;

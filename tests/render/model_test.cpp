@@ -41,12 +41,23 @@ TEST(Model, APropHasOneSubmeshPerMaterialEachNodeInItsPlace) {
   EXPECT_EQ(m->mesh->submeshes[1].size(), 3u);
   EXPECT_TRUE(m->mesh->skin.empty());
   EXPECT_TRUE(m->skeleton.empty());
-  // The lid's corner (1, 0, 0), turned a quarter about y and lifted 2 m; its normal turns too.
+  // The lid's corner (1, 0, 0), turned a quarter about y and lifted 2 m, its normal turned too;
+  // the file's right-handed x is our left (see gltf_document.h).
   EXPECT_NEAR(m->mesh->vertices[4].position.z, -1.f, 1e-5);
   EXPECT_NEAR(m->mesh->vertices[4].position.y, 2.f, 1e-5);
-  EXPECT_NEAR(m->mesh->vertices[4].normal.x, 1.f, 1e-5);
-  EXPECT_NEAR(m->mesh->vertices[7].position.x, 6.f, 1e-5);
-  EXPECT_NEAR(m->mesh->bounds().max.x, 6.f, 1e-5);
+  EXPECT_NEAR(m->mesh->vertices[4].normal.x, -1.f, 1e-5);
+  EXPECT_NEAR(m->mesh->vertices[7].position.x, -6.f, 1e-5);
+  EXPECT_NEAR(m->mesh->bounds().min.x, -6.f, 1e-5);
+  // Mirrored, each triangle is wound as our own meshes are (Mesh::box): seen from its front,
+  // counter-clockwise in our left-handed space.
+  const Mesh& mesh = *m->mesh;
+  const auto& t = mesh.submeshes[0];
+  const Vec3 p0 = mesh.vertices[t[0]].position, p1 = mesh.vertices[t[1]].position, p2 = mesh.vertices[t[2]].position;
+  const Mesh box = Mesh::box();
+  const auto& bt = box.submeshes[0];
+  const Vec3 b0 = box.vertices[bt[0]].position, b1 = box.vertices[bt[1]].position, b2 = box.vertices[bt[2]].position;
+  EXPECT_EQ(glm::dot(glm::cross(p1 - p0, p2 - p0), mesh.vertices[t[0]].normal) > 0,
+            glm::dot(glm::cross(b1 - b0, b2 - b0), box.vertices[bt[0]].normal) > 0);
   // Colours as seen (the file's are linear), smoothness from roughness, blending and sides kept.
   EXPECT_NEAR(m->materials[0]->color.r, 1.f, 1e-5);
   EXPECT_NEAR(m->materials[0]->smoothness, 0.75f, 1e-5);

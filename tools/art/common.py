@@ -4,8 +4,10 @@
 # is the joint's whole rotation, as the game's clips under content/anims have it), weights,
 # one baked texture per model and the export to content/models/<name>.glb.
 #
-# Space: the game's is y up, +z forward; Blender's is z up, -y forward. g(x, y, z) turns a point
-# of the game's into Blender's. The figure's right side is +x, as the game's figures have it.
+# Space: the game's is left-handed, y up, +z forward, +x to the figure's right; Blender's is
+# right-handed, z up, -y forward, so a figure's right is -x there. g(x, y, z) turns a point of the
+# game's into Blender's. (The exporter writes glTF's right-handed space, which the game reads
+# mirrored in x: a bone's own axes, upright, are the game's x mirrored, y and z.)
 import bpy
 import bmesh
 import json
@@ -21,7 +23,7 @@ FPS = 30
 
 
 def g(x, y, z):
-    return Vector((x, -z, y))
+    return Vector((-x, -z, y))
 
 
 def reset(seed):
@@ -68,7 +70,34 @@ def skin_body(name, points, edges, radii, subdivisions=2):
     sub.levels = subdivisions
     sub.render_levels = subdivisions
     apply_modifiers(ob)
+    face_away_from(ob, [(Vector(points[a]), Vector(points[b])) for a, b in edges])
+    ob["grown"] = True  # its faces are turned by its tree, not by guessing
     return ob
+
+
+def face_away_from(ob, segments):
+    """Turns each face to look away from the nearest of the segments it was grown around: the
+    skin modifier leaves some branches inside out, and guessing from the surface alone fails
+    where branches meet."""
+    bm = bmesh.new()
+    bm.from_mesh(ob.data)
+    flip = []
+    for f in bm.faces:
+        c = f.calc_center_median()
+        best, q = 1e9, None
+        for a, b in segments:
+            ab = b - a
+            t = max(0.0, min(1.0, (c - a).dot(ab) / max(ab.dot(ab), 1e-12)))
+            p = a + ab * t
+            d = (c - p).length_squared
+            if d < best:
+                best, q = d, p
+        if f.normal.dot(c - q) < 0:
+            flip.append(f)
+    bmesh.ops.reverse_faces(bm, faces=flip)
+    bm.to_mesh(ob.data)
+    bm.free()
+    ob.data.update()
 
 
 def sculpt(ob, push):
@@ -236,8 +265,8 @@ def eyes(name, centre, spread, radius, forward):
 
 def hand_graph(wrist, side, length=0.19, width=0.085, down=Vector((0, 0, -1)), spread=1.0, curl=0.25):
     """Points, edges and radii of a hand hanging from `wrist` (Blender point), palm turned to the
-    body, fingers down, thumb forward; side +1 for the figure's right (+x)."""
-    inward = Vector((-side, 0, 0))
+    body, fingers down, thumb forward; side +1 for the figure's right (-x in Blender)."""
+    inward = Vector((side, 0, 0))
     fwd = Vector((0, -1, 0))
     pts, edges, radii = [], [], []
 
@@ -369,8 +398,22 @@ def paint_faces(ob, material, where):
             p.material_index = slot
 
 
+def outward(ob):
+    """Turns every face of a closed part to face out: the skin modifier leaves some branches
+    inside out, which a renderer that lights by normals shows as black."""
+    bm = bmesh.new()
+    bm.from_mesh(ob.data)
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    bm.to_mesh(ob.data)
+    bm.free()
+    ob.data.update()
+
+
 def join(objects, name):
     objects = [o for o in objects if o is not None]
+    for o in objects:
+        if not o.get("grown"):
+            outward(o)
     activate(objects[0])
     for o in objects:
         o.select_set(True)
@@ -437,6 +480,7 @@ def bake(ob, name, size, roughness=0.7):
     final.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = roughness
     bsdf.inputs["Specular"].default_value = 0.3
+    final.use_backface_culling = True  # closed bodies: their insides are never seen
     ob.data.materials.clear()
     ob.data.materials.append(final)
     for p in ob.data.polygons:
@@ -510,12 +554,19 @@ def weigh(ob, rig, segments, pinned=None, keep=3, sharpness=6.0):
 
 def euler_to_quat(deg):
     """The game's Euler angles (degrees, z then x then y) as a Blender quaternion in the bone's
-    own space, which for an upright bone is the game's space."""
+    own space: an upright bone's axes are the game's, mirrored in x, so the turn is mirrored too
+    (its y and z negated)."""
     x, y, z = (math.radians(a) for a in deg)
     qx = Quaternion((1, 0, 0), x)
     qy = Quaternion((0, 1, 0), y)
     qz = Quaternion((0, 0, 1), z)
-    return qy @ qx @ qz
+    q = qy @ qx @ qz
+    return Quaternion((q.w, q.x, -q.y, -q.z))
+
+
+def game_offset(v):
+    """A move in the game's space as a move in an upright bone's own space."""
+    return Vector((-v[0], v[1], v[2]))
 
 
 def sample_keys(keys, t, smooth):
@@ -572,8 +623,7 @@ def make_action(rig, name, length, wrap, pose_at, rest, events=None):
             bone.rotation_quaternion = (1, 0, 0, 0)
             bone.scale = (1, 1, 1)
             if pos is not None:
-                off = Vector(pos) - Vector(rest[bone.name])
-                bone.location = off  # bone space is the game's space
+                bone.location = game_offset(Vector(pos) - Vector(rest[bone.name]))
             if rot is not None:
                 bone.rotation_quaternion = rot if isinstance(rot, Quaternion) else euler_to_quat(rot)
             if scale is not None:

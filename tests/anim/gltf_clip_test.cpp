@@ -50,7 +50,8 @@ TEST(GltfClip, PositionsRunStraightOrHoldBetweenKeys) {
       if (t.path == "Hips") hips = &t;
     ASSERT_TRUE(hips);
     const bool step = std::string(interpolation) == "STEP";
-    EXPECT_NEAR(clip->sample(*hips, 0.5f).position->x, step ? 0.f : 1.f, 1e-4) << interpolation;
+    // The file's x is our -x (see gltf_document.h).
+    EXPECT_NEAR(clip->sample(*hips, 0.5f).position->x, step ? 0.f : -1.f, 1e-4) << interpolation;
     EXPECT_NEAR(clip->sample(*hips, 1.5f).position->y, step ? 0.f : 2.f, 1e-4) << interpolation;
     EXPECT_NEAR(clip->sample(*hips, 2.f).position->y, 4.f, 1e-4) << interpolation;
   }

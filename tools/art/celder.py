@@ -39,7 +39,8 @@ sculpt(body, folds(0.0035 * s, across=45, along=0.5))
 face = h.head({"cheeks": 0.002, "jaw": 0.14, "brow": 0.014, "nose": 1.1, "mouth": 0.34, "sockets": 0.016},
               radii=(0.1, 0.108, 0.122))
 set_material(face, skin)
-h.paint_face(face, lips, brows, stubble=stubble)
+shadow = paint("shadow", (0.46, 0.36, 0.32), (0.34, 0.26, 0.24), scale=50)
+h.paint_face(face, lips, brows, stubble=stubble, shadow=shadow)
 eyes_ob = h.eyes(white, iris, pupil, radius=0.011, spread=0.036, forward=0.07)
 
 # The bandages: strips wound round the skull at slants, over one eye's brow, lumpy.
@@ -86,7 +87,9 @@ set_material(handle, wood)
 ironhead = box("Iron", head_at, (0.11 * s, 0.26 * s, 0.12 * s), bevel=0.01 * s)
 sculpt(ironhead, lambda p, n: n * (0.002 * perlin(p * 30)))
 set_material(ironhead, iron)
-hammer = pin(join([handle, ironhead], "Martillo"), "HandR")
+# The hammer's head is a joint of its own, "Martillo", where the blow lands.
+h.add_joint("Martillo", "HandR", (0, -0.62, 0.02))
+hammer = pin(join([handle, ironhead], "Martillo"), "Martillo")
 
 model = join([body, face, eyes_ob, wrap, strap_ob, hammer], "Celder")
 rig = h.rig()

@@ -54,7 +54,7 @@ def apply_modifiers(ob):
 
 # ---- bodies ---------------------------------------------------------------------------------
 
-def skin_body(name, points, edges, radii, subdivisions=2):
+def skin_body(name, points, edges, radii, subdivisions=1):
     """A closed body around a tree of edges: points are Blender positions, radii (across,
     front to back) per point. The skin modifier wraps the tree, subdivision rounds it."""
     me = bpy.data.meshes.new(name)
@@ -194,7 +194,7 @@ def head(name, centre, radii, face):
     """A head: a sphere sculpted into a skull with a face. `face` tunes it: brow (how far the
     brow juts), nose (its length), cheeks (how hollow), jaw (how narrow the chin), mouth (how
     wide)."""
-    ob = sphere(name, (0, 0, 0), (1, 1, 1), segments=48, rings=36)
+    ob = sphere(name, (0, 0, 0), (1, 1, 1), segments=40, rings=30)
     c = Vector(centre)
     rx, ry, rz = radii
 
@@ -534,6 +534,9 @@ def weigh(ob, rig, segments, pinned=None, keep=3, sharpness=6.0):
         pin = next((pins[e.group] for e in v.groups if e.group in pins and e.weight > 0.5), None)
         pin = pin or (pinned(p) if pinned else None)
         if pin:
+            # A bone of a part alone (a prop's) moves no vertex by nearness.
+            if pin not in groups:
+                groups[pin] = ob.vertex_groups.new(name=pin)
             groups[pin].add([v.index], 1.0, 'REPLACE')
             continue
         d = sorted((distance_to_segment(p, Vector(a), Vector(b)), name) for name, (a, b) in segments.items())[:keep]

@@ -17,7 +17,7 @@ hair = paint("hair", (0.62, 0.62, 0.6), (0.35, 0.34, 0.33), scale=400, grain=0.4
 shirt = paint("shirt", (0.55, 0.62, 0.7), (0.42, 0.48, 0.56), scale=90)
 trousers = paint("trousers", (0.17, 0.17, 0.19), (0.1, 0.1, 0.11), scale=120)
 shoes = paint("shoes", (0.09, 0.07, 0.06), (0.04, 0.03, 0.03), scale=40)
-coat = paint("coat", (0.88, 0.88, 0.84), (0.7, 0.7, 0.66), scale=25, grain=0.35,
+coat = paint("coat", (0.8, 0.8, 0.76), (0.6, 0.6, 0.56), scale=25, grain=0.35,
              stains=[((0.6, 0.52, 0.38), 0.14), ((0.42, 0.08, 0.06), 0.07), ((0.5, 0.46, 0.4), 0.1)])
 metal = paint("metal", (0.55, 0.55, 0.52), (0.3, 0.3, 0.3), scale=50)
 white = paint("white", (0.86, 0.84, 0.8), (0.72, 0.66, 0.62), scale=40)
@@ -33,7 +33,8 @@ paint_faces(body, shoes, r["feet"])
 
 face = h.head({"cheeks": 0.011, "jaw": 0.33, "brow": 0.008, "nose": 1.25, "mouth": 0.3})
 set_material(face, skin)
-h.paint_face(face, lips, brows, hair, hairline=0.45)
+shadow = paint("shadow", (0.5, 0.4, 0.38), (0.38, 0.3, 0.28), scale=50)
+h.paint_face(face, lips, brows, hair, hairline=0.45, shadow=shadow)
 
 eyes_ob = h.eyes(white, iris, pupil)
 
@@ -61,14 +62,14 @@ for side, sfx in ((-1, "L"), (1, "R")):
     mid = add(h.at("Shoulder" + sfx, -side * 0.01, -0.15, 0), (0.058, 0.06), sh)
     el = add(h.at("Elbow" + sfx), (0.052, 0.054), mid)
     add(h.at("Hand" + sfx, 0, 0.04, 0), (0.046, 0.046), el)
-shell = skin_body("Coat", pts, edges, radii, subdivisions=2)
-sculpt(shell, folds(0.004 * s, across=40, along=0.4))
+shell = skin_body("Coat", pts, edges, radii)
+sculpt(shell, folds(0.008 * s, across=40, along=0.35))
 skirt = tube("Skirt", [(h.at("Hips", 0, 0.12, 0).z, 0.168 * s * b, 0.118 * s * b, 0),
                        (h.at("Hips", 0, -0.06, 0).z, 0.19 * s * b, 0.128 * s * b, 0),
                        (h.at("Knee" + "L", 0, 0.2, 0).z, 0.2 * s * b, 0.135 * s * b, 0),
                        (h.at("Knee" + "L", 0, -0.06, 0).z, 0.21 * s * b, 0.14 * s * b, 0.005)], segments=40, closed=False)
 sub = skirt.modifiers.new("round", 'SUBSURF')
-sub.levels = 2
+sub.levels = 1
 apply_modifiers(skirt)
 sculpt(skirt, folds(0.007 * s, across=55, along=0.25, seed=3.0))
 solid = skirt.modifiers.new("cloth", 'SOLIDIFY')

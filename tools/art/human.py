@@ -36,6 +36,7 @@ class Human:
         self.arms = arms
         self.world = {}   # joint -> game-space position
         self.offset = {}  # joint -> offset from its parent (game space)
+        self.joints = list(JOINTS)
         for name, parent, off in JOINTS:
             o = Vector(off) * self.s
             if name in ("ElbowL", "ElbowR", "HandL", "HandR"):
@@ -43,17 +44,25 @@ class Human:
             self.offset[name] = o
             self.world[name] = (self.world[parent] if parent else Vector((0, 0, 0))) + o
 
+    def add_joint(self, name, parent, offset):
+        """A joint of the figure's own, such as the hammer's head under the hand: the clips leave
+        it where it rests, and a component can find it by its path."""
+        o = Vector(offset) * self.s
+        self.joints.append((name, parent, tuple(offset)))
+        self.offset[name] = o
+        self.world[name] = self.world[parent] + o
+
     def at(self, joint, dx=0, dy=0, dz=0):
         """A Blender point near a joint, offset in the game's space (metres, before scaling)."""
         p = self.world[joint] + Vector((dx, dy, dz)) * self.s
         return g(p.x, p.y, p.z)
 
     def rig(self):
-        return armature([(n, p, self.at(n)) for n, p, _ in JOINTS])
+        return armature([(n, p, self.at(n)) for n, p, _ in self.joints])
 
     def rest(self):
         """Each bone's resting offset from its parent, as clips' positions are given."""
-        return {n: tuple(self.offset[n]) for n, _, _ in JOINTS}
+        return {n: tuple(self.offset[n]) for n, _, _ in self.joints}
 
     # -- the body --
 
@@ -92,14 +101,14 @@ class Human:
             ankle = add(self.at("Foot" + suffix, 0, 0.06, -0.01), (0.034, 0.036), calf)
             heel = add(self.at("Foot" + suffix, 0, 0.0, -0.03), (0.04, 0.045), ankle)
             add(self.at("Foot" + suffix, 0, -0.02, 0.17), (0.045, 0.025), heel)
-        ob = skin_body("Body", pts, edges, radii, subdivisions=2)
+        ob = skin_body("Body", pts, edges, radii)
         parts = [ob]
         if hands:
             for side, suffix in ((-1, "L"), (1, "R")):
                 hp, he, hr = hand_graph(self.at("Hand" + suffix, 0, 0.01, 0), side,
                                         length=0.19 * self.s * (1.1 if self.arms > 1.05 else 1.0),
                                         width=0.085 * self.s * b)
-                parts.append(skin_body("Hand" + suffix, hp, he, [(r[0] * b ** 0.5, r[1] * b ** 0.5) for r in hr], 2))
+                parts.append(skin_body("Hand" + suffix, hp, he, [(r[0] * b ** 0.5, r[1] * b ** 0.5) for r in hr]))
         return join(parts, "Body")
 
     def head(self, face=None, radii=(0.092, 0.105, 0.12)):
@@ -120,10 +129,13 @@ class Human:
             parts.append(ball)
         return pin(join(parts, "Eyes"), "Head")
 
-    def paint_face(self, ob, lips, brows, hair=None, hairline=0.35, stubble=None):
-        """Lips, brows and hair by where they lie on the head (the head's unit sphere)."""
+    def paint_face(self, ob, lips, brows, hair=None, hairline=0.35, stubble=None, shadow=None):
+        """Lips, brows and hair by where they lie on the head (the head's unit sphere); `shadow`,
+        a darker skin, goes where the face's hollows hold shade (round the eyes, under the nose
+        and the lip, the mouth's corners), so that the face reads in a flat light too."""
         c = self.at("Head", 0, 0.11, 0.01)
         r = Vector((0.092, 0.105, 0.12)) * self.s
+        slit = paint("slit", (0.14, 0.06, 0.06), (0.06, 0.02, 0.02), scale=60)
 
         def unit(p):
             d = p - c
@@ -145,10 +157,28 @@ class Human:
             x, f, z = unit(p)
             return f > 0.1 and z < -0.4 and not is_lips(p)
 
+        def is_hollow(p):
+            x, f, z = unit(p)
+            if f < 0.45:
+                return False
+            eye = (abs(x) - 0.36) ** 2 + (z - 0.15) ** 2 * 1.6
+            nostril = (abs(x) - 0.1) ** 2 + (z + 0.38) ** 2 * 3
+            under_lip = x * x * 0.5 + (z + 0.72) ** 2 * 6
+            corner = (abs(x) - 0.3) ** 2 * 3 + (z + 0.58) ** 2 * 4
+            return eye < 0.02 or nostril < 0.004 or under_lip < 0.006 or corner < 0.004
+
+        def is_slit(p):
+            x, f, z = unit(p)
+            return f > 0.6 and abs(x) < 0.27 and -0.6 < z < -0.56
+
         if stubble:
             paint_faces(ob, stubble, is_stubble)
+        if shadow:
+            paint_faces(ob, shadow, is_hollow)
         paint_faces(ob, lips, is_lips)
         paint_faces(ob, brows, is_brow)
+        if shadow:
+            paint_faces(ob, slit, is_slit)
         if hair:
             paint_faces(ob, hair, is_hair)
 

@@ -41,7 +41,7 @@ face = h.head({"cheeks": 0.002, "jaw": 0.14, "brow": 0.014, "nose": 1.1, "mouth"
 set_material(face, skin)
 shadow = paint("shadow", (0.46, 0.36, 0.32), (0.34, 0.26, 0.24), scale=50)
 h.paint_face(face, lips, brows, stubble=stubble, shadow=shadow)
-eyes_ob = h.eyes(white, iris, pupil, radius=0.011, spread=0.036, forward=0.07)
+eyes_ob = h.eyes(white, iris, pupil, radius=0.011, spread=0.036, forward=0.076)
 
 # The bandages: strips wound round the skull at slants, over one eye's brow, lumpy.
 c = h.at("Head", 0, 0.11, 0.01)

@@ -11,7 +11,7 @@ h = Human(height=1.85, bulk=0.86)
 
 skin = paint("skin", (0.78, 0.68, 0.62), (0.62, 0.5, 0.46), scale=60, grain=0.3,
              stains=[((0.55, 0.42, 0.4), 0.08)])
-lips = paint("lips", (0.6, 0.4, 0.4), (0.48, 0.3, 0.32), scale=80)
+lips = paint("lips", (0.62, 0.46, 0.44), (0.52, 0.38, 0.36), scale=80)
 brows = paint("brows", (0.42, 0.4, 0.38), (0.25, 0.24, 0.22), scale=300)
 hair = paint("hair", (0.62, 0.62, 0.6), (0.35, 0.34, 0.33), scale=400, grain=0.4)
 shirt = paint("shirt", (0.55, 0.62, 0.7), (0.42, 0.48, 0.56), scale=90)

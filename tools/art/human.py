@@ -116,7 +116,7 @@ class Human:
         c = self.at("Head", 0, 0.11, 0.01)
         return head("Head", c, tuple(r * s for r in radii), face or {})
 
-    def eyes(self, white, iris, pupil, radius=0.0118, spread=0.033, forward=0.067, up=0.02):
+    def eyes(self, white, iris, pupil, radius=0.0118, spread=0.033, forward=0.074, up=0.02):
         """Two eyeballs in the sockets, an iris and a pupil painted on the front of each."""
         c = self.at("Head", 0, 0.11 + up, 0.01)
         parts = []
@@ -143,7 +143,7 @@ class Human:
 
         def is_lips(p):
             x, f, z = unit(p)
-            return f > 0.6 and abs(x) < 0.3 and -0.68 < z < -0.49 and not (-0.6 < z < -0.56 and abs(x) < 0.26)
+            return f > 0.6 and abs(x) < 0.25 - 0.15 * abs(z + 0.58) and -0.645 < z < -0.525
 
         def is_brow(p):
             x, f, z = unit(p)

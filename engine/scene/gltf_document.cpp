@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -14,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/content.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -330,13 +329,9 @@ std::shared_ptr<const GltfDocument> parseGlb(const std::vector<uint8_t>& bytes, 
 }
 
 std::shared_ptr<const GltfDocument> readGlb(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open it";
-    return nullptr;
-  }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parseGlb(bytes, error);
+  const std::optional<std::string> text = readWholeFile(file, error);
+  if (!text) return nullptr;
+  return parseGlb(std::vector<uint8_t>(text->begin(), text->end()), error);
 }
 
 namespace gltf {
@@ -362,11 +357,7 @@ std::shared_ptr<const GltfDocument> find(std::string_view name) {
   return it->second;
 }
 
-bool exists(std::string_view name) {
-  if (!isContentName(name)) return false;
-  std::ifstream in(pathOf(name), std::ios::binary);
-  return in.good();
-}
+bool exists(std::string_view name) { return isContentName(name) && !isMissingFileError(pathOf(name)); }
 
 void forget() {
   std::lock_guard lock(gCacheMutex);

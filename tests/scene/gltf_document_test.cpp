@@ -70,5 +70,6 @@ TEST(GltfDocument, RefusesABrokenFileSayingWhy) {
   cut.resize(cut.size() / 2);
   EXPECT_FALSE(parseGlb(cut, error));
   EXPECT_FALSE(readGlb("/nonexistent/model.glb", error));
-  EXPECT_EQ(error, "cannot open it");
+  EXPECT_NE(error.find("/nonexistent/model.glb"), std::string::npos) << error;
+  EXPECT_FALSE(readGlb("/tmp", error)) << "a folder is no model";
 }

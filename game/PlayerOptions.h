@@ -26,6 +26,8 @@ struct Switch {
 inline constexpr Switch kInvertLook{"InvertLook", false};
 // Captions for the sounds that matter (a door slamming, steps behind you, the doctor's voice).
 inline constexpr Switch kCaptions{"Captions", false};
+// The frames per second in a corner of the screen.
+inline constexpr Switch kShowFps{"ShowFPS", false};
 
 float read(const Range& option);
 // Stores `value`, kept inside the range, and saves.

@@ -12,6 +12,7 @@
 #include "game/PlayerControls.h"
 #include "game/PlayerOptions.h"
 #include "ui/BrightnessCalibration.h"
+#include "ui/FPSCounter.h"
 #include "ui/SoundCaptions.h"
 #include "ui/ViewSettings.h"
 
@@ -22,12 +23,15 @@ ENG_COMPONENT(ViewOptionsPanel) {
   t.field("fieldOfViewText", &ViewOptionsPanel::fieldOfViewText);
   t.field("invertLookText", &ViewOptionsPanel::invertLookText);
   t.field("captionsText", &ViewOptionsPanel::captionsText);
+  t.field("showFpsText", &ViewOptionsPanel::showFpsText);
   t.field("brightnessButton", &ViewOptionsPanel::brightnessButton);
   t.field("viewSettings", &ViewOptionsPanel::viewSettings);
   t.field("calibration", &ViewOptionsPanel::calibration);
   t.op("ToggleInvertLook", &ViewOptionsPanel::ToggleInvertLook);
   t.op("ToggleCaptions", &ViewOptionsPanel::ToggleCaptions);
+  t.op("ToggleShowFps", &ViewOptionsPanel::ToggleShowFps);
   t.op("OpenBrightness", &ViewOptionsPanel::OpenBrightness);
+  t.op("ResetOptions", &ViewOptionsPanel::ResetOptions);
 }
 
 void ViewOptionsPanel::onStart() {
@@ -57,18 +61,49 @@ void ViewOptionsPanel::showFieldOfView(float degrees) {
 void ViewOptionsPanel::showSwitches() {
   if (invertLookText) invertLookText->text = options::read(options::kInvertLook) ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
   if (captionsText) captionsText->text = options::read(options::kCaptions) ? "CAPTIONS: ON" : "CAPTIONS: OFF";
+  if (showFpsText) showFpsText->text = options::read(options::kShowFps) ? "SHOW FPS: ON" : "SHOW FPS: OFF";
+}
+
+void ViewOptionsPanel::applyInvertLook(bool inverted) {
+  options::write(options::kInvertLook, inverted);
+  for (PlayerLook* look : world().findComponents<PlayerLook>(true)) look->invertLook = inverted;
+}
+
+void ViewOptionsPanel::refreshCaptions() {
+  for (SoundCaptions* captions : world().findComponents<SoundCaptions>(true)) captions->Refresh();
+}
+
+void ViewOptionsPanel::refreshFpsCounters() {
+  for (FPSCounter* counter : world().findComponents<FPSCounter>(true)) counter->Refresh();
+}
+
+void ViewOptionsPanel::ToggleShowFps() {
+  options::write(options::kShowFps, !options::read(options::kShowFps));
+  refreshFpsCounters();
+  showSwitches();
 }
 
 void ViewOptionsPanel::ToggleInvertLook() {
-  const bool inverted = !options::read(options::kInvertLook);
-  options::write(options::kInvertLook, inverted);
-  for (PlayerLook* look : world().findComponents<PlayerLook>(true)) look->invertLook = inverted;
+  applyInvertLook(!options::read(options::kInvertLook));
   showSwitches();
 }
 
 void ViewOptionsPanel::ToggleCaptions() {
   options::write(options::kCaptions, !options::read(options::kCaptions));
-  for (SoundCaptions* captions : world().findComponents<SoundCaptions>(true)) captions->Refresh();
+  refreshCaptions();
+  showSwitches();
+}
+
+void ViewOptionsPanel::ResetOptions() {
+  options::write(options::kFieldOfView, options::kFieldOfView.fallback);
+  if (fieldOfViewSlider) fieldOfViewSlider->setValueWithoutNotify(options::kFieldOfView.fallback);
+  showFieldOfView(options::kFieldOfView.fallback);
+  if (viewSettings) viewSettings->Apply();
+  applyInvertLook(options::kInvertLook.fallback);
+  options::write(options::kCaptions, options::kCaptions.fallback);
+  refreshCaptions();
+  options::write(options::kShowFps, options::kShowFps.fallback);
+  refreshFpsCounters();
   showSwitches();
 }
 

@@ -26,6 +26,8 @@ class AsyncSceneLoad {
   float progress() const { return progress_.load(); }
   bool isDone() const { return done_; }
   bool failed() const { return failed_; }
+  // Why a failed load failed, as the log said it.
+  const std::string& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
   bool allowSceneActivation = true;
 

@@ -13,12 +13,12 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "game/ClockHandSensor.h"
 #include "game/InventoryRecord.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/UIBarraNegraAnimacion.h"
-#include "world/TriggerActivator.h"
 
 using namespace eng;
 
@@ -103,6 +103,12 @@ void setActive(const Ref<SceneObject>& o, bool active) {
   if (o) o->setActive(active);
 }
 }  // namespace
+
+bool CrosshairWithHandIcon::opensBlocker(std::string_view name) {
+  for (const Blocker& b : kBlockers)
+    if (name == b.name) return true;
+  return name == "BLQEscaleras" || name == "BLQ_bano";
+}
 
 void CrosshairWithHandIcon::onStart() {
   setActive(LightButton, false);

@@ -11,8 +11,8 @@
 #include "game/ManagerGame.h"
 #include "world/DoorController.h"
 #include "player/TouchCameraRotation.h"
-#include "ui/TextFadeManager.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/TextFadeManager.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 
 using namespace eng;
 

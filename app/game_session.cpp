@@ -6,7 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/developer_keys.h"
-#include "ui/FrameTimeOverlay.h"
+#include "ui/hud/FrameTimeOverlay.h"
 #include "game/HouseAds.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 static void HeartMonitorFrame(benchmark::State& state) {
   eng::World world;

@@ -11,8 +11,8 @@
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
-#include "ui/RichTextAnimator.h"
-#include "ui/SettingsMenu.h"
+#include "ui/animators/RichTextAnimator.h"
+#include "ui/settings/SettingsMenu.h"
 
 using namespace eng;
 

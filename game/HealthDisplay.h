@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 
-// Where the game manager shows each change of health; `SimpleECG` (ui/), the heart monitor,
+// Where the game manager shows each change of health; `SimpleECG` (ui/hud/), the heart monitor,
 // is the display itself.
 class HealthDisplay : public eng::Component {
  public:

@@ -18,7 +18,7 @@
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 
 using namespace eng;
 

@@ -15,7 +15,7 @@
 #include "game/InventoryRecord.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 
 using namespace eng;
 

@@ -7,8 +7,8 @@
 #include "game/HouseAdCard.h"
 #include "game/ManagerIntro.h"
 #include "player/CrosshairWithHandIcon.h"
-#include "ui/KeyBindingsPanel.h"
-#include "ui/SettingsMenu.h"
+#include "ui/settings/KeyBindingsPanel.h"
+#include "ui/settings/SettingsMenu.h"
 #include "world/Inventory.h"
 
 using namespace eng;

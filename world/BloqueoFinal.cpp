@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 
 using namespace eng;
 

@@ -9,7 +9,7 @@
 #include "game/AudioPlayer.h"
 #include "game/SoundClips.h"
 #include "player/RaycastPlayer.h"
-#include "ui/MenuAnimator.h"
+#include "ui/menus/MenuAnimator.h"
 #include "world/Item.h"
 #include "world/Slot.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/components/text.h"
 #include "player/TouchCameraRotation.h"
 #include "player/JoystickPlayerController.h"
-#include "ui/TextFadeManager.h"
+#include "ui/hud/TextFadeManager.h"
 
 using namespace eng;
 

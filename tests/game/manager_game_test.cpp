@@ -23,7 +23,7 @@
 #include "world/Inventory.h"
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 using namespace eng;
 

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_service.h"
 #include "player/CrosshairWithHandIcon.h"
 #include "player/TouchCameraRotation.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 #include "world/DoorController.h"
 #include "world/Inventory.h"
 #include "world/TriggerActivator.h"

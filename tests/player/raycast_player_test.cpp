@@ -8,7 +8,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_service.h"
 #include "player/RaycastPlayer.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 #include "game/Usable.h"
 #include "world/DoorController.h"
 #include "world/Inventory.h"

@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/button.h"
-#include "ui/ControllerButtons.h"
+#include "ui/menus/ControllerButtons.h"
 
 using namespace eng;
 using When = ScriptedInput::When;

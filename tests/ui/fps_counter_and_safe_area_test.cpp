@@ -5,8 +5,8 @@
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"
-#include "ui/FPSCounter.h"
-#include "ui/SafeAreaHandler.h"
+#include "ui/hud/FPSCounter.h"
+#include "ui/hud/SafeAreaHandler.h"
 
 using namespace eng;
 

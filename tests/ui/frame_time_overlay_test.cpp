@@ -4,7 +4,7 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"
-#include "ui/FrameTimeOverlay.h"
+#include "ui/hud/FrameTimeOverlay.h"
 
 using namespace eng;
 

@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/image.h"
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 using namespace eng;
 

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/text.h"
 #include "tests/ui/settings_file.h"
-#include "ui/KeyBindingsPanel.h"
+#include "ui/settings/KeyBindingsPanel.h"
 
 using namespace eng;
 using When = ScriptedInput::When;

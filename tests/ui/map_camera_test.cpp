@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/render_service.h"
-#include "ui/OrthographicCameraController.h"
+#include "ui/menus/OrthographicCameraController.h"
 
 using namespace eng;
 using When = ScriptedInput::When;

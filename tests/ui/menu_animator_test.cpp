@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/components/canvas_group.h"
 #include "engine/ui/components/rect_transform.h"
-#include "ui/MenuAnimator.h"
+#include "ui/menus/MenuAnimator.h"
 
 using namespace eng;
 

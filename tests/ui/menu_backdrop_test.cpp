@@ -10,9 +10,9 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
-#include "ui/ContinuousRotation.h"
-#include "ui/MenuBokehEffect.h"
-#include "ui/RenderToTextureSetup.h"
+#include "ui/backdrop/ContinuousRotation.h"
+#include "ui/backdrop/MenuBokehEffect.h"
+#include "ui/backdrop/RenderToTextureSetup.h"
 
 using namespace eng;
 using When = ScriptedInput::When;

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/text.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 
 using namespace eng;
 

@@ -6,8 +6,8 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/canvas_group.h"
 #include "tests/ui/settings_file.h"
-#include "ui/BrightnessCalibration.h"
-#include "ui/SimpleUIManager.h"
+#include "ui/menus/SimpleUIManager.h"
+#include "ui/settings/BrightnessCalibration.h"
 
 using namespace eng;
 

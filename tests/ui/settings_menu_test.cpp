@@ -16,8 +16,8 @@
 #include "engine/ui/components/text.h"
 #include "game/PlayerControls.h"
 #include "tests/ui/settings_file.h"
-#include "ui/FrameRateManager.h"
-#include "ui/SettingsMenu.h"
+#include "ui/settings/FrameRateManager.h"
+#include "ui/settings/SettingsMenu.h"
 
 using namespace eng;
 

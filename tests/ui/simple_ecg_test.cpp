@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 using namespace eng;
 

@@ -10,8 +10,8 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/text.h"
 #include "tests/ui/settings_file.h"
-#include "ui/SoundCaptions.h"
-#include "ui/ViewOptionsPanel.h"
+#include "ui/hud/SoundCaptions.h"
+#include "ui/settings/ViewOptionsPanel.h"
 
 using namespace eng;
 

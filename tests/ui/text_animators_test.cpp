@@ -8,10 +8,10 @@
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
-#include "ui/ButtonPulseAnimator.h"
-#include "ui/FadeZoomUI.h"
-#include "ui/RichTextAnimator.h"
-#include "ui/SimpleTextAnimator.h"
+#include "ui/animators/ButtonPulseAnimator.h"
+#include "ui/animators/FadeZoomUI.h"
+#include "ui/animators/RichTextAnimator.h"
+#include "ui/animators/SimpleTextAnimator.h"
 
 using namespace eng;
 

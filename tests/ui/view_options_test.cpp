@@ -14,8 +14,8 @@
 #include "game/PlayerControls.h"
 #include "game/PlayerOptions.h"
 #include "tests/ui/settings_file.h"
-#include "ui/BrightnessCalibration.h"
-#include "ui/ViewOptionsPanel.h"
+#include "ui/settings/BrightnessCalibration.h"
+#include "ui/settings/ViewOptionsPanel.h"
 
 using namespace eng;
 

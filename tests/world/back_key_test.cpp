@@ -11,8 +11,8 @@
 #include "engine/ui/ui_service.h"
 #include "game/HouseAdCard.h"
 #include "game/ManagerIntro.h"
-#include "ui/KeyBindingsPanel.h"
-#include "ui/SettingsMenu.h"
+#include "ui/settings/KeyBindingsPanel.h"
+#include "ui/settings/SettingsMenu.h"
 #include "world/Inventory.h"
 
 using namespace eng;

@@ -9,7 +9,7 @@
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"
 #include "game/ManagerGame.h"
-#include "ui/MenuAnimator.h"
+#include "ui/menus/MenuAnimator.h"
 #include "world/Inventory.h"
 #include "world/Item.h"
 #include "world/ItemCatalogue.h"

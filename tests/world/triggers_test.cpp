@@ -8,7 +8,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/text.h"
 #include "triggers_level.h"
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 #include "world/ActivadorSimple.h"
 #include "world/BloqueoFinal.h"
 #include "world/Inventory.h"

@@ -1,4 +1,4 @@
-#include "ui/ButtonPulseAnimator.h"
+#include "ui/animators/ButtonPulseAnimator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/UIBarraNegraAnimacion.h"
+#include "ui/hud/UIBarraNegraAnimacion.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/ButtonColors.h"
+#include "ui/menus/ButtonColors.h"
 
 #include "engine/ui/components/button.h"
 

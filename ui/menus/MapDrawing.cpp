@@ -1,4 +1,4 @@
-#include "ui/MapDrawing.h"
+#include "ui/menus/MapDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/ContinuousRotation.h"
+#include "ui/backdrop/ContinuousRotation.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -8,7 +8,7 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
-#include "ui/RenderToTextureSetup.h"
+#include "ui/backdrop/RenderToTextureSetup.h"
 
 using namespace eng;
 

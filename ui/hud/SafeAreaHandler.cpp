@@ -1,4 +1,4 @@
-#include "ui/SafeAreaHandler.h"
+#include "ui/hud/SafeAreaHandler.h"
 
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"

@@ -1,4 +1,4 @@
-#include "ui/MenuAnimator.h"
+#include "ui/menus/MenuAnimator.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/TextFadeManager.h"
+#include "ui/hud/TextFadeManager.h"
 
 #include "engine/core/over.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "ui/SimpleTextAnimator.h"
+#include "ui/animators/SimpleTextAnimator.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/RichTextAnimator.h"
+#include "ui/animators/RichTextAnimator.h"
 
 #include <algorithm>
 #include <cmath>

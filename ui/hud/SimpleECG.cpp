@@ -1,4 +1,4 @@
-#include "ui/SimpleECG.h"
+#include "ui/hud/SimpleECG.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/MenuBokehEffect.h"
+#include "ui/backdrop/MenuBokehEffect.h"
 
 #include "engine/core/log.h"
 #include "engine/render/components/post_process_volume.h"

@@ -1,4 +1,4 @@
-#include "ui/SimpleUIManager.h"
+#include "ui/menus/SimpleUIManager.h"
 
 #include <algorithm>
 #include <exception>

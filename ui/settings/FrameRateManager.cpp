@@ -1,4 +1,4 @@
-#include "ui/FrameRateManager.h"
+#include "ui/settings/FrameRateManager.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/button.h"
-#include "ui/ButtonColors.h"
+#include "ui/menus/ButtonColors.h"
 
 using namespace eng;
 

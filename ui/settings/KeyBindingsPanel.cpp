@@ -1,4 +1,4 @@
-#include "ui/KeyBindingsPanel.h"
+#include "ui/settings/KeyBindingsPanel.h"
 
 #include <string>
 

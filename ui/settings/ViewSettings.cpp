@@ -1,4 +1,4 @@
-#include "ui/ViewSettings.h"
+#include "ui/settings/ViewSettings.h"
 
 #include "engine/render/components/camera.h"
 #include "engine/render/components/post_process_volume.h"

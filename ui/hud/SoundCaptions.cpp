@@ -1,4 +1,4 @@
-#include "ui/SoundCaptions.h"
+#include "ui/hud/SoundCaptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/ControllerButtons.h"
+#include "ui/menus/ControllerButtons.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"

@@ -1,4 +1,4 @@
-#include "ui/BrightnessCalibration.h"
+#include "ui/settings/BrightnessCalibration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/slider.h"
 #include "game/PlayerOptions.h"
-#include "ui/SimpleUIManager.h"
-#include "ui/ViewSettings.h"
+#include "ui/menus/SimpleUIManager.h"
+#include "ui/settings/ViewSettings.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "ui/FadeZoomUI.h"
+#include "ui/animators/FadeZoomUI.h"
 
 #include <algorithm>
 

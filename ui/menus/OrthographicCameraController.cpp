@@ -1,4 +1,4 @@
-#include "ui/OrthographicCameraController.h"
+#include "ui/menus/OrthographicCameraController.h"
 
 #include <algorithm>
 

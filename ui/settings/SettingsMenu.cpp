@@ -1,4 +1,4 @@
-#include "ui/SettingsMenu.h"
+#include "ui/settings/SettingsMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "engine/ui/components/slider.h"
 #include "engine/ui/components/text.h"
 #include "game/PlayerControls.h"
-#include "ui/ButtonColors.h"
-#include "ui/FogController.h"
+#include "ui/menus/ButtonColors.h"
+#include "ui/settings/FogController.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "ui/FrameTimeOverlay.h"
+#include "ui/hud/FrameTimeOverlay.h"
 
 #include <fmt/format.h>
 

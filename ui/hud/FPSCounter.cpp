@@ -1,4 +1,4 @@
-#include "ui/FPSCounter.h"
+#include "ui/hud/FPSCounter.h"
 
 #include <fmt/format.h>
 

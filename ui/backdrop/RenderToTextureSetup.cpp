@@ -1,4 +1,4 @@
-#include "ui/RenderToTextureSetup.h"
+#include "ui/backdrop/RenderToTextureSetup.h"
 
 #include <algorithm>
 

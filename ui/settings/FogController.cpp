@@ -1,4 +1,4 @@
-#include "ui/FogController.h"
+#include "ui/settings/FogController.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

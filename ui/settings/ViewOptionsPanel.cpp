@@ -1,4 +1,4 @@
-#include "ui/ViewOptionsPanel.h"
+#include "ui/settings/ViewOptionsPanel.h"
 
 #include <cmath>
 
@@ -11,10 +11,10 @@
 #include "engine/ui/components/text.h"
 #include "game/PlayerControls.h"
 #include "game/PlayerOptions.h"
-#include "ui/BrightnessCalibration.h"
-#include "ui/FPSCounter.h"
-#include "ui/SoundCaptions.h"
-#include "ui/ViewSettings.h"
+#include "ui/hud/FPSCounter.h"
+#include "ui/hud/SoundCaptions.h"
+#include "ui/settings/BrightnessCalibration.h"
+#include "ui/settings/ViewSettings.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "ui/ButtonPressSound.h"
+#include "ui/menus/ButtonPressSound.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/registry.h"

@@ -63,6 +63,11 @@ std::optional<int> WindowLoop::turn() {
   input.queue(events_);
   world.step(pacer_.endFrame(window_));
   window_.swap();
+  // The game's own QUIT, which reaches the input as the window's close does.
+  if (input.quitRequested()) {
+    keepSettings();
+    return session_.bot ? session_.bot->exitCode() : 0;
+  }
   if (session_.bot && session_.bot->finished()) return session_.bot->exitCode();
   return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
-#include "engine/render/png_file.h"
+#include "engine/render/assets/png_file.h"
 #include "engine/render/render_service.h"
 #include "engine/ui/ui_service.h"
 

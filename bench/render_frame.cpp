@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_program.h"
 #include "engine/platform/window.h"
-#include "engine/render/procedural_textures.h"
-#include "engine/render/render_assets.h"
-#include "engine/render/renderer.h"
-#include "engine/render/static_batch.h"
+#include "engine/render/assets/procedural_textures.h"
+#include "engine/render/assets/render_assets.h"
+#include "engine/render/batch/static_batch.h"
+#include "engine/render/frame/renderer.h"
+#include "engine/render/gl/gl_program.h"
 
 extern char** environ;
 

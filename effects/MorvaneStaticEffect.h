@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine_scope.h"
-#include "engine/render/post_profile.h"
+#include "engine/render/frame/post_profile.h"
 
 namespace eng {
 class AudioSource;

@@ -6,8 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/perlin.h"
+#include "engine/render/assets/material.h"
 #include "engine/render/components/material_fields.h"
-#include "engine/render/material.h"
 
 using namespace eng;
 

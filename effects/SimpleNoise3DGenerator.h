@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/texture.h"
-#include "engine/render/material_property.h"
+#include "engine/render/assets/material_property.h"
 
 namespace eng {
 class Material;

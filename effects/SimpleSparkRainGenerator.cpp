@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/render/assets/material.h"
 #include "engine/render/components/particle_system.h"
-#include "engine/render/material.h"
 #include "engine/scene/registry.h"
 
 using namespace eng;

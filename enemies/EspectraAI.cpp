@@ -43,6 +43,7 @@ ENG_COMPONENT(EspectraAI) {
   t.field("teleportDistance", &EspectraAI::teleportDistance);
   t.field("teleportToDistance", &EspectraAI::teleportToDistance);
   t.field("teleportCooldown", &EspectraAI::teleportCooldown);
+  t.field("sentidos", &EspectraAI::sentidos);
   t.op("SetActive", &EspectraAI::SetActive);
   t.op("WakeUp", &EspectraAI::WakeUp);
   t.op("Screamer", &EspectraAI::Screamer);
@@ -100,9 +101,16 @@ Routine EspectraAI::ActivateAfterWakeUp() {
 
 float EspectraAI::distanceToPlayer() const { return glm::distance(transform().position(), target->transform().position()); }
 
+std::optional<Vec3> EspectraAI::hunted() const {
+  if (!sentidos.usar) return target->transform().position();
+  if (!sentidos.consciente) return std::nullopt;
+  return sentidos.viendo ? target->transform().position() : sentidos.ultimaPosicion;
+}
+
 bool EspectraAI::pathToPlayerIsComplete() {
+  const auto to = hunted();
   Navigation& nav = world().service<Navigation>();
-  return nav.calculatePath(transform().position(), target->transform().position(), path_) == NavPathStatus::Complete;
+  return to && nav.calculatePath(transform().position(), *to, path_) == NavPathStatus::Complete;
 }
 
 Routine EspectraAI::FollowTarget() {
@@ -115,10 +123,10 @@ Routine EspectraAI::FollowTarget() {
       offMeshReported_ = true;
     } else if (navAgent && navAgent->isActiveAndEnabled()) {
       const float d = distanceToPlayer();
-      if (d > teleportDistance && canTeleport) {
+      if (d > teleportDistance && canTeleport && hunted()) {
         startRoutine(TeleportToPlayer(), "TeleportToPlayer");
       } else if (pathToPlayerIsComplete()) {
-        navAgent->setDestination(target->transform().position());
+        navAgent->setDestination(*hunted());
         const bool wasWandering = isWandering;
         isWandering = false;
         wander_.stop();
@@ -142,10 +150,11 @@ void EspectraAI::onFrame() {
   } else if (!isPlayingIdleAnimation) {
     PlayIdleAnimation();
   }
+  if (sentidos.usar) sentidos.percibir(*this, *target);
   const float d = distanceToPlayer();
-  if (d <= attractionDistance) AttractionEffect();
+  if (d <= attractionDistance && sentidos.alcanzaAlJugador(world())) AttractionEffect();
   else ResetAttractionState();
-  if (canTeleport && d > teleportDistance) startRoutine(TeleportToPlayer(), "TeleportToPlayer");
+  if (canTeleport && d > teleportDistance && hunted()) startRoutine(TeleportToPlayer(), "TeleportToPlayer");
 }
 
 void EspectraAI::AttractionEffect() {
@@ -235,10 +244,11 @@ Routine EspectraAI::Wander() {
       co_await Seconds(Random::global().range(wanderTimerMin, wanderTimerMax));
     }
     for (int attempt = 0; attempt < maxPathRetries && target; ++attempt) {
-      const NavPathStatus status = nav.calculatePath(transform().position(), target->transform().position(), path_);
+      const auto to = hunted();
+      const NavPathStatus status = to ? nav.calculatePath(transform().position(), *to, path_) : NavPathStatus::Invalid;
       if (status == NavPathStatus::Complete) {
         isWandering = false;
-        navAgent->setDestination(target->transform().position());
+        navAgent->setDestination(*to);
         log::info("Se encontró ruta hacia el jugador durante vagabundeo");
         ForceWalkAnimation();
         break;

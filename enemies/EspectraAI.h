@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/routine_scope.h"
 #include "engine/nav/nav_mesh.h"
+#include "enemies/Sentidos.h"
 
 namespace eng {
 class Animation;
@@ -46,6 +48,9 @@ class EspectraAI : public eng::Component {
   float teleportDistance = 20;
   float teleportToDistance = 7;
   float teleportCooldown = 5;
+  // Beyond its own ways, off by default: it follows what it perceives (see Sentidos), and its
+  // pull and its scream, which go by distance, spare a player who hid unseen.
+  Sentidos sentidos;
 
   void SetActive(bool active);
   void WakeUp();
@@ -71,6 +76,8 @@ class EspectraAI : public eng::Component {
   void crossFadeTo(const std::shared_ptr<eng::AnimationClip>& clip);
   bool pathToPlayerIsComplete();
   float distanceToPlayer() const;
+  // Where it follows: the player, or where it last perceived him; nothing once lost.
+  std::optional<eng::Vec3> hunted() const;
   eng::Routine WakeUpSequence();
   eng::Routine ActivateAfterWakeUp();
   eng::Routine FollowTarget();

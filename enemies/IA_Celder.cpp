@@ -1,6 +1,7 @@
 #include "enemies/IA_Celder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -66,6 +67,8 @@ ENG_COMPONENT(IA_Celder) {
   t.field("tiempoEntreTeletransportes", &IA_Celder::tiempoEntreTeletransportes).atLeast(0);
   t.field("distanciaTeletransporteMinJugador", &IA_Celder::distanciaTeletransporteMinJugador).atLeast(0);
   t.field("efectoTeletransporte", &IA_Celder::efectoTeletransporte);
+  t.field("soloSuPlanta", &IA_Celder::soloSuPlanta);
+  t.field("sentidos", &IA_Celder::sentidos);
 }
 
 float IA_Celder::now() const { return static_cast<float>(world().time().time()); }
@@ -123,6 +126,18 @@ void IA_Celder::onStart() {
   ultimoTeletransporte = -tiempoEntreTeletransportes;
   InicializarProximoSueño();
   CambiarEstado("idle");
+}
+
+void IA_Celder::onEnable() { alturaPlanta_ = transform().position().y; }
+
+bool IA_Celder::enSuPlanta(const Vec3& p) const { return !soloSuPlanta || std::abs(p.y - alturaPlanta_) < 1.8f; }
+
+std::optional<Vec3> IA_Celder::presa() {
+  const Vec3 q = target->transform().position();
+  if (!sentidos.usar) return enSuPlanta(q) ? std::optional<Vec3>(q) : std::nullopt;
+  if (!sentidos.percibir(*this, *target, enSuPlanta(q))) return std::nullopt;
+  // Seen or heard where he is: at him; otherwise to where it was.
+  return sentidos.viendo ? q : sentidos.ultimaPosicion;
 }
 
 void IA_Celder::onDisable() {
@@ -224,8 +239,13 @@ void IA_Celder::onFrame() {
     EntrarEstado("sleep", Dormir(), "Dormir");
     return;
   }
-  const bool alcanzable = reachable(q);
-  if (!alcanzable) {
+  // He hunts what he knows of the player: lost, he wanders as when no way leads to him.
+  const std::optional<Vec3> hunted = presa();
+  const bool golpeable = sentidos.alcanzaAlJugador(world()) && hunted;
+  const bool alcanzable = hunted && reachable(*hunted);
+  if (!hunted) {
+    tiempoSinPath = 0;
+  } else if (!alcanzable) {
     tiempoSinPath += world().time().delta();
     if (tiempoSinPath >= tiempoSinPathParaBuscarPuerta && !buscandoPuerta)
       busquedaPuerta_.start(BuscarYAbrirPuerta(), "BuscarYAbrirPuerta");
@@ -233,7 +253,7 @@ void IA_Celder::onFrame() {
     tiempoSinPath = 0;
     buscandoPuerta = false;
   }
-  if (glm::distance(p, q) <= rangoDeAtaque && alcanzable && now() >= ultimoAtaque + tiempoEntreAtaques) {
+  if (golpeable && glm::distance(p, q) <= rangoDeAtaque && reachable(q) && now() >= ultimoAtaque + tiempoEntreAtaques) {
     EntrarEstado("attack", RealizarAtaque(), "RealizarAtaque");
     return;
   }
@@ -246,7 +266,7 @@ void IA_Celder::onFrame() {
   } else if (alcanzable) {
     estaVagabundeando = false;
     agent->setStopped(false);
-    agent->setDestination(q);
+    agent->setDestination(*hunted);
   } else if (buscandoPuerta) {
     return;
   } else if (!estaVagabundeando) {
@@ -289,7 +309,7 @@ void IA_Celder::BuscarNuevoPuntoVagabundeo() {
   const Vec3 r = Random::global().insideUnitSphere();
   const Vec3 candidate = transform().position() + Vec3(r.x * radioVagabundeo, 0, r.z * radioVagabundeo);
   auto point = world().service<Navigation>().samplePosition(candidate, radioVagabundeo);
-  if (!point) return;
+  if (!point || !enSuPlanta(*point)) return;
   agent->setDestination(*point);
   tiempoProximoVagabundeo = now() + Random::global().range(tiempoMinVagabundeo, tiempoMaxVagabundeo);
 }
@@ -460,7 +480,7 @@ Vec3 IA_Celder::EncontrarPuntoTeletransporteValido() {
     const Vec3 r = Random::global().insideUnitSphere();
     const Vec3 candidate = s + Vec3(r.x * distanciaTeletransporteMax, 0, r.z * distanciaTeletransporteMax);
     auto point = nav.samplePosition(candidate, distanciaTeletransporteMax);
-    if (!point) continue;
+    if (!point || !enSuPlanta(*point)) continue;
     if (glm::distance(*point, g) >= distanciaTeletransporteMinJugador && reachable(g)) return *point;
   }
   return s;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/routine_scope.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/scene/scene_template.h"
+#include "enemies/Sentidos.h"
 
 namespace eng {
 class Animation;
@@ -73,6 +75,11 @@ class IA_Celder : public eng::Component {
   float tiempoEntreTeletransportes = 15;
   float distanciaTeletransporteMinJugador = 8;
   eng::SceneTemplate efectoTeletransporte;
+  // Beyond his own ways, each off by default: kept to the storey he appears on (his wander
+  // points and teleports on it, a player elsewhere out of his mind); hunting by what he
+  // perceives (see Sentidos), losing a player who hid unseen.
+  bool soloSuPlanta = false;
+  Sentidos sentidos;
 
   // What a test or a debug view can read.
   const std::string& estado() const { return estadoActual; }
@@ -88,6 +95,7 @@ class IA_Celder : public eng::Component {
  protected:
   void onStart() override;
   void onFrame() override;
+  void onEnable() override;
   void onDisable() override;
 
  private:
@@ -107,6 +115,9 @@ class IA_Celder : public eng::Component {
   eng::Routine TeletransportarEnemigo();
 
   bool playerReachable();
+  bool enSuPlanta(const eng::Vec3& p) const;
+  // Where he hunts: the player, or where he last perceived him; nothing when he has lost him.
+  std::optional<eng::Vec3> presa();
   bool reachable(const eng::Vec3& point);
   bool reachesDoor(const DoorController& door);
   // How near a door the walkable ground before it lies: half a doorway's depth and the agent's
@@ -136,6 +147,7 @@ class IA_Celder : public eng::Component {
   float ultimoTeletransporte = 0;
   bool puedeRealizarTeletransporte = true;
   bool fueraDeMallaAvisado_ = false;
+  float alturaPlanta_ = 0;  // his storey: where he was when switched on
   eng::LayerMask capaPuertas = 0;
   eng::LayerMask capasGolpe_ = ~0u;
   eng::NavPath pathDirecto;  // reused by every path test, so the hunt allocates nothing per frame

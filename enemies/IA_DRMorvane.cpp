@@ -1,6 +1,7 @@
 #include "enemies/IA_DRMorvane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <fmt/format.h>
@@ -39,6 +40,9 @@ ENG_COMPONENT(IA_DRMorvane) {
   t.field("tiempoParaMatar", &IA_DRMorvane::tiempoParaMatar).atLeast(0);
   t.field("managergame", &IA_DRMorvane::managergame);
   t.field("audioplayer", &IA_DRMorvane::audioplayer);
+  t.field("aparicionNueva", &IA_DRMorvane::aparicionNueva);
+  t.field("soloSuPlanta", &IA_DRMorvane::soloSuPlanta);
+  t.field("sentidos", &IA_DRMorvane::sentidos);
   t.op("ResetearTimer", &IA_DRMorvane::ResetearTimer);
 }
 
@@ -76,6 +80,14 @@ void IA_DRMorvane::BuscarJugador() {
 
 void IA_DRMorvane::onEnable() {
   agente->setStopped(true);
+  // Put away mid-timer and back elsewhere, he would otherwise kill at once on his return.
+  if (aparicionNueva) {
+    estaCerca = false;
+    tiempoEmpezoCerca = -1;
+    estaWandering = false;
+    posicionInicial = transform().position();
+    sentidos.olvidar();
+  }
   if (!jugador) BuscarJugador();
   if (aplicarGiroForzado) {
     giroForzadoActivo = true;
@@ -98,6 +110,9 @@ void IA_DRMorvane::crossFade(const std::string& clip) {
 
 void IA_DRMorvane::onFrame() {
   if (jugadorMuerto) return;
+  // He looks and listens from the moment he appears, so he may see the player hide even
+  // while he stands in his first wait.
+  if (sentidos.usar && jugador) sentidos.percibir(*this, *jugador, enSuPlanta(jugador->transform().position()));
   if (giroForzadoActivo) {
     const float e = now(*this) - tiempoInicioGiro;
     giroForzadoActivo = e < duracionGiroForzado;
@@ -118,17 +133,28 @@ void IA_DRMorvane::onFrame() {
     return;
   }
   const Vec3 q = jugador->transform().position();
-  VerificarProximidadJugador(glm::distance(transform().position(), q));
+  // By his senses he goes where he last perceived the player; otherwise he always knows.
+  Vec3 destino = q;
+  bool conoce = enSuPlanta(q);
+  if (sentidos.usar) {
+    conoce = sentidos.consciente;
+    destino = sentidos.viendo ? q : sentidos.ultimaPosicion;
+  }
+  if (sentidos.alcanzaAlJugador(world())) VerificarProximidadJugador(glm::distance(transform().position(), q));
+  else if (estaCerca) VerificarProximidadJugador(1e9f);  // hidden unseen: out of his reach
   if (jugadorMuerto) return;
-  if (agente->calculatePath(q, path_) && path_.status == NavPathStatus::Complete) {
+  const bool searching = sentidos.usar && sentidos.buscando(now(*this));
+  if (conoce && agente->calculatePath(destino, path_) && path_.status == NavPathStatus::Complete) {
     estaWandering = false;
-    agente->setDestination(q);
+    agente->setDestination(destino);
   } else if (!estaWandering) {
     estaWandering = true;
-    BuscarPuntoAleatorio();
+    if (searching) BuscarPuntoAleatorio(sentidos.ultimaPosicion, 4);
+    else BuscarPuntoAleatorio();
   } else if (now(*this) - tiempoUltimoWandering > tiempoEntreWandering || !agente->hasPath() ||
              agente->remainingDistance() < 0.5f) {
-    BuscarPuntoAleatorio();
+    if (searching) BuscarPuntoAleatorio(sentidos.ultimaPosicion, 4);
+    else BuscarPuntoAleatorio();
   }
   const bool m = glm::length(agente->velocity()) > 0.1f;
   if (m != estaMoviendose) {
@@ -180,13 +206,20 @@ void IA_DRMorvane::VerificarProximidadJugador(float distancia) {
   }
 }
 
-void IA_DRMorvane::BuscarPuntoAleatorio() {
+void IA_DRMorvane::BuscarPuntoAleatorio() { BuscarPuntoAleatorio(posicionInicial, rangoWandering); }
+
+bool IA_DRMorvane::enSuPlanta(const Vec3& p) const { return !soloSuPlanta || std::abs(p.y - posicionInicial.y) < 1.8f; }
+
+// A point of the disc about the centre; searching where he lost the player uses a small one.
+void IA_DRMorvane::BuscarPuntoAleatorio(const Vec3& centro, float rango) {
   tiempoUltimoWandering = now(*this);
   const Vec3 r = Random::global().insideUnitSphere();
-  const Vec3 c{posicionInicial.x + r.x * rangoWandering, posicionInicial.y, posicionInicial.z + r.z * rangoWandering};
+  const Vec3 c{centro.x + r.x * rango, centro.y, centro.z + r.z * rango};
   Navigation& nav = world().service<Navigation>();
-  std::optional<Vec3> point = nav.samplePosition(c, rangoWandering);
-  if (!point) point = nav.samplePosition(posicionInicial, rangoWandering);
+  std::optional<Vec3> point = nav.samplePosition(c, rango);
+  if (point && !enSuPlanta(*point)) point.reset();
+  if (!point) point = nav.samplePosition(centro, rango);
+  if (point && !enSuPlanta(*point)) point.reset();
   if (point) agente->setDestination(*point);
 }
 

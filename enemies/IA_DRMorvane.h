@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/nav/nav_mesh.h"
+#include "enemies/Sentidos.h"
 
 namespace eng {
 class Animation;
@@ -43,6 +44,12 @@ class IA_DRMorvane : public eng::Component {
   float tiempoParaMatar = 0.7f;
   eng::Ref<ManagerGame> managergame;
   eng::Ref<AudioPlayer> audioplayer;
+  // Beyond his own ways, each off by default: every appearance a fresh one (his proximity
+  // timer and his wander centre start again where he appears); kept to the storey he appears
+  // on; hunting by what he perceives (see Sentidos), losing a player who hid unseen.
+  bool aparicionNueva = false;
+  bool soloSuPlanta = false;
+  Sentidos sentidos;
 
   void ResetearTimer();
   float ObtenerTiempoRestante() const;
@@ -64,6 +71,8 @@ class IA_DRMorvane : public eng::Component {
   void VerificarProximidadJugador(float distancia);
   void AplicarEfectoAtraccion();
   void BuscarPuntoAleatorio();
+  void BuscarPuntoAleatorio(const eng::Vec3& centro, float rango);
+  bool enSuPlanta(const eng::Vec3& p) const;
   void DeadPlayer();
   eng::Routine GirarCamaraHaciaEnemigo();
   eng::Camera* firstCameraOf(eng::SceneObject* o) const;

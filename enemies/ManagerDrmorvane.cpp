@@ -15,6 +15,7 @@ void TriggerInfo::describe(RecordBuilder<TriggerInfo>& r) {
   r.field("tiempoActivo", &TriggerInfo::tiempoActivo);
   r.field("desactivarTriggerDespuesDeUso", &TriggerInfo::desactivarTriggerDespuesDeUso);
   r.field("activacionInfinita", &TriggerInfo::activacionInfinita);
+  r.field("area", &TriggerInfo::area);
 }
 
 ENG_COMPONENT(ManagerDrmorvane) {
@@ -40,6 +41,16 @@ void TriggerListener::onTriggerEnter(Collider& other) {
   if (other.object().compareTag("Player") && manager) manager->ActivarEnemigo(indice);
 }
 
+void AreaListener::Add(ManagerDrmorvane* mgr, int idx) {
+  manager = mgr;
+  indices.push_back(idx);
+}
+
+void AreaListener::onTriggerExit(Collider& other) {
+  if (!other.object().compareTag("Player") || !manager) return;
+  for (int i : indices) manager->JugadorSalioDelArea(i);
+}
+
 // ---- the manager --------------------------------------------------------------------------
 
 std::string ManagerDrmorvane::NombreDe(const TriggerInfo& info) {
@@ -63,6 +74,26 @@ void ManagerDrmorvane::ConfigurarTriggers() {
     if (!listener) listener = &trigger->object().addComponent<TriggerListener>();
     listener->SetManager(this, static_cast<int>(i));
   }
+  // Several entries may share one area (the storey an enemy haunts).
+  for (size_t i = 0; i < configuracionEnemigos.size(); ++i) {
+    Collider* area = configuracionEnemigos[i].area.get();
+    if (!area) continue;
+    area->isTrigger = true;
+    AreaListener* listener = area->getComponent<AreaListener>();
+    if (!listener) listener = &area->object().addComponent<AreaListener>();
+    listener->Add(this, static_cast<int>(i));
+  }
+}
+
+void ManagerDrmorvane::JugadorSalioDelArea(int indice) {
+  if (indice < 0 || indice >= static_cast<int>(configuracionEnemigos.size())) return;
+  const TriggerInfo& info = configuracionEnemigos[indice];
+  if (info.enemigo && info.enemigo->activeSelf()) {
+    DetenerCorrutina(*info.enemigo);
+    info.enemigo->setActive(false);
+    log::info("Enemigo '" + NombreDe(info) + "' guardado: el jugador salió de su zona");
+  }
+  if (info.trigger) info.trigger->setEnabled(true);
 }
 
 void ManagerDrmorvane::DetenerCorrutina(const SceneObject& enemigo) { corrutinasActivas.erase(enemigo.handleId()); }

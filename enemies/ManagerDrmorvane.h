@@ -23,6 +23,10 @@ struct TriggerInfo {
   float tiempoActivo = 10;                       // seconds of game time; 0 or less: the manager's default
   bool desactivarTriggerDespuesDeUso = true;
   bool activacionInfinita = false;
+  // Beyond the zone's own ways, unset by default: an area the enemy belongs to. The player
+  // leaving it puts the enemy away at once and arms the entry's volume again, so that his
+  // return brings a fresh appearance.
+  eng::Ref<eng::Collider> area;
   static void describe(eng::RecordBuilder<TriggerInfo>& r);
 };
 
@@ -37,6 +41,19 @@ class TriggerListener : public eng::Component {
  private:
   eng::Ref<ManagerDrmorvane> manager;
   int indice = 0;
+};
+
+// Put on each entry's area by the manager: the player walking out puts its enemies away.
+class AreaListener : public eng::Component {
+ public:
+  void Add(ManagerDrmorvane* mgr, int idx);
+
+ protected:
+  void onTriggerExit(eng::Collider& other) override;
+
+ private:
+  eng::Ref<ManagerDrmorvane> manager;
+  std::vector<int> indices;
 };
 
 // Makes enemies appear when the player walks into marked zones: each entry's enemy is put at
@@ -55,6 +72,8 @@ class ManagerDrmorvane : public eng::Component {
   void ReactivarTodosTriggers();
   void DesactivarEnemigo(int indice);
   void DesactivarTodosEnemigos();
+  // The player left entry `indice`'s area.
+  void JugadorSalioDelArea(int indice);
 
   // Whether a timed switch-off of this enemy is pending.
   bool hasPendingDeactivation(const eng::SceneObject& enemigo) const {

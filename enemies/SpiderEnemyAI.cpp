@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "enemies/Sentidos.h"
 
 #include "engine/anim/animation.h"
 #include "engine/anim/clip.h"
@@ -57,6 +60,7 @@ ENG_COMPONENT(SpiderEnemyAI) {
   t.field("obstacleLayer", &SpiderEnemyAI::obstacleLayer).check(layers::unknownNames);
   t.field("startOnCeiling", &SpiderEnemyAI::startOnCeiling);
   t.field("isModelUpsideDown", &SpiderEnemyAI::isModelUpsideDown);
+  t.field("pierdeAlEscondido", &SpiderEnemyAI::pierdeAlEscondido);
   t.field("dropDetectionDistance", &SpiderEnemyAI::dropDetectionDistance);
   t.field("dropSpeed", &SpiderEnemyAI::dropSpeed);
   t.field("flipSpeed", &SpiderEnemyAI::flipSpeed);
@@ -183,6 +187,7 @@ void SpiderEnemyAI::onFrame() {
   if (evaluationFrame_) {
     cachedDirection = player->transform().position() - transform().position();
     cachedDistanceToPlayer = glm::length(cachedDirection);
+    if (pierdeAlEscondido && jugadorEscondido(world())) cachedDistanceToPlayer = std::numeric_limits<float>::infinity();
     if (isOnCeiling) {
       HandleCeilingBehavior();
       return;

@@ -49,6 +49,8 @@ class SpiderEnemyAI : public eng::Component {
   std::vector<std::string> obstacleLayer;  // layer names; none by default
   bool startOnCeiling = true;
   bool isModelUpsideDown = false;
+  // Beyond its own ways, off by default: a player in a hiding place is lost to it.
+  bool pierdeAlEscondido = false;
   float dropDetectionDistance = 8;
   float dropSpeed = 10;
   float flipSpeed = 10;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/assets/render_assets.h"
 #include "engine/render/components/mesh_renderer.h"
-#include "engine/render/render_assets.h"
 #include "engine/scene/registry.h"
 
 using namespace eng;

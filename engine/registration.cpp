@@ -7,9 +7,9 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/assets.h"
 #include "engine/nav/scene_navigation.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/render_assets.h"
+#include "engine/render/assets/material.h"
+#include "engine/render/assets/mesh.h"
+#include "engine/render/assets/render_assets.h"
 #include "engine/scene/registry.h"
 
 namespace eng {

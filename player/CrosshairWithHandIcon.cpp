@@ -15,6 +15,7 @@
 #include "game/AudioPlayer.h"
 #include "game/ClockHandSensor.h"
 #include "game/InventoryRecord.h"
+#include "game/Noises.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
@@ -255,6 +256,7 @@ void CrosshairWithHandIcon::pickUp(SceneObject& target) {
     inventory->ItemAdd();
   }
   play(sfx::Pickup);
+  makeNoise(world(), target.transform().position(), noise::kItem, "item");
   const std::string& name = target.name();
   for (const PickUp& p : kPickUps) {
     if (name != p.name) continue;

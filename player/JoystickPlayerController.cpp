@@ -1,11 +1,14 @@
 #include "player/JoystickPlayerController.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/floating_joystick.h"
+#include "game/Noises.h"
 
 using namespace eng;
 
@@ -14,6 +17,11 @@ ENG_COMPONENT(JoystickPlayerController) {
   t.field("characterController", &JoystickPlayerController::characterController);
   t.field("moveSpeed", &JoystickPlayerController::moveSpeed);
   t.field("gravity", &JoystickPlayerController::gravity).atLeast(0);  // downward
+  t.field("multiplicadorCorrer", &JoystickPlayerController::multiplicadorCorrer).atLeast(1);
+  t.field("ruidoSigilo", &JoystickPlayerController::ruidoSigilo).atLeast(0);
+  t.field("ruidoAndar", &JoystickPlayerController::ruidoAndar).atLeast(0);
+  t.field("ruidoCorrer", &JoystickPlayerController::ruidoCorrer).atLeast(0);
+  t.op("ToggleRun", &JoystickPlayerController::ToggleRun);
 }
 
 namespace {
@@ -43,8 +51,28 @@ void JoystickPlayerController::onStart() {
 void JoystickPlayerController::onFrame() {
   if (!characterController) return;
   const float dt = world().time().delta();
+  const Vec3 before = transform().position();
+  const Input* input = world().findService<Input>();
+  shiftHeld_ = input && (input->keyHeld(Key::LeftShift) || input->keyHeld(Key::RightShift));
   const bool moved = HandleMovement(dt);
+  if (!moved) corriendo = false;
   ApplyGravity(dt, moved);
+  if (dt > 0) {
+    Vec3 step = transform().position() - before;
+    step.y = 0;
+    world().service<Noises>().steps(transform().position(), stepNoise(glm::length(step) / dt));
+  }
+}
+
+float JoystickPlayerController::stepNoise(float speed) const {
+  const float walk = std::max(moveSpeed, 0.01f);
+  const float creep = walk * 0.55f;
+  if (speed < 0.1f) return 0;
+  if (speed <= creep) return ruidoSigilo;
+  if (speed <= walk) return ruidoSigilo + (ruidoAndar - ruidoSigilo) * (speed - creep) / (walk - creep);
+  const float run = walk * multiplicadorCorrer;
+  if (run <= walk) return ruidoAndar;
+  return ruidoAndar + (ruidoCorrer - ruidoAndar) * std::min(1.f, (speed - walk) / (run - walk));
 }
 
 // The finger on the stick wins, then a controller's left stick; without either the keys give a
@@ -73,7 +101,8 @@ bool JoystickPlayerController::HandleMovement(float dt) {
   if (glm::length(input) <= 0.1f) return false;
   // The vertical part is last frame's speed; this frame's gravity step comes after.
   const Vec3 direction = GetMoveDirection(input);
-  characterController->Move({direction.x * moveSpeed * dt, verticalVelocity.y * dt, direction.z * moveSpeed * dt});
+  const float speed = moveSpeed * (running() ? multiplicadorCorrer : 1.f);
+  characterController->Move({direction.x * speed * dt, verticalVelocity.y * dt, direction.z * speed * dt});
   return true;
 }
 

@@ -17,6 +17,20 @@ class JoystickPlayerController : public PlayerWalk {
   eng::Ref<eng::FloatingJoystick> joystick;
   eng::Ref<eng::CharacterController> characterController;  // the same object's if unset
   float gravity = 9.8f;  // units per second squared, downward
+  // Beyond the stick's walk: a run, held on a desktop's Shift key or switched on by the run
+  // control on a touch screen until the stick is let go; 1 (the default) is no run.
+  float multiplicadorCorrer = 1;
+  // How far his steps are heard, in metres: creeping (the stick half pushed or less), walking
+  // (full) and running; between them as fast as he goes.
+  float ruidoSigilo = 1;
+  float ruidoAndar = 5;
+  float ruidoCorrer = 14;
+
+  // The run control: on until the stick is let go.
+  void ToggleRun() { corriendo = !corriendo; }
+  bool running() const { return corriendo || shiftHeld_; }
+  // How far his steps carry at this speed, in metres.
+  float stepNoise(float speed) const;
 
   // For tests and the debug overlay.
   float verticalSpeed() const { return verticalVelocity.y; }
@@ -34,6 +48,8 @@ class JoystickPlayerController : public PlayerWalk {
   bool HandleMovement(float dt);
   void ApplyGravity(float dt, bool movedByStick);
 
+  bool corriendo = false;  // the touch control's run, plain for a saved game
+  bool shiftHeld_ = false;
   eng::Vec3 verticalVelocity{0};
   bool isGrounded = false;
 };

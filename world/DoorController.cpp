@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 #include "game/AudioPlayer.h"
+#include "game/Noises.h"
 #include "game/SoundClips.h"
 
 using namespace eng;
@@ -81,8 +82,11 @@ void DoorController::ToggleDoor(int valor) {
 }
 
 void DoorController::Use(Reach) {
+  const bool wasOpen = isOpen;
   if (object().compareTag("Door")) ToggleDoor(1);
   else if (object().compareTag("Doorbaths")) ToggleDoor(2);
+  if (isOpen != wasOpen)
+    makeNoise(world(), transform().position(), isOpen ? noise::kDoorOpened : noise::kDoorShut, "door");
 }
 
 void DoorController::OnAnimationEnd() {

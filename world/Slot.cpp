@@ -7,6 +7,7 @@
 #include "engine/ui/components/text.h"
 #include "game/AudioPlayer.h"
 #include "game/ManagerGame.h"
+#include "game/Noises.h"
 #include "game/SoundClips.h"
 #include "world/ItemCatalogue.h"
 
@@ -85,6 +86,7 @@ void Slot::UseItem() {
   if (audioplayer) audioplayer->PlayAudioByIndex(sfx::Heal);
   log::info("usa botiquin");
   managerGame->Cura();
+  if (SceneObject* player = world().findWithTag("Player")) makeNoise(world(), player->transform().position(), noise::kKit, "kit");
   if (quantity < 2) {
     ClearSlot();
   } else {

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_shaders.h"
-#include "engine/render/procedural_textures.h"
-#include "engine/render/render_texture.h"
+#include "engine/render/assets/procedural_textures.h"
+#include "engine/render/assets/render_texture.h"
+#include "engine/render/gl/gl_shaders.h"
 
 namespace eng {
 namespace {
@@ -57,11 +57,6 @@ bool fillsScreen(const CameraView& c, const RenderFrame& f) {
 constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64, kCopies = 128;
 // A copy's matrices as the copy buffer holds them: the model matrix, then the normal matrix.
 constexpr int kCopyFloats = 16 + 9;
-// Phones afford about 150 draw calls a frame, and a level repeats its doors, lamps and
-// furniture: copies of a mesh are drawn in one call, where the nearest of them comes, within a
-// square this wide. Wider, they would take the lamps of places apart; narrower, the first
-// floor's long corridor took over 150 calls.
-constexpr float kCopyCell = 16;
 
 GlRenderer::GlRenderer()
     : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS", "COPIES"},
@@ -204,7 +199,7 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
     p->use();
     p->set("uViewProj", viewProj);
   }
-  const size_t groups = groupCopies(shadowCasters_, false);
+  const size_t groups = copies_.group(shadowCasters_, false, nullptr);
   for (size_t i = 0; i < groups; ++i) {
     const std::vector<const Queued*>& copies = copies_[i];
     const DrawItem& it = *copies.front()->item;
@@ -346,36 +341,8 @@ GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int light
   return &form;
 }
 
-size_t GlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
-  size_t h = std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31);
-  h ^= (static_cast<size_t>(k.submesh) * 0x9e3779b9u) ^ (static_cast<size_t>(k.cellX) << 20) ^ (static_cast<size_t>(k.cellZ) << 40);
-  return h ^ static_cast<size_t>(k.torch);
-}
-
-size_t GlRenderer::groupCopies(const std::vector<Queued>& queue, bool looks) {
-  copyGroup_.clear();
-  size_t groups = 0;
-  for (const Queued& q : queue) {
-    CopyKey key{q.item->mesh, q.item->submesh, nullptr, 0, 0, false};
-    if (looks) {
-      const Vec3 c = q.bounds.center();
-      key.material = q.item->material;
-      key.cellX = static_cast<int>(std::floor(c.x / kCopyCell));
-      key.cellZ = static_cast<int>(std::floor(c.z / kCopyCell));
-      key.torch = torch_ && torchReach_.intersects(q.bounds);
-    }
-    const auto [it, fresh] = copyGroup_.try_emplace(key, groups);
-    if (fresh) {
-      if (groups == copies_.size()) copies_.emplace_back();
-      copies_[groups++].clear();
-    }
-    copies_[it->second].push_back(&q);
-  }
-  return groups;
-}
-
 void GlRenderer::drawOpaque() {
-  const size_t groups = groupCopies(opaque_, true);
+  const size_t groups = copies_.group(opaque_, true, torch_ ? &torchReach_ : nullptr);
   for (size_t i = 0; i < groups; ++i) drawSurface(copies_[i]);
 }
 

@@ -4,13 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/frustum.h"
-#include "engine/render/gl_post.h"
-#include "engine/render/gl_program.h"
-#include "engine/render/gl_resources.h"
-#include "engine/render/gl_state.h"
-#include "engine/render/occlusion_buffer.h"
-#include "engine/render/renderer.h"
+#include "engine/render/batch/copy_groups.h"
+#include "engine/render/frame/frustum.h"
+#include "engine/render/frame/occlusion_buffer.h"
+#include "engine/render/frame/renderer.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_state.h"
+#include "engine/render/post/gl_post.h"
 
 namespace eng {
 
@@ -48,11 +49,7 @@ class GlRenderer final : public Renderer {
     // Where the fog hides everything: the far plane is pulled in to it.
     float opaqueDistance() const;
   };
-  struct Queued {
-    const DrawItem* item;
-    BoundingBox bounds;
-    float distance;
-  };
+  using Queued = QueuedDraw;
 
   void prepareLights(const RenderFrame& frame);
   void prepareFog(const RenderFrame& frame);
@@ -68,10 +65,6 @@ class GlRenderer final : public Renderer {
   }
   // The copies' matrices into the copy buffer and onto the bound vertex array.
   void placeCopies(std::span<const Queued* const> copies);
-  // Puts the queued things that are copies of one another side by side in copies_, in the order
-  // the first of each comes, and returns how many groups there are. `looks`: copies must also
-  // share their material and their place on the copy grid, and the flashlight reach all or none.
-  size_t groupCopies(const std::vector<Queued>& queue, bool looks);
   // Leaves out of the queues what the nearest solid things hide from this camera.
   void cullHidden(const Mat4& viewProj, float nearClip);
   // A surface program with the handles of what every draw sets on it.
@@ -125,20 +118,7 @@ class GlRenderer final : public Renderer {
   Fog fog_;
   int cameraPass_ = 0;
   std::vector<Queued> opaque_, transparent_, shadowCasters_;
-  // What makes solid draws copies of one another.
-  struct CopyKey {
-    const Mesh* mesh;
-    int submesh;
-    const Material* material;
-    int cellX, cellZ;
-    bool torch;
-    bool operator==(const CopyKey&) const = default;
-  };
-  struct CopyKeyHash {
-    size_t operator()(const CopyKey& k) const;
-  };
-  std::unordered_map<CopyKey, size_t, CopyKeyHash> copyGroup_;
-  std::vector<std::vector<const Queued*>> copies_;  // kept between frames, so their room is too
+  CopyGroups copies_;
   std::vector<float> copyData_;
   GLuint copyVbo_ = 0;
   // The nearest solid draws up to this many triangles are drawn into the occlusion buffer: enough

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/procedural_textures.h"
+#include "engine/render/assets/procedural_textures.h"
 
 namespace eng {
 namespace {

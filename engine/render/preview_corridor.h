@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/post_profile.h"
-#include "engine/render/render_assets.h"
-#include "engine/render/render_frame.h"
-#include "engine/render/render_texture.h"
+#include "engine/render/assets/render_assets.h"
+#include "engine/render/assets/render_texture.h"
+#include "engine/render/frame/post_profile.h"
+#include "engine/render/frame/render_frame.h"
 
 namespace eng {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/service.h"
-#include "engine/render/render_frame.h"
-#include "engine/render/renderer.h"
-#include "engine/render/renderer_data.h"
+#include "engine/render/assets/renderer_data.h"
+#include "engine/render/frame/render_frame.h"
+#include "engine/render/frame/renderer.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include "effects/SimpleNoise3DGenerator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/material.h"
+#include "engine/render/assets/material.h"
 #include "engine/scene/scene_loader.h"
 
 using namespace eng;

@@ -8,10 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/assets/render_assets.h"
 #include "engine/render/components/camera.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/post_process_volume.h"
-#include "engine/render/render_assets.h"
 #include "engine/render/render_service.h"
 
 using namespace eng;

@@ -232,3 +232,32 @@ TEST_F(Zones, TwoEntriesOnOneVolumeLeaveItBoundToTheLaterOne) {
 }
 
 }  // namespace
+
+// An entry with an area: the enemy stays while the player is inside it, goes the moment he
+// walks out whatever its time, and his zone is armed again, so his return is a new appearance.
+// Without an area (the entries above) leaving changes nothing.
+TEST_F(Zones, LeavingTheEntrysAreaPutsItsEnemyAwayAndArmsItsZoneAgain) {
+  SceneObject& storey = world.createObject("Storey");
+  storey.transform().setPosition({5, 1.5f, 0});
+  auto& area = storey.addComponent<BoxCollider>();
+  area.size = {14, 3, 6};
+  TriggerInfo info = entry("Planta", &zoneA, &spawnA, 30);
+  info.area = &area;
+  manager.configuracionEnemigos = {info};
+  start();
+  walkTo({0, 0, 0});
+  ASSERT_TRUE(doctor.activeSelf());
+  EXPECT_FALSE(zoneA.enabled());
+  walkTo({8, 0, 1});  // still inside the area
+  EXPECT_TRUE(doctor.activeSelf());
+  doctor.transform().setPosition({6, 0, 0});
+  walkAway();
+  EXPECT_FALSE(doctor.activeSelf());
+  EXPECT_FALSE(manager.hasPendingDeactivation(doctor));
+  EXPECT_TRUE(zoneA.enabled());
+  EXPECT_TRUE(log.contains("Enemigo 'Planta' guardado: el jugador salió de su zona"));
+  walkTo({0, 0, 0});
+  EXPECT_TRUE(doctor.activeSelf());
+  EXPECT_EQ(doctor.transform().position(), spawnA.transform().position());
+  EXPECT_EQ(appearances.count, 2);
+}

@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "game/Noises.h"
 #include "walk_level.h"
 
 using namespace eng;
@@ -121,6 +122,41 @@ TEST_F(WalkLevel, KeysWalkWhenNoFingerHoldsTheStick) {
   world.advance(1);
   EXPECT_NEAR(player.transform().position().x - start.x, -5, 0.02f);
   EXPECT_NEAR(player.transform().position().z - start.z, 0, 0.02f);
+}
+
+// The run: Shift held on a desktop, or the touch control until the stick is let go; its
+// steps are heard farthest. Without a run factor (the walk's own way) neither speeds him up.
+TEST_F(WalkLevel, ShiftOrTheRunControlRunsAndTheStepsCarryFarther) {
+  stand();
+  Input& input = world.service<Input>();
+  auto shift = [&](InputEvent::Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = Key::LeftShift;
+    input.queue(e);
+  };
+  for (float factor : {1.6f, 1.f}) {
+    mover->multiplicadorCorrer = factor;
+    for (int fps : {10, 30, 60, 240}) {
+      SCOPED_TRACE(::testing::Message() << factor << " at " << fps);
+      player.transform().setPosition({0, 0.98f, 0});
+      world.advance(0.1, fps);
+      shift(InputEvent::Kind::KeyDown);
+      deflect({0, 1});
+      Vec3 start = player.transform().position();
+      world.advance(1, fps);
+      EXPECT_NEAR(flat(player.transform().position() - start).z, 5 * factor, 0.06f);
+      EXPECT_NEAR(world.service<Noises>().currentSteps().reach, factor > 1 ? mover->ruidoCorrer : mover->ruidoAndar, 0.2f);
+      shift(InputEvent::Kind::KeyUp);
+      mover->ToggleRun();
+      start = player.transform().position();
+      world.advance(1, fps);
+      EXPECT_NEAR(flat(player.transform().position() - start).z, 5 * factor, 0.06f) << "the touch control";
+      letGo();
+      world.advance(0.2, fps);
+      EXPECT_FALSE(mover->running()) << "letting go of the stick ends the run";
+    }
+  }
 }
 
 }  // namespace

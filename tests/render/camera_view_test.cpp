@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/camera_view.h"
-#include "engine/render/render_frame.h"
+#include "engine/render/frame/camera_view.h"
+#include "engine/render/frame/render_frame.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/window.h"
-#include "engine/render/renderer.h"
+#include "engine/render/frame/renderer.h"
 
 // One hidden window and GL renderer shared by a suite; every test skips when this machine
 // cannot make a GL context.

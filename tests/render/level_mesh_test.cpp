@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/batch/static_batch.h"
 #include "engine/render/components/level_mesh.h"
 #include "engine/render/components/mesh_renderer.h"
-#include "engine/render/static_batch.h"
 
 using namespace eng;
 

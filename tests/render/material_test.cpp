@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/render/material_file.h"
-#include "engine/render/render_assets.h"
+#include "engine/render/assets/material_file.h"
+#include "engine/render/assets/render_assets.h"
 
 using namespace eng;
 

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_file.h"
+#include "engine/render/assets/mesh.h"
+#include "engine/render/assets/mesh_file.h"
 
 using namespace eng;
 

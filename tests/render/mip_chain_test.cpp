@@ -1,4 +1,4 @@
-#include "engine/render/mip_chain.h"
+#include "engine/render/assets/mip_chain.h"
 
 #include <gtest/gtest.h>
 

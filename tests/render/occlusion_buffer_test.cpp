@@ -1,10 +1,10 @@
-#include "engine/render/occlusion_buffer.h"
+#include "engine/render/frame/occlusion_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/camera_view.h"
+#include "engine/render/frame/camera_view.h"
 
 namespace eng {
 namespace {

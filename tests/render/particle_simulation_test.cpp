@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/particle_simulation.h"
+#include "engine/render/frame/particle_simulation.h"
 
 using namespace eng;
 

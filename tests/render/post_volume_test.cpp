@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/post_volume.h"
+#include "engine/render/frame/post_volume.h"
 
 using namespace eng;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/render/procedural_textures.h"
-#include "engine/render/tiling_noise.h"
+#include "engine/render/assets/procedural_textures.h"
+#include "engine/render/assets/tiling_noise.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // Cameras drawing into textures, writable textures and cameras laid side by side.
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/render_texture.h"
+#include "engine/render/assets/render_texture.h"
 #include "gl_fixture.h"
 
 using namespace eng;

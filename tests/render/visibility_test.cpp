@@ -2,8 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/render_texture.h"
-#include "engine/render/renderer.h"
+#include "engine/render/assets/render_texture.h"
+#include "engine/render/frame/renderer.h"
 
 using namespace eng;
 

@@ -14,6 +14,7 @@
 #include "world/Inventory.h"
 #include "world/DestruirConTrigger.h"
 #include "world/Manecilla.h"
+#include "world/MomentoUnaVez.h"
 #include "world/TriggerActivator.h"
 
 using namespace eng;
@@ -174,6 +175,56 @@ TEST_F(TriggerLevel, ADestroyOnEntryZoneGoesAtTheFirstVisitor) {
   EXPECT_TRUE(gone);
   walkTo({0, 0, 0});
   EXPECT_FALSE(gone);
+}
+
+// Kept for the player: a hunter's body walking in first spends nothing.
+TEST_F(TriggerLevel, ADestroyOnEntryZoneKeptForThePlayerLetsOthersThrough) {
+  Ref<SceneObject> gone(&zone("Figure", {0, 0, 0}));
+  gone->addComponent<DestruirConTrigger>().soloJugador = true;
+  SceneObject& hunter = world.createObject("Hunter");
+  hunter.addComponent<CharacterController>().height = 1.8f;
+  hunter.transform().setPosition({0, 0.98f, 0});
+  world.advance(0.2);
+  EXPECT_TRUE(gone);
+  walkTo({0.5f, 0, 0});
+  EXPECT_FALSE(gone);
+}
+
+// A gurney rolls its way once the player walks in, slowing as it goes, and the lamp dies; a
+// second visit changes nothing, and nobody else sets it off.
+TEST_F(TriggerLevel, AOneShotMomentRollsItsThingOnceAndKillsItsLamp) {
+  for (int fps : {10, 30, 60, 240}) {
+    SCOPED_TRACE(fps);
+    SceneObject& gurney = world.createObject("Gurney");
+    gurney.transform().setPosition({3, 0, 0});
+    SceneObject& lamp = world.createObject("Bulb");
+    auto& moment = zone("Passing", {0, 0, 0}).addComponent<MomentoUnaVez>();
+    moment.mover = &gurney;
+    moment.desplazamiento = {0, 0, -2};
+    moment.duracion = 1;
+    moment.luzQueMuere = &lamp;
+    SceneObject& hunter = world.createObject("Hunter");
+    hunter.addComponent<CharacterController>().height = 1.8f;
+    hunter.transform().setPosition({0, 0.98f, 0});
+    world.advance(0.2, fps);
+    EXPECT_FALSE(moment.hecho);
+    hunter.transform().setPosition({30, 0.98f, 30});
+    walkTo({0, 0, 0});
+    world.advance(0.5 - 0.1, fps);
+    const float half = gurney.transform().position().z;
+    EXPECT_LT(half, -1.f) << "more than half the way in half the time";
+    world.advance(0.7, fps);
+    EXPECT_NEAR(gurney.transform().position().z, -2, 1e-4f);
+    EXPECT_FALSE(lamp.activeSelf());
+    walkAway();
+    walkTo({0, 0, 0});
+    world.advance(1.2, fps);
+    EXPECT_NEAR(gurney.transform().position().z, -2, 1e-4f);
+    walkAway();
+    world.destroy(moment.object());
+    world.destroy(hunter);
+    world.advance(0.1, fps);
+  }
 }
 
 // ---- the exit -----------------------------------------------------------------------------

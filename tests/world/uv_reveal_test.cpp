@@ -2,9 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/assets/material.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
-#include "engine/render/material.h"
 #include "world/VerySimpleUVController.h"
 
 using namespace eng;

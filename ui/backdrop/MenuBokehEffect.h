@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "engine/render/post_profile.h"
+#include "engine/render/frame/post_profile.h"
 
 namespace eng {
 class PostProcessVolume;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/assets/render_texture.h"
 #include "engine/render/components/camera.h"
-#include "engine/render/render_texture.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 

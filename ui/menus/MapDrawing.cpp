@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
 #include "engine/level/level_map.h"
+#include "engine/render/assets/material.h"
 #include "engine/render/components/mesh_renderer.h"
-#include "engine/render/material.h"
 #include "engine/scene/registry.h"
 
 using namespace eng;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/camera_view.h"
+#include "engine/render/frame/camera_view.h"
 
 namespace eng {
 

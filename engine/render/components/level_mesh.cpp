@@ -9,9 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/level/level_map.h"
+#include "engine/render/assets/render_assets.h"
+#include "engine/render/batch/static_batch.h"
 #include "engine/render/components/mesh_renderer.h"
-#include "engine/render/render_assets.h"
-#include "engine/render/static_batch.h"
 #include "engine/scene/registry.h"
 
 namespace eng {

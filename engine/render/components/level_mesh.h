@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/render/material.h"
+#include "engine/render/assets/material.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/render/light_desc.h"
+#include "engine/render/frame/light_desc.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A scene field that names a material property holds its typed handle: the name is looked up
 // once, as the scene is read, and an unknown one is reported there, naming the field.
-#include "engine/render/material_property.h"
+#include "engine/render/assets/material_property.h"
 #include "engine/scene/registry.h"
 
 namespace eng {

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/render/material.h"
-#include "engine/render/particle_simulation.h"
+#include "engine/render/assets/material.h"
+#include "engine/render/frame/particle_simulation.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/render/post_volume.h"
+#include "engine/render/frame/post_volume.h"
 #include "engine/scene/registry.h"
 
 namespace eng {

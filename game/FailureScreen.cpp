@@ -69,7 +69,7 @@ void FailureScreen::build() {
   SceneObject& caption = world().createObject("Label", &button.transform());
   place(caption, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& word = caption.addComponent<Text>();
-  word.text = "BACK";
+  word.setKey("common.back");
   word.fontSize = 34;
   word.color = text.color;
   word.horizontalAlignment = UiHAlign::Center;

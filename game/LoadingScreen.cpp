@@ -11,6 +11,7 @@
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
+#include "engine/core/texts.h"
 #include "game/FailureScreen.h"
 #include "game/ManagerIntro.h"
 
@@ -121,7 +122,7 @@ void LoadingScreen::failed(const std::string& sceneName, const std::string& why)
     if (self && self->loadingPanel) self->loadingPanel->setActive(false);
     if (intro) intro->ShowTitleMenu();
   };
-  FailureScreen::show(world(), fmt::format("The level \"{}\" could not be loaded.\n{}", sceneName, why), std::move(back));
+  FailureScreen::show(world(), texts::format("failure.level", sceneName) + "\n" + why, std::move(back));
 }
 
 void LoadingScreen::StopAllAnimations() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
@@ -49,6 +50,8 @@ struct IntroScene {
     fs::create_directories(content / "scenes");
     for (const char* level : {"Level_1", "Level_1_Pesadilla"})
       std::ofstream(content / "scenes" / (std::string(level) + ".json")) << R"({"objects": [{"name": "Arrived"}]})";
+    // The game's own texts, for what the screens say.
+    fs::copy(contentPath("texts"), content / "texts", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     setenv("ASYLUM_CONTENT", content.c_str(), 1);
     world.service<UiService>();
     world.service<Scenes>().setBackgroundLoads(false);

@@ -59,9 +59,9 @@ void ViewOptionsPanel::showFieldOfView(float degrees) {
 }
 
 void ViewOptionsPanel::showSwitches() {
-  if (invertLookText) invertLookText->text = options::read(options::kInvertLook) ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
-  if (captionsText) captionsText->text = options::read(options::kCaptions) ? "CAPTIONS: ON" : "CAPTIONS: OFF";
-  if (showFpsText) showFpsText->text = options::read(options::kShowFps) ? "SHOW FPS: ON" : "SHOW FPS: OFF";
+  if (invertLookText) invertLookText->setKey(options::read(options::kInvertLook) ? "settings.invert_look.on" : "settings.invert_look.off");
+  if (captionsText) captionsText->setKey(options::read(options::kCaptions) ? "settings.captions.on" : "settings.captions.off");
+  if (showFpsText) showFpsText->setKey(options::read(options::kShowFps) ? "settings.show_fps.on" : "settings.show_fps.off");
 }
 
 void ViewOptionsPanel::applyInvertLook(bool inverted) {

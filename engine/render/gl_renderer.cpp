@@ -523,7 +523,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
     if (!rt->ensure(cam.target->width(), cam.target->height(), GL_RGBA8, false)) return;
     outputFbo = rt->fbo;
   }
-  const float scale = cam.target ? 1.f : std::clamp(f.renderScale, 0.25f, 1.f);
+  const float scale = std::clamp((cam.target ? 1.f : f.renderScale) * cam.pictureScale, 0.125f, 1.f);
   const int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
   GlTarget& scene = sceneTarget(sw, sh);
   if (!scene.fbo) return;

@@ -10,6 +10,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
+#include "game/Flashing.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
 #include "game/HealthDisplay.h"
@@ -153,9 +154,11 @@ Routine ManagerGame::FlashDamageEffect() {
   // The bright end at once.
   float alpha = maxAlpha;
   applyDamageAlpha(alpha);
-  // The flashes, each a fade down and back up.
-  for (int i = 0; i < numFlashes; ++i) {
-    co_await FadeDamageAlpha(alpha, minAlpha);
+  // The flashes, each a fade down and back up; with flashing reduced, at most two, shallow.
+  const int flashes = flashing::reduced() ? std::min(numFlashes, kReducedFlashes) : numFlashes;
+  const float low = flashing::soften(maxAlpha, minAlpha);
+  for (int i = 0; i < flashes; ++i) {
+    co_await FadeDamageAlpha(alpha, low);
     co_await FadeDamageAlpha(alpha, maxAlpha);
   }
   // The fade-out at its own speed.
@@ -170,7 +173,8 @@ Routine ManagerGame::FlashDamageEffect() {
 // The first step lands in the frame the fade starts.
 Routine ManagerGame::FadeDamageAlpha(float& alpha, float target) {
   const float start = alpha;
-  co_await Over(flashSpeed, Clock::Game, [&](float t) {
+  // A half flash with flashing reduced takes at least half the least gap between two flashes.
+  co_await Over(flashing::atLeastGap(2 * flashSpeed) / 2, Clock::Game, [&](float t) {
     alpha = start + (target - start) * t;
     applyDamageAlpha(alpha);
   });

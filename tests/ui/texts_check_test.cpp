@@ -50,7 +50,7 @@ void walkScene(const nlohmann::json& j, const std::string& file, Uses& uses) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "textosParaMostrar")
         for (const auto& t : *it) uses.add(t, "", file);
-      if (it.key() == "entradas")
+      if (it.key() == "entradas" || it.key() == "salas")
         for (const auto& e : *it)
           if (e.is_object() && e.contains("nombre")) uses.add(e["nombre"], "", file);
       if (it.key() == "cards")

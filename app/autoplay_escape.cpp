@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "enemies/EspectraAI.h"
 #include "enemies/HumanFigure.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/components/rect_transform.h"
 #include "player/TouchCameraRotation.h"
 #include "world/DoorController.h"
+#include "world/Escondite.h"
 
 using namespace eng;
 
@@ -72,23 +74,56 @@ std::vector<SceneObject*> allNamed(World& world, const std::string& name) {
   return out;
 }
 
-// The nearest enemy who hunts the player, awake and near enough to worry about, on his storey.
+// Whether a player standing at `at` would notice the hunter: heard close by (his breathing,
+// his steps, his growl carry a few metres through anything), or seen down a clear way.
+bool inSight(World& world, const Vec3& at, const SceneObject& hunter);
+bool noticed(World& world, const Vec3& at, const Component& hunter) {
+  const Vec3 d = hunter.transform().position() - at;
+  if (std::abs(d.y) > 2) return false;
+  if (flat(d) <= 9) return true;
+  return flat(d) <= 16 && inSight(world, at, hunter.object());
+}
+
+// A clear line between the two: he could see the player there, and the player him.
+bool inSight(World& world, const Vec3& at, const SceneObject& hunter) {
+  const Vec3 eye = at + Vec3(0, 1.6f, 0), chest = hunter.transform().position() + Vec3(0, 1.2f, 0);
+  const float distance = glm::length(chest - eye);
+  if (distance < 1) return true;
+  const auto hit = Physics::raycast(world, eye + (chest - eye) / distance * 0.5f, (chest - eye) / distance, distance - 0.5f,
+                                    Physics::defaultRaycastLayers(), TriggerHits::Ignore);
+  return !hit || hit->collider->transform().isChildOf(hunter.transform()) || &hit->collider->object() == &hunter;
+}
+
+// The nearest enemy who hunts the player, awake and near enough to worry about, on his storey,
+// of those a player would notice from there.
 SceneObject* hunterNear(World& world, const Vec3& at, float within) {
   SceneObject* nearest = nullptr;
   float best = within;
   auto consider = [&](Component& c) {
     if (!c.isActiveAndEnabled()) return;
     const Vec3 d = c.transform().position() - at;
-    if (std::abs(d.y) > 2 || flat(d) > best) return;
+    if (std::abs(d.y) > 2 || flat(d) > best || !noticed(world, at, c)) return;
     best = flat(d);
     nearest = &c.object();
   };
   for (IA_DRMorvane* c : world.findComponents<IA_DRMorvane>()) consider(*c);
-  for (IA_Celder* c : world.findComponents<IA_Celder>()) consider(*c);
+  for (IA_Celder* c : world.findComponents<IA_Celder>())
+    if (!c->sleeping()) consider(*c);  // asleep on his feet he is no threat, and he snores
+  for (EspectraAI* c : world.findComponents<EspectraAI>())
+    if (c->awake()) consider(*c);
   return nearest;
 }
 
+// The hiding places a player has seen on his way: their fronts, where the hand takes him in.
+std::vector<SceneObject*> hidingPlaces(World& world) {
+  std::vector<SceneObject*> out;
+  for (Escondite* e : world.findComponents<Escondite>())
+    if (e->isActiveAndEnabled()) out.push_back(&e->object());
+  return out;
+}
+
 constexpr float kThreat = 7;  // metres: closer than this, the bot stops what it does and runs
+constexpr float kSeenComing = 12;  // metres: a hunter in plain sight this near is run from too
 
 // The walkable point nearest to a thing on its own storey: a thing on a bed upstairs must not
 // be looked for on the floor below.
@@ -101,12 +136,116 @@ std::optional<Vec3> groundBy(World& world, const Vec3& thing) {
 
 }  // namespace
 
+bool Autoplay::threatened() {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player || fleeing_ || hiding_) return false;
+  const Vec3 me = player->transform().position();
+  if (hunterNear(world(), me, kThreat)) return true;
+  // Seen coming down a clear way, farther off: time to go while there is time.
+  SceneObject* far = hunterNear(world(), me, kSeenComing);
+  return far && inSight(world(), me, *far);
+}
+
 Routine Autoplay::waitOut(Vec3 near) {
   // Heard behind a door or a wall: a player keeps it shut and waits for him to go.
   if (!hunterNear(world(), near, 2 * kThreat)) co_return;
   say("waiting for {} to go\n", hunterNear(world(), near, 2 * kThreat)->name());
-  co_await waitFor("the hunter to go", 60, [&] { return !hunterNear(world(), near, 2 * kThreat); });
-  if (!finished_) say("he is gone\n");
+  // Unless he comes round to this side: then there is no waiting, only running.
+  co_await waitFor("the hunter to go", 60, [&] { return !hunterNear(world(), near, 2 * kThreat) || threatened(); });
+  if (!finished_ && !threatened()) say("he is gone\n");
+}
+
+Routine Autoplay::hide(Ref<SceneObject> from) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player || !from) co_return;
+  const Ref<SceneObject> body(player);
+  auto& nav = world().service<Navigation>();
+  const Vec3 me = body->transform().position(), him = from->transform().position();
+  // The nearest hiding place on the way away from him, nearer to me than to him.
+  SceneObject* best = nullptr;
+  Vec3 stand(0);
+  float bestWay = kHideWithin;
+  for (SceneObject* front : hidingPlaces(world())) {
+    const Vec3 at = front->transform().position();
+    if (std::abs(at.y - me.y) > 2.5f) continue;
+    const auto ground = groundBy(world(), at);
+    if (!ground) continue;
+    NavPath mine;
+    if (nav.calculatePath(me, *ground, mine) != NavPathStatus::Complete) continue;
+    if (mine.length() >= bestWay || glm::distance(*ground, him) < mine.length() + 1.5f) continue;
+    if (mine.corners.size() > 1 && flat(mine.corners[1] - me) > 0.3f &&
+        glm::dot(glm::normalize(mine.corners[1] - me), glm::normalize(him - me)) > 0.6f)
+      continue;
+    best = front, bestWay = mine.length(), stand = *ground;
+  }
+  if (!best) co_return;
+  // Going in before his eyes is no hiding at all.
+  if (inSight(world(), me, *from) && glm::distance(me, him) < 16) co_return;
+  const Ref<SceneObject> place(best);
+  say("hiding from {} in {}\n", from->name(), best->transform().parent() ? best->transform().parent()->object().name() : best->name());
+  running_ = true;
+  co_await walkTo(stand, 0.5f, 1.4f);
+  running_ = false;
+  if (!place || !body || finished_) co_return;
+  const Vec3 outside = body->transform().position();
+  if (from && inSight(world(), outside, *from) &&
+      glm::distance(outside, from->transform().position()) < 16) {
+    say("he would see me go in\n");
+    co_return;
+  }
+  hiding_ = true;  // from a specter too: its pull spares a player it did not see go in
+  co_await actOn(place, place->transform().position());
+  hiding_ = false;
+  if (!body || finished_) co_return;
+  // In: the view has jumped behind the slats (or under the bed).
+  if (glm::distance(body->transform().position(), outside) < 0.3f) {
+    say("could not get into the hiding place\n");
+    co_return;
+  }
+  const double in = world().time().time();
+  // Listens: out once nothing has been heard or seen near for a while.
+  double quietSince = world().time().time();
+  while (body && !finished_ && world().time().time() - in < 45) {
+    co_await Seconds(0.25);
+    if (!body) co_return;
+    if (hunterNear(world(), body->transform().position(), 11)) quietSince = world().time().time();
+    if (world().time().time() - quietSince > 5 && world().time().time() - in > 4) break;
+  }
+  if (!body || finished_) co_return;
+  co_await waitFor("the hand icon inside the hiding place", 3, [this] {
+    SceneObject* hand = world().find("Hand");
+    auto* image = hand ? hand->getComponent<Image>() : nullptr;
+    return image && hand->activeInHierarchy() && image->color.a > 0.1f;
+  });
+  co_await tap("Hand", 3);
+  co_await RealSeconds(0.3);
+  say("out of the hiding place after {:.0f} s\n", world().time().time() - in);
+}
+
+Routine Autoplay::shutDoorBehind(Ref<SceneObject> from) {
+  SceneObject* player = world().findWithTag("Player");
+  if (!player || !from) co_return;
+  const Vec3 me = player->transform().position(), him = from->transform().position();
+  for (DoorController* door : world().findComponents<DoorController>()) {
+    const Transform& frame = door->transform().parent() ? *door->transform().parent() : door->transform();
+    const Vec3 at = frame.position();
+    if (!door->isOpen || flat(at - me) > 3 || std::abs(at.y - me.y) > 1.5f) continue;
+    // The doorway between us: he on one side, I on the other.
+    const Vec3 n = frame.forward();
+    if (glm::dot(n, me - at) * glm::dot(n, him - at) >= 0) continue;
+    const bool planked = std::any_of(blockersLeft_.begin(), blockersLeft_.end(), [&](const std::string& b) {
+      SceneObject* o = world().find(b);
+      return o && glm::length(o->transform().position() - at) < 1.f;
+    });
+    if (planked) continue;
+    const Ref<DoorController> target(door);
+    const Ref<SceneObject> leaf(&door->object());
+    const Vec3 middle = door->transform().transformPoint({0.5f, 1.1f, 0});
+    co_await actOn(leaf, middle);
+    co_await waitFor("the door to swing shut", 3, [&] { return !target || !target->isOpen; });
+    if (target && !target->isOpen) say("door shut behind me at ({:.1f}, {:.1f}, {:.1f})\n", at.x, at.y, at.z);
+    co_return;
+  }
 }
 
 Routine Autoplay::flee() {
@@ -116,19 +255,40 @@ Routine Autoplay::flee() {
   auto& nav = world().service<Navigation>();
   fleeing_ = true;
   const double until = world().time().realTime() + 60;
+  SceneObject* first = hunterNear(world(), body->transform().position(), 2 * kThreat);
+  const std::string chaser = first ? first->name() : "";
+  if (first) say("chase begun: {}\n", chaser);
   while (body && !finished_ && world().time().realTime() < until) {
     SceneObject* hunter = hunterNear(world(), body->transform().position(), 2 * kThreat);
     if (!hunter) break;
     const Ref<SceneObject> enemy(hunter);
+    // Out of his sight, a hiding place near: in, and listen.
+    if (!inSight(world(), body->transform().position(), *hunter)) {
+      const Vec3 before = body->transform().position();
+      co_await hide(enemy);
+      if (!body || finished_) break;
+      if (glm::distance(before, body->transform().position()) > 0.5f) continue;
+    }
     say("running from {}\n", hunter->name());
+    running_ = true;
     // The refuge that puts the most way between him and the bot: every doorway and open door
     // of the level is a candidate, the near ones first of all.
     const Vec3 me = body->transform().position(), him = enemy->transform().position();
     Vec3 refuge = me;
     float bestGain = -1e9f;
+    // Open doorways, and the open floor round about, as far as one runs in a few seconds.
+    std::vector<Vec3> candidates;
     for (DoorController* door : world().findComponents<DoorController>()) {
       const Vec3 at = (door->transform().parent() ? *door->transform().parent() : door->transform()).position();
-      if (std::abs(at.y - me.y) > 2 || !door->isOpen) continue;
+      if (std::abs(at.y - me.y) <= 2 && door->isOpen) candidates.push_back(at);
+    }
+    for (float r : {6.f, 10.f, 15.f})
+      for (int k = 0; k < 12; ++k) {
+        const float a = k * 30.f * kDegToRad;
+        if (auto p = nav.samplePosition(me + Vec3(std::sin(a), 0, std::cos(a)) * r, 1.5f); p && std::abs(p->y - me.y) < 1.5f)
+          candidates.push_back(*p);
+      }
+    for (const Vec3& at : candidates) {
       NavPath mine, his;
       if (nav.calculatePath(me, at, mine) != NavPathStatus::Complete) continue;
       const float hisWay = nav.calculatePath(him, at, his) == NavPathStatus::Complete ? his.length() : 1e3f;
@@ -141,14 +301,20 @@ Routine Autoplay::flee() {
       co_await Seconds(0.3);
       continue;
     }
+    say("running to ({:.1f}, {:.1f}), {} at ({:.1f}, {:.1f}), me at ({:.1f}, {:.1f})\n", refuge.x, refuge.z, enemy->name(), him.x, him.z, me.x, me.z);
     NavPath path;
     nav.calculatePath(me, refuge, path);
-    for (std::size_t i = 1; i < path.corners.size() && body && enemy && enemy->activeInHierarchy(); ++i)
+    for (std::size_t i = 1; i < path.corners.size() && body && enemy && enemy->activeInHierarchy(); ++i) {
       co_await walkStraight(path.corners[i], 0.4f);
+      co_await shutDoorBehind(enemy);  // through a doorway: the door shut in his face
+    }
     co_await NextFrame();  // never round again within one frame
+    running_ = false;
     if (!enemy || !enemy->activeInHierarchy()) break;
   }
+  running_ = false;
   fleeing_ = false;
+  if (body && !chaser.empty()) say("chase lost: {}\n", chaser);
   if (body) say("safe again\n");
 }
 
@@ -196,6 +362,7 @@ Routine Autoplay::playEscape() {
   co_await tap("MenuButton", 30);
   co_await waitFor("the title menu", 10, [this] { return world().sceneName() == "Intro"; });
   if (finished_) co_return;
+  say("{}\n", danger_.summary());
   say("escaped: {} documents, enemies met: {}\n", documents_, enemiesMet_.empty() ? "none" : fmt::format("{}", fmt::join(enemiesMet_, ", ")));
   finished_ = true;
   say("autoplay done: escaped the asylum\n");
@@ -227,6 +394,7 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
   co_await NextFrame();
   co_await NextFrame();
   for (int frames = 0; frames < 900 && body && view; ++frames) {
+    if (threatened()) break;  // no time to aim now
     const float yaw = yawLeft(), pitch = pitchLeft();
     if (std::abs(yaw) < 1.f && std::abs(pitch) < 1.5f) break;
     const float dt = world().time().delta();
@@ -264,12 +432,15 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     return deltaAngle(body->transform().eulerAngles().y, std::atan2(d.x, d.z) * kRadToDeg);
   };
   if (arrived()) co_return;
-  // Face it first, then walk with the finger down, steering as the way bends.
-  co_await turnToward([=] { return point; });
+  // Face it first, then walk with the finger down, steering as the way bends; on the run,
+  // only a sharp turn is made standing.
+  if (!fleeing_ || std::abs(yawLeft()) > 75) co_await turnToward([=] { return point; });
   const Vec2 screen = input.screenSize();
   Vec2 finger(screen.x * 0.75f, screen.y * 0.5f);
   input.script().touchDown(next(), finger, 2);
   input.script().keyDown(next(), boundKey(KeyBindings::Forward));
+  const bool ran = running_;
+  if (ran) input.script().keyDown(next(), Key::LeftShift);
   keyW_ = true;
   double lastProgress = world().time().realTime();
   float best = left();
@@ -279,7 +450,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     if (!body || !view) break;
     if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
     if (world().time().realTime() - lastProgress > 0.8) break;  // against something: the caller decides
-    if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) break;
+    if (threatened()) break;
     // Past it (it fell behind): as near as it gets.
     if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
     const auto to = fingerMove(finger, Vec2(dragFor(yawLeft(), view->horizontalSensitivity, world().time().delta()) * 0.5f, 0),
@@ -296,6 +467,7 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     input.script().touchMove(next(), finger, 2);
   }
   input.script().keyUp(next(), boundKey(KeyBindings::Forward));
+  if (ran) input.script().keyUp(next(), Key::LeftShift);
   input.script().touchUp(next(), finger, 2);
   keyW_ = false;
   co_await NextFrame();
@@ -311,7 +483,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
   for (int attempt = 0, round = 0; attempt < 6 && round < 200 && body && !finished_; ++attempt, ++round) {
     co_await NextFrame();
     if (!body || finished_) co_return;
-    if (!fleeing_ && hunterNear(world(), body->transform().position(), kThreat)) {
+    if (threatened()) {
       co_await flee();
       --attempt;
       continue;
@@ -330,7 +502,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
         !detouring_ && path.status != NavPathStatus::Complete && glm::length(path.corners.back() - *end) > within;
     bool threatened = false;
     for (std::size_t i = 1; i < path.corners.size() && body && !finished_; ++i) {
-      if ((threatened = !fleeing_ && hunterNear(world(), body->transform().position(), kThreat))) break;
+      if ((threatened = this->threatened())) break;
       co_await openDoorsBetween(body->transform().position(), path.corners[i]);
       const bool last = i + 1 == path.corners.size();
       co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f, goal, within);
@@ -417,6 +589,7 @@ Routine Autoplay::openDoorsBetween(Vec3 from, Vec3 to, float near) {
     const Vec3 middle = target->transform().transformPoint({0.5f, 1.1f, 0});
     const Ref<SceneObject> leaf(&target->object());  // named: no temporaries in a co_await's arguments
     co_await actOn(leaf, middle);
+    if (threatened()) co_return;  // the walk runs first, and comes back to the door
     const std::string what = fmt::format("the door at ({:.1f}, {:.1f}, {:.1f}) to open", at.x, at.y, at.z);
     co_await waitFor(what, 4, [&] { return !target || target->isOpen; });
     co_await Seconds(1.3);
@@ -455,13 +628,14 @@ Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
         return true;
     return false;
   };
-  if (specterNear()) {
+  if (!hiding_ && specterNear()) {
     say("holding still till the specter is gone\n");
     co_await waitFor("the specter to go", 60, [&] { return !specterNear(); });
     if (finished_ || !thing) co_return;
   }
   co_await stepBackToSee(point);
   co_await aimAt([=] { return point; });
+  if (threatened()) co_return;  // the caller runs first
   // The hand icon shows when the crosshair rests on something usable.
   auto handUp = [this] {
     SceneObject* hand = world().find("Hand");
@@ -514,7 +688,7 @@ Routine Autoplay::use(std::string name, bool optional) {
   const Vec3 point = aimPoint(*best);
   co_await walkTo(point, 1.2f, kEyeReach);
   if (!thing || finished_) co_return;
-  if (hunterNear(world(), player->transform().position(), kThreat)) {
+  if (threatened()) {
     co_await flee();
     co_await walkTo(point, 1.2f, kEyeReach);
     if (!thing || finished_) co_return;
@@ -524,7 +698,12 @@ Routine Autoplay::use(std::string name, bool optional) {
   // Something that goes once used (a pick-up, an unlocked plank) and is still there: the view
   // slipped off it (a specter's pull does that); a player tries again.
   const bool goesWhenUsed = tag == "Item" || tag == "Mapa" || tag == "DoorBlocked" || tag == "Interactable";
-  for (int again = 0; again < 3 && goesWhenUsed && thing && thing->activeInHierarchy() && !finished_; ++again) {
+  for (int again = 0; again < 4 && goesWhenUsed && thing && thing->activeInHierarchy() && !finished_; ++again) {
+    if (threatened()) {
+      co_await flee();
+      co_await walkTo(point, 1.2f, kEyeReach);
+      if (!thing || finished_) co_return;
+    }
     say("{} is still there: again\n", name);
     co_await actOn(thing, point);
   }
@@ -630,6 +809,7 @@ Routine Autoplay::stayAlive() {
 }
 
 void Autoplay::watchEscape() {
+  danger_.frame(world());
   if (gameOver_) fail("the player died");
   // An enemy is met when he is near and in plain sight, as a player would first see him.
   SceneObject* player = world().findWithTag("Player");

@@ -11,7 +11,7 @@ constexpr double kMaxAt = 3600;
 }  // namespace
 
 std::string usage() {
-  return "usage: asylum [--headless [--fps N]] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--dpi N] [--scene NAME]\n"
+  return "usage: asylum [--headless [--fps N]] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--dpi N] [--scene NAME] [--frame-log FILE]\n"
          "       asylum --check-scene FILE\n"
          "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--fps N] [--size WxH] [--dpi N] [--gles] [--input STEPS]\n"
          "       asylum --export-sounds DIR\n";
@@ -51,6 +51,8 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
       o.screenshot = value("a file");
     } else if (a == "--input") {
       o.inputScript = value("a file");
+    } else if (a == "--frame-log") {
+      o.frameLog = value("a file");
     } else if (a == "--export-sounds") {
       o.exportSounds = value("a directory");
     } else if (a == "--at") {

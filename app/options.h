@@ -21,6 +21,7 @@ struct Options {
   int fps = 60;  // frames a second of the simulated clock (headless play, screenshots)
   std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
+  std::string frameLog;  // in a window, each frame's time and draw calls go to this file
 };
 
 Options parseOptions(const std::vector<std::string>& args, std::string& error);

@@ -55,10 +55,12 @@ int runGame(const Options& options) {
   if (!window) return runHeadless(session, options.fps);
   auto& render = session.world.service<eng::RenderService>();
   render.setRenderer(eng::makeGlRenderer());
-  // A renderer on the CPU spends its time filling pixels: draw the 3D view at half size there.
-  if (window->softwareRendering()) {
-    render.renderScale = 0.5f;
-    fmt::print("Software rendering: the 3D view is drawn at half size.\n");
+  if (window->softwareRendering()) fmt::print("Software rendering: the 3D view is drawn at half size.\n");
+  WindowLoop loop(session, *window, options.dpi);
+  if (!options.frameLog.empty()) {
+    auto log = FrameLog::open(options.frameLog);
+    if (!log) return 1;
+    loop.logFrames(std::move(log));
   }
-  return WindowLoop(session, *window, options.dpi).run();
+  return loop.run();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
+#include "engine/render/render_service.h"
 #include "engine/ui/ui_service.h"
 
 namespace {
@@ -14,8 +15,14 @@ constexpr auto kHeldNap = std::chrono::milliseconds(50);
 }  // namespace
 
 WindowLoop::WindowLoop(GameSession& session, eng::Window& window, float dpi, eng::FramePacer::Timer timer)
-    : session_(session), window_(window), dpi_(dpi), pacer_(std::move(timer)) {
+    : session_(session),
+      window_(window),
+      dpi_(dpi),
+      pacer_(std::move(timer)),
+      // A renderer on the CPU spends its time filling pixels: it draws the 3D view at half size.
+      budget_(window.softwareRendering() ? eng::PixelBudget::kLeast : 1.f) {
   session_.world.service<eng::UiService>().setScreenDensity(density());
+  session_.world.service<eng::RenderService>().renderScale = budget_.scale();
 }
 
 float WindowLoop::density() const { return dpi_ > 0 ? dpi_ : window_.dpi(); }
@@ -55,14 +62,22 @@ std::optional<int> WindowLoop::turn() {
     audio.hold(false);
     world.passRealTime(std::chrono::duration<double>(timer.now() - heldSince_).count());
     pacer_.restart();
+    if (frameLog_) frameLog_->restart();
   }
   if (hold_.held()) {
     timer.sleepUntil(timer.now() + kHeldNap);
     return std::nullopt;
   }
   input.queue(events_);
-  world.step(pacer_.endFrame(window_));
+  const double frameSeconds = pacer_.endFrame(window_);
+  const auto workBegan = timer.now();
+  if (frameLog_) frameLog_->beginFrame(workBegan);
+  world.step(frameSeconds);
   window_.swap();
+  const auto shown = timer.now();
+  if (frameLog_) frameLog_->frameShown(shown, world);
+  budget_.frameShown(std::chrono::duration<double>(shown - workBegan).count(), pacer_.targetFrameRate());
+  world.service<eng::RenderService>().renderScale = budget_.scale();
   if (session_.bot && session_.bot->finished()) return session_.bot->exitCode();
   return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
 #include <optional>
 
+#include "app/frame_log.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/app_hold.h"
 #include "engine/platform/frame_pacer.h"
+#include "engine/render/frame/pixel_budget.h"
 
 struct GameSession;
 namespace eng {
@@ -12,7 +15,8 @@ class Window;
 
 // The game's loop in a window: each turn takes what the window system reported, stands still
 // while the player is away, steps the world by the frame's real time (held to the frame rate the
-// game asks for) and shows the frame. Tests turn it on a simulated clock.
+// game asks for), shows the frame and sizes the next frame's 3D view to what that rate affords.
+// Tests turn it on a simulated clock.
 class WindowLoop {
  public:
   // `dpi` above 0 stands in for the density the display reports.
@@ -23,6 +27,8 @@ class WindowLoop {
   // window closed, the bot done).
   std::optional<int> turn();
   int run();
+  void logFrames(std::unique_ptr<FrameLog> log) { frameLog_ = std::move(log); }
+  const eng::PixelBudget& pixelBudget() const { return budget_; }
 
  private:
   float density() const;
@@ -34,7 +40,9 @@ class WindowLoop {
   eng::Window& window_;
   float dpi_;
   eng::FramePacer pacer_;
+  eng::PixelBudget budget_;
   eng::AppHold hold_;
   eng::FramePacer::Clock::time_point heldSince_{};
   eng::InputEvents events_;
+  std::unique_ptr<FrameLog> frameLog_;
 };

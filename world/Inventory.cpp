@@ -1,5 +1,7 @@
 #include "world/Inventory.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/components/camera.h"
@@ -10,6 +12,7 @@
 #include "game/SoundClips.h"
 #include "player/RaycastPlayer.h"
 #include "ui/menus/MenuAnimator.h"
+#include "world/Documento.h"
 #include "world/Item.h"
 #include "world/Slot.h"
 
@@ -28,6 +31,7 @@ ENG_COMPONENT(Inventory) {
   // The record starts empty in every level; a scene may only say otherwise for testing.
   t.field("dead", &Inventory::dead);
   t.field("Documents", &Inventory::Documents);
+  t.field("documentosEncontrados", &Inventory::documentosEncontrados);
   t.op("Showmenu", &Inventory::Showmenu);
   t.op("SwitchCanvas", &Inventory::SwitchCanvas);
   t.op("EmergencyResumeGame", &Inventory::EmergencyResumeGame);
@@ -90,6 +94,11 @@ void Inventory::ItemAdd() {
     log::warning(itemPickedUp->path() + " no tiene un componente Item; no se guarda en el inventario");
     return;
   }
+  // The page is the player's once read, even when the grid is too full to file the folder.
+  if (auto* documento = itemPickedUp->getComponent<Documento>())
+    if (std::find(documentosEncontrados.begin(), documentosEncontrados.end(), documento->pagina) ==
+        documentosEncontrados.end())
+      documentosEncontrados.push_back(documento->pagina);
   AddItem(*itemPickedUp, item->ID, item->type, item->descripcion, item->icon);
 }
 

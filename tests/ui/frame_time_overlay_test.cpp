@@ -8,7 +8,7 @@
 
 using namespace eng;
 
-TEST(FrameTimeOverlay, ShowsTheFrameTimeItsWorstTheDrawingAndTheSimulationsShare) {
+TEST(FrameTimeOverlay, ShowsTheFrameTimeItsWorstTheDrawingTheSimulationsShareAndTheViewsSize) {
   struct Case {
     int fps;
     bool stutter;  // one frame of 0.1 s in the half second
@@ -20,6 +20,7 @@ TEST(FrameTimeOverlay, ShowsTheFrameTimeItsWorstTheDrawingAndTheSimulationsShare
     World world;
     world.service<UiService>();
     RenderService& render = world.service<RenderService>();
+    render.renderScale = 0.75f;
     auto& overlay = world.createObject("Overlay").addComponent<FrameTimeOverlay>();
     world.step(0);
     for (int f = 0; f < c.fps / 2; ++f) world.step(c.stutter && f == 10 ? 0.1 : 1.0 / c.fps);
@@ -30,6 +31,7 @@ TEST(FrameTimeOverlay, ShowsTheFrameTimeItsWorstTheDrawingAndTheSimulationsShare
               std::string::npos)
         << reading;
     EXPECT_NE(reading.find("simulation "), std::string::npos) << reading;
+    EXPECT_NE(reading.find("3D view at 75% of the screen's size"), std::string::npos) << reading;
     const Text* label = world.find("FrameTime")->getComponent<Text>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, reading) << "what the corner shows";

@@ -23,7 +23,7 @@ void FrameTimeOverlay::onStart() {
   auto& rect = rectTransformOf(box);
   rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(1, 1);
   rect.anchoredPosition = Vec2(-12, -12);
-  rect.sizeDelta = Vec2(560, 130);
+  rect.sizeDelta = Vec2(560, 160);
   auto& text = box.addComponent<Text>();
   text.fontSize = 24;
   text.horizontalAlignment = UiHAlign::Right;
@@ -46,9 +46,11 @@ void FrameTimeOverlay::onFrame() {
   const double mean = spanSeconds_ / frames_;
   const FrameStats none;
   const FrameStats& stats = render ? render->lastFrame() : none;
-  reading_ = fmt::format("{:.1f} ms ({:.0f} fps), worst {:.1f} ms\n{} draw calls, {} triangles\nsimulation {:.0f}% of the frame",
-                         mean * 1000, frames_ / spanSeconds_, worstSeconds_ * 1000, stats.drawCalls, stats.triangles,
-                         100 * simulationSeconds_ / spanSeconds_);
+  reading_ = fmt::format(
+      "{:.1f} ms ({:.0f} fps), worst {:.1f} ms\n{} draw calls, {} triangles\nsimulation {:.0f}% of the frame\n3D view at {:.0f}% of "
+      "the screen's size",
+      mean * 1000, frames_ / spanSeconds_, worstSeconds_ * 1000, stats.drawCalls, stats.triangles, 100 * simulationSeconds_ / spanSeconds_,
+      100 * (render ? render->renderScale : 1.f));
   if (label_) label_->text = reading_;
   spanSeconds_ = worstSeconds_ = simulationSeconds_ = 0;
   frames_ = 0;

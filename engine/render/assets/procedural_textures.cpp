@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/assets/icon_textures.h"
+#include "engine/render/assets/labelled_textures.h"
 #include "engine/render/assets/tiling_noise.h"
 
 namespace eng {
@@ -205,6 +206,7 @@ std::shared_ptr<Texture2D> makeProceduralTexture(std::string_view name) {
   if (name == "particle") return makeParticleDotTexture();
   if (name == "stain") return makeStainTexture();
   if (name == "beam") return makeBeamTexture();
+  if (auto labelled = makeLabelledTexture(name)) return labelled;
   return makeIconTexture(name);
 }
 

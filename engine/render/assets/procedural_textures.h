@@ -32,7 +32,8 @@ std::shared_ptr<Texture2D> makeParticleDotTexture(int size = 64);
 std::shared_ptr<Texture2D> makeBeamTexture(int size = 64);
 
 // By the names materials use: "tiles", "plaster", "rusted_metal", "wood", "concrete",
-// "flashlight_cookie", "stain", "particle", "beam". Null for any other name.
+// "flashlight_cookie", "stain", "particle", "beam", the labelled papers (labelled_textures.h)
+// and the icons (icon_textures.h). Null for any other name.
 std::shared_ptr<Texture2D> makeProceduralTexture(std::string_view name);
 
 }  // namespace eng

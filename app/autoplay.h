@@ -94,6 +94,7 @@ class Autoplay : public eng::Component {
   eng::Routine waitOut(eng::Vec3 near);
   // A hunter the bot notices is close: whatever it does, it runs first.
   bool threatened();
+  bool handShown();
   eng::Routine stayAlive();
   void watchEscape();
   // Walks forward on the keys until the point is that close.

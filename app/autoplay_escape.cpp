@@ -14,6 +14,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "enemies/EnemyController.h"
 #include "enemies/EspectraAI.h"
 #include "enemies/HumanFigure.h"
 #include "enemies/IA_Celder.h"
@@ -46,9 +47,37 @@ constexpr const char* kEscape[] = {
     "BLQ_Room_3", "Palanca", "llave_Room_4", "BLQ_Room_4", "?Botiquin", "llave_unknow", "BLQ_bano", "Documentos",
     "BLQ_Cel_Unknow", "llave_Reja_2", "BLQ_Rejilla_2", "exit"};
 
+// The planks nailed across the level's doorways, which the mesh's ways do not know.
+constexpr const char* kPlanks[] = {"BLQ_Cel_320", "BLQ_Cel_325", "BLQ_Cel_Unknow", "BLQ_Oficina", "BLQ_Rejilla_1",
+                                   "BLQ_Rejilla_2", "BLQ_Room_1", "BLQ_Room_2", "BLQ_Room_3", "BLQ_Room_4",
+                                   "BLQ_Room_2_floor", "BLQEscaleras", "BLQ_bano"};
+
+// Whether the way runs past one of them still in place.
+bool plankOnWay(World& world, const NavPath& path) {
+  for (const char* b : kPlanks) {
+    SceneObject* o = world.find(b);
+    if (!o) continue;
+    const Vec3 at = o->transform().position();
+    // Standing beside one is not going through it.
+    if (path.corners.empty() || glm::length(Vec2(path.corners[0].x - at.x, path.corners[0].z - at.z)) < 1.6f) continue;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+      const Vec3 a = path.corners[i - 1], seg = path.corners[i] - a;
+      const float len2 = glm::dot(Vec2(seg.x, seg.z), Vec2(seg.x, seg.z));
+      const float t = len2 > 0 ? std::clamp(glm::dot(Vec2(at.x - a.x, at.z - a.z), Vec2(seg.x, seg.z)) / len2, 0.f, 1.f) : 0;
+      // A gate's bars span the whole corridor; a door's plank its doorway.
+      const float reach = std::string_view(b).find("Rejilla") != std::string_view::npos ? 2.2f : 1.2f;
+      if (glm::length(Vec2(a.x + seg.x * t - at.x, a.z + seg.z * t - at.z)) < reach && std::abs(a.y - at.y) < 1.5f) return true;
+    }
+  }
+  return false;
+}
+
 constexpr float kEyeReach = 2.2f;  // well inside the crosshair's 3 units, from where the bot stands
 
 float flat(const Vec3& v) { return glm::length(Vec2(v.x, v.z)); }
+// How far a walk has still to go: along the ground, or all of it while the goal is on
+// another storey (right below a thing upstairs is not at it).
+float walkLeft(const Vec3& v) { return std::abs(v.y) < 2.2f ? flat(v) : glm::length(v); }
 
 // Where the crosshair should rest on a thing: the middle of its collider, else its position.
 Vec3 aimPoint(SceneObject& o) {
@@ -103,6 +132,11 @@ SceneObject* hunterNear(World& world, const Vec3& at, float within) {
     if (!c.isActiveAndEnabled()) return;
     const Vec3 d = c.transform().position() - at;
     if (std::abs(d.y) > 2 || flat(d) > best || !noticed(world, at, c)) return;
+    // Behind a locked or shut door he cannot come through, he is only a voice.
+    NavPath way;
+    if (flat(d) > 3 && (world.service<Navigation>().calculatePath(c.transform().position(), at, way) != NavPathStatus::Complete ||
+                        plankOnWay(world, way)))
+      return;
     best = flat(d);
     nearest = &c.object();
   };
@@ -135,6 +169,12 @@ std::optional<Vec3> groundBy(World& world, const Vec3& thing) {
 }
 
 }  // namespace
+
+bool Autoplay::handShown() {
+  SceneObject* hand = world().find("Hand");
+  auto* image = hand ? hand->getComponent<Image>() : nullptr;
+  return image && hand->activeInHierarchy() && image->color.a > 0.1f;
+}
 
 bool Autoplay::threatened() {
   SceneObject* player = world().findWithTag("Player");
@@ -212,13 +252,18 @@ Routine Autoplay::hide(Ref<SceneObject> from) {
     if (world().time().time() - quietSince > 5 && world().time().time() - in > 4) break;
   }
   if (!body || finished_) co_return;
-  co_await waitFor("the hand icon inside the hiding place", 3, [this] {
-    SceneObject* hand = world().find("Hand");
-    auto* image = hand ? hand->getComponent<Image>() : nullptr;
-    return image && hand->activeInHierarchy() && image->color.a > 0.1f;
-  });
-  co_await tap("Hand", 3);
-  co_await RealSeconds(0.3);
+  // Out through the front: the eyes on it, the hand, and again if the view had slipped.
+  hiding_ = true;
+  for (int tries = 0; tries < 4 && body && place && !finished_; ++tries) {
+    co_await aimAt([p = place->transform().position()] { return p; });
+    const double since = world().time().realTime();
+    while (!handShown() && world().time().realTime() - since < 1) co_await NextFrame();
+    if (!handShown()) continue;
+    co_await tap("Hand", 3);
+    co_await RealSeconds(0.3);
+    if (body && glm::distance(body->transform().position(), outside) < 1.5f) break;
+  }
+  hiding_ = false;
   say("out of the hiding place after {:.0f} s\n", world().time().time() - in);
 }
 
@@ -241,8 +286,12 @@ Routine Autoplay::shutDoorBehind(Ref<SceneObject> from) {
     const Ref<DoorController> target(door);
     const Ref<SceneObject> leaf(&door->object());
     const Vec3 middle = door->transform().transformPoint({0.5f, 1.1f, 0});
-    co_await actOn(leaf, middle);
-    co_await waitFor("the door to swing shut", 3, [&] { return !target || !target->isOpen; });
+    // A door swung wide is hard to catch in the crosshair; one try, and on if it fails.
+    co_await aimAt([=] { return middle; });
+    if (!target || !handShown()) co_return;
+    co_await tap("Hand", 1);
+    const double tapped = world().time().realTime();
+    while (target && target->isOpen && world().time().realTime() - tapped < 2) co_await NextFrame();
     if (target && !target->isOpen) say("door shut behind me at ({:.1f}, {:.1f}, {:.1f})\n", at.x, at.y, at.z);
     co_return;
   }
@@ -288,14 +337,46 @@ Routine Autoplay::flee() {
         if (auto p = nav.samplePosition(me + Vec3(std::sin(a), 0, std::cos(a)) * r, 1.5f); p && std::abs(p->y - me.y) < 1.5f)
           candidates.push_back(*p);
       }
+    // Never past the patient who swings from his corner.
+    std::vector<Vec3> corners;
+    for (EnemyController* c : world().findComponents<EnemyController>())
+      if (c->isActiveAndEnabled()) corners.push_back(c->transform().position());
+    // Every hunter noticed from here counts, not only the nearest.
+    std::vector<Vec3> hunters;
+    for (float r : {2 * kThreat}) {
+      for (IA_DRMorvane* c : world().findComponents<IA_DRMorvane>())
+        if (c->isActiveAndEnabled() && flat(c->transform().position() - me) < r && noticed(world(), me, *c)) hunters.push_back(c->transform().position());
+      for (IA_Celder* c : world().findComponents<IA_Celder>())
+        if (c->isActiveAndEnabled() && flat(c->transform().position() - me) < r && noticed(world(), me, *c)) hunters.push_back(c->transform().position());
+      for (EspectraAI* c : world().findComponents<EspectraAI>())
+        if (c->isActiveAndEnabled() && flat(c->transform().position() - me) < r && noticed(world(), me, *c)) hunters.push_back(c->transform().position());
+    }
+    if (hunters.empty()) hunters.push_back(him);
     for (const Vec3& at : candidates) {
+      if (std::any_of(corners.begin(), corners.end(), [&](const Vec3& c) { return flat(c - at) < 3.5f; })) continue;
       NavPath mine, his;
-      if (nav.calculatePath(me, at, mine) != NavPathStatus::Complete) continue;
-      const float hisWay = nav.calculatePath(him, at, his) == NavPathStatus::Complete ? his.length() : 1e3f;
-      // Away from him, and not through him: the way there must not start toward him.
-      if (mine.corners.size() > 1 && glm::dot(glm::normalize(mine.corners[1] - me), glm::normalize(him - me)) > 0.5f) continue;
+      if (nav.calculatePath(me, at, mine) != NavPathStatus::Complete || plankOnWay(world(), mine)) continue;
+      float hisWay = 1e3f;
+      bool towards = false;
+      for (const Vec3& h : hunters) {
+        if (nav.calculatePath(h, at, his) == NavPathStatus::Complete && !plankOnWay(world(), his)) hisWay = std::min(hisWay, his.length());
+        // Away from him, and not through him: the way there must not start toward him.
+        if (mine.corners.size() > 1 && glm::dot(glm::normalize(mine.corners[1] - me), glm::normalize(h - me)) > 0.5f) towards = true;
+      }
+      if (towards) continue;
       const float gain = hisWay - mine.length();
       if (mine.length() > 4 && gain > bestGain) bestGain = gain, refuge = at;
+    }
+    if (refuge == me) {
+      // Hemmed in: anywhere farthest from the nearest of them.
+      float farthest = 0;
+      for (const Vec3& at : candidates) {
+        NavPath mine;
+        if (nav.calculatePath(me, at, mine) != NavPathStatus::Complete || plankOnWay(world(), mine)) continue;
+        float nearest = 1e9f;
+        for (const Vec3& h : hunters) nearest = std::min(nearest, flat(h - at));
+        if (nearest > farthest) farthest = nearest, refuge = at;
+      }
     }
     if (refuge == me) {
       co_await Seconds(0.3);
@@ -328,8 +409,7 @@ Routine Autoplay::playEscape() {
   if (finished_) co_return;
   co_await waitFor("the level to load", 30, [&] { return world().sceneName() == level; });
   co_await waitFor("control to be handed to the player", 60, [this] { return controlHandedOver_; });
-  for (const char* b : {"BLQ_Cel_320", "BLQ_Cel_325", "BLQ_Cel_Unknow", "BLQ_Oficina", "BLQ_Rejilla_1", "BLQ_Rejilla_2",
-                        "BLQ_Room_1", "BLQ_Room_2", "BLQ_Room_3", "BLQ_Room_4", "BLQ_Room_2_floor", "BLQEscaleras", "BLQ_bano"})
+  for (const char* b : kPlanks)
     if (world().find(b)) blockersLeft_.push_back(b);
   startRoutine(stayAlive(), "Autoplay.stayAlive");
   for (const char* step : kEscape) {
@@ -451,6 +531,12 @@ Routine Autoplay::walkStraight(Vec3 point, float within, Vec3 goal, float near) 
     if (left() < best - 0.05f) best = left(), lastProgress = world().time().realTime();
     if (world().time().realTime() - lastProgress > 0.8) break;  // against something: the caller decides
     if (threatened()) break;
+    // On the run, one who turns up close ahead changes the way.
+    if (fleeing_ && hunterNear(world(), body->transform().position(), 3.5f)) {
+      const Vec3 at = hunterNear(world(), body->transform().position(), 3.5f)->transform().position();
+      const Vec3 ahead = point - body->transform().position();
+      if (glm::dot(Vec2(ahead.x, ahead.z), Vec2(at.x - body->transform().position().x, at.z - body->transform().position().z)) > 0) break;
+    }
     // Past it (it fell behind): as near as it gets.
     if (std::abs(yawLeft()) > 100 && left() < 0.8f) break;
     const auto to = fingerMove(finger, Vec2(dragFor(yawLeft(), view->horizontalSensitivity, world().time().delta()) * 0.5f, 0),
@@ -489,7 +575,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
       continue;
     }
     const Vec3 from = body->transform().position();
-    if (flat(goal - from) <= within) co_return;
+    if (walkLeft(goal - from) <= within) co_return;
     NavPath path;
     const auto end = groundBy(world(), goal);
     if (!end || nav.calculatePath(from, *end, path) == NavPathStatus::Invalid || path.corners.empty()) {
@@ -506,7 +592,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
       co_await openDoorsBetween(body->transform().position(), path.corners[i]);
       const bool last = i + 1 == path.corners.size();
       co_await walkStraight(path.corners[i], last ? 0.25f : 0.35f, goal, within);
-      if (!body || flat(goal - body->transform().position()) <= within) co_return;  // (gone: the level ended)
+      if (!body || walkLeft(goal - body->transform().position()) <= within) co_return;  // (gone: the level ended)
     }
     if (threatened) {
       --attempt;
@@ -544,9 +630,9 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
       co_await openDoorsBetween(body->transform().position(), door, 0.7f);
       continue;
     }
-    if (body && flat(goal - body->transform().position()) <= enough) co_return;
+    if (body && walkLeft(goal - body->transform().position()) <= enough) co_return;
     // Stopped short against something: a step back and aside, and a new path from there.
-    say("walk: stopped {:.1f} m short, trying again\n", flat(goal - body->transform().position()));
+    say("walk: stopped {:.1f} m short, trying again\n", walkLeft(goal - body->transform().position()));
     auto& input = world().service<Input>();
     auto next = [this] { return ScriptedInput::When::frame(static_cast<int>(world().frame()) + 1); };
     const Key aside = attempt % 2 ? boundKey(KeyBindings::Left) : boundKey(KeyBindings::Right);
@@ -558,7 +644,7 @@ Routine Autoplay::walkTo(Vec3 goal, float within, float enough) {
     input.script().keyUp(next(), aside);
     co_await NextFrame();
   }
-  if (body && flat(goal - body->transform().position()) > enough)
+  if (body && walkLeft(goal - body->transform().position()) > enough)
     fail(fmt::format("could not reach ({:.1f}, {:.1f}, {:.1f})", goal.x, goal.y, goal.z));
 }
 
@@ -629,19 +715,17 @@ Routine Autoplay::actOn(Ref<SceneObject> thing, Vec3 point) {
     return false;
   };
   if (!hiding_ && specterNear()) {
+    // A few breaths, still; then the hand goes out all the same.
     say("holding still till the specter is gone\n");
-    co_await waitFor("the specter to go", 60, [&] { return !specterNear(); });
+    const double since = world().time().realTime();
+    while (!finished_ && specterNear() && world().time().realTime() - since < 6) co_await NextFrame();
     if (finished_ || !thing) co_return;
   }
   co_await stepBackToSee(point);
   co_await aimAt([=] { return point; });
   if (threatened()) co_return;  // the caller runs first
   // The hand icon shows when the crosshair rests on something usable.
-  auto handUp = [this] {
-    SceneObject* hand = world().find("Hand");
-    auto* image = hand ? hand->getComponent<Image>() : nullptr;
-    return image && hand->activeInHierarchy() && image->color.a > 0.1f;
-  };
+  auto handUp = [this] { return handShown(); };
   // (Named first: a temporary in a co_await's arguments is not safe with every compiler.)
   const std::string what = "the hand icon over " + (thing ? thing->name() : std::string("it"));
   co_await waitFor(what, 3, handUp);

@@ -100,7 +100,7 @@ void DangerWatch::noteDeath(World& world) {
   for (IA_DRMorvane* d : world.findComponents<IA_DRMorvane>())
     if (d->playerKilled()) death_ = "doctor";
   for (EspectraAI* s : world.findComponents<EspectraAI>())
-    if (s->isActiveAndEnabled() && s->screamed()) death_ = "specter";
+    if (s->screamed()) death_ = "specter";  // its game over puts it away
   if (death_ != "none") return;
   // Health lost: to whoever stood nearest.
   SceneObject* player = world.findWithTag("Player");

@@ -1,6 +1,7 @@
 // asylum: the game, and the few commands that help build it.
 #include <fmt/format.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/run_game.h"
 #include "app/screenshot.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "game/Registration.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
   }
   if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);
   if (!options.exportSounds.empty()) return exportSoundsCommand(options.exportSounds);
+  // The dice of a played run: said at the start, so that the run can be played again.
+  const uint64_t seed = options.seed ? options.seed : (std::random_device{}() | 1u);
+  eng::Random::global().seed(seed);
+  fmt::print("asylum: seed {}\n", seed);
   if (!options.screenshot.empty()) return screenshotCommand(options);
   return runGame(options);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Options {
   std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
   std::string frameLog;  // in a window, each frame's time and draw calls go to this file
+  // The game's dice are seeded from it, so a run can be played again; 0: one from the clock.
+  uint64_t seed = 0;
 };
 
 Options parseOptions(const std::vector<std::string>& args, std::string& error);

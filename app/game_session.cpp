@@ -9,6 +9,8 @@
 #include "ui/hud/FrameTimeOverlay.h"
 #include "game/HouseAds.h"
 #include "engine/core/log.h"
+#include "engine/core/texts.h"
+#include "game/PlayerOptions.h"
 #include "engine/input/input.h"
 #include "engine/interaction/taps.h"
 #include "engine/platform/advertising.h"
@@ -23,6 +25,7 @@ bool GameSession::start(const Options& options, int screenWidth, int screenHeigh
     // A simulated clock would outrun a loader's worker: read scenes in step with the clock.
     world.service<eng::Scenes>().setBackgroundLoads(false);
   }
+  eng::texts::setLanguage(::options::readLanguage());
   world.service<eng::Input>().setScreenSize({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
   world.service<eng::UiService>();
   world.service<eng::RenderService>();

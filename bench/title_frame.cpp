@@ -2,15 +2,20 @@
 // drawn and finished on the software GL (llvmpipe) at 1280 x 720 — the window and its context, the
 // renderer and its shaders, the intro scene, the first frame with every shader form it needs.
 // Each stage is printed; a fresh process is the only honest start, so it runs itself three times.
+// Then the menu as it stays on screen: its frames in reference passes (see bench_render_frame),
+// with the 3D view at the screen's size and at half, as the game draws it on software GL.
 #include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/game_session.h"
+#include "bench/support/reference_pass.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
@@ -52,6 +57,26 @@ int firstFrame() {
              "the frame {:.0f}, of it drawing {:.0f}); {} draw calls\n",
              w.gles ? "OpenGL ES" : "desktop OpenGL", frameMs, windowMs, rendererMs - windowMs, sceneMs - rendererMs,
              frameMs - sceneMs, render.lastRenderSeconds() * 1e3, render.lastFrame().drawCalls);
+
+  ReferencePass reference(window->width(), window->height());
+  if (!reference.build()) return 1;
+  for (const float scale : {1.f, 0.5f}) {
+    render.renderScale = scale;
+    std::vector<double> passes;
+    for (int n = 0; n < 70; ++n) {
+      auto t0 = std::chrono::steady_clock::now();
+      reference.draw();
+      const double passMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      t0 = std::chrono::steady_clock::now();
+      session.world.step(1.0 / 60.0);
+      render.renderer().finish();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (n >= 10) passes.push_back(ms / passMs);
+    }
+    std::sort(passes.begin(), passes.end());
+    fmt::print("  the menu's frames, 3D view at {}x: {:.1f} reference passes (p50), {} draw calls\n", scale, passes[passes.size() / 2],
+               render.lastFrame().drawCalls);
+  }
   return 0;
 }
 

@@ -16,5 +16,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_STRIP_FILES ON)
 # Shared libraries are found by dpkg-shlibdeps; what the game opens at run time by name is listed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-gotico-antiqua, fonts-gnutypewriter, libgl1-mesa-dri, libegl-mesa0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-gotico-antiqua, fonts-blankenburg, fonts-gnutypewriter, libgl1-mesa-dri, libegl-mesa0")
 include(CPack)

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
+#include "game/Flashing.h"
 
 using namespace eng;
 
@@ -76,9 +77,12 @@ Routine BlinkWakeEffect::AnimateOverlay(float from, float to, float duration) {
   SetOverlayAlpha(to);
 }
 
+// With flashing reduced a short blink only half-closes the eyes, and never faster than the least
+// gap between two flashes.
 Routine BlinkWakeEffect::ShortBlink(float duration) {
-  co_await AnimateOverlay(0, 1, duration / 2);
-  co_await AnimateOverlay(1, 0, duration / 2);
+  const float closed = flashing::soften(0, 1), half = flashing::atLeastGap(duration) / 2;
+  co_await AnimateOverlay(0, closed, half);
+  co_await AnimateOverlay(closed, 0, half);
 }
 
 Routine BlinkWakeEffect::LongBlink(float duration) {

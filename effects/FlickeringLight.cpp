@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/render/components/light.h"
 #include "engine/scene/registry.h"
+#include "game/Flashing.h"
 
 using namespace eng;
 
@@ -46,15 +47,19 @@ void FlickeringLight::onFrame() {
     if (offTimer <= 0) dark = false;
     return;
   }
-  if (random.value() < offChance * dt * 5) {
-    targetLight->intensity = 0;
+  if (random.value() < offChance * dt * 5 && world().service<FlashPacer>().mayBegin()) {
+    targetLight->intensity = flashing::soften(targetLight->intensity, 0);
     offTimer = random.range(minOffTime, maxOffTime);
     dark = true;
     return;
   }
-  if (useNoise) {
-    noisePosition += dt * flickerSpeed;
-    targetLight->intensity = minIntensity + (maxIntensity - minIntensity) * std::clamp(perlin(noisePosition, 0), 0.f, 1.f);
+  // With flashing reduced the lamp wanders slowly about the middle of its range, never jumping.
+  const bool reduced = flashing::reduced();
+  if (useNoise || reduced) {
+    noisePosition += dt * (reduced ? std::min(flickerSpeed, kReducedFlickerSpeed) : flickerSpeed);
+    const float middle = (minIntensity + maxIntensity) / 2;
+    const float low = flashing::soften(middle, minIntensity), high = flashing::soften(middle, maxIntensity);
+    targetLight->intensity = low + (high - low) * std::clamp(perlin(noisePosition, 0), 0.f, 1.f);
   } else {
     targetLight->intensity = minIntensity + (maxIntensity - minIntensity) * random.value();
   }

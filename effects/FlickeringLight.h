@@ -27,6 +27,7 @@ class FlickeringLight : public eng::Component {
   void onFrame() override;
 
  private:
+  static constexpr float kReducedFlickerSpeed = 1.5f;  // the noise's pace with flashing reduced
   float noisePosition = 0;
   float initialIntensity = 0;
   float offTimer = 0;

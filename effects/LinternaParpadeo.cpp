@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/components/light.h"
 #include "engine/scene/registry.h"
+#include "game/Flashing.h"
 
 using namespace eng;
 
@@ -77,13 +78,15 @@ Routine LinternaParpadeo::SecuenciaParpadeo() {
     const float duracion = random_.range(duracionMinimaParpadeo, duracionMaximaParpadeo);
     const float r = random_.value();
     if (sonidoParpadeo && audioSource) ReproducirCrepitar();
-    if (luzLinterna) {
-      if (variarIntensidad) luzLinterna->intensity = (r < probabilidadDestello ? factorIntensidadMaxima : intensidadMinimaParpadeo) * base;
-      else luzLinterna->intensity = intensidadMinimaParpadeo > 0 ? intensidadMinimaParpadeo * base : 0;
+    // With flashing reduced a flicker that comes too soon after another is only heard.
+    if (luzLinterna && world().service<FlashPacer>().mayBegin()) {
+      const float level = variarIntensidad ? (r < probabilidadDestello ? factorIntensidadMaxima : intensidadMinimaParpadeo)
+                                           : std::max(intensidadMinimaParpadeo, 0.f);
+      luzLinterna->intensity = flashing::soften(1, level) * base;
     }
     co_await Seconds(duracion);
     if (luzLinterna) luzLinterna->intensity = base;
-    if (i < n - 1) co_await Seconds(random_.range(tiempoMinimoPausaEntreParpadeos, tiempoMaximoPausaEntreParpadeos));
+    if (i < n - 1) co_await Seconds(flashing::atLeastGap(random_.range(tiempoMinimoPausaEntreParpadeos, tiempoMaximoPausaEntreParpadeos)));
   }
   if (audioSource && audioSource->isPlaying()) {
     co_await Seconds(0.1);

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/scene/registry.h"
+#include "game/Flashing.h"
 
 using namespace eng;
 
@@ -63,6 +64,9 @@ void MaterialShortCircuit::onDisable() {
   isActive = false;
 }
 
+// A flash's or a blackout's colour, only part of the way from the lamp's own with flashing reduced.
+Color MaterialShortCircuit::toward(const Color& look) const { return Color::lerp(baseColor, look, flashing::soften(0, 1)); }
+
 void MaterialShortCircuit::setLook(const Color& color, const Color& emission) {
   if (!material) return;
   material->color = color;
@@ -86,18 +90,22 @@ void MaterialShortCircuit::StopShortCircuit() {
 Routine MaterialShortCircuit::ShortCircuitEffect() {
   Random& random = Random::global();
   while (isActive) {
-    if (random.value() < blackoutChance) {
-      setLook(darkColor, kNoEmission);
+    if (random.value() < blackoutChance && world().service<FlashPacer>().mayBegin()) {
+      setLook(toward(darkColor), kNoEmission);
       co_await Seconds(random.range(minBlackoutDuration, maxBlackoutDuration));
     }
     const int flashes = random.rangeInclusive(1, 4);
     for (int i = 0; i < flashes; ++i) {
-      setLook(flashColor, scaled(emissionColor, emissionIntensity));
+      if (!world().service<FlashPacer>().mayBegin()) {
+        co_await Seconds(flashing::kMinGap);
+        continue;
+      }
+      setLook(toward(flashColor), scaled(emissionColor, flashing::soften(0, emissionIntensity)));
       co_await Seconds(random.range(minFlashDuration, maxFlashDuration));
-      const Color color = random.value() < 0.5f ? baseColor : darkColor;
+      const Color color = random.value() < 0.5f ? baseColor : toward(darkColor);
       const Color glow = random.value() < 0.5f ? scaled(emissionColor, 0.2f) : kNoEmission;
       setLook(color, glow);
-      co_await Seconds(random.range(minTimeBetweenFlashes, maxTimeBetweenFlashes));
+      co_await Seconds(flashing::atLeastGap(random.range(minTimeBetweenFlashes, maxTimeBetweenFlashes)));
     }
     setLook(baseColor, kNoEmission);
     co_await Seconds(random.range(0.1f, 0.3f));

@@ -39,6 +39,7 @@ class MaterialShortCircuit : public eng::Component {
 
  private:
   eng::Routine ShortCircuitEffect();
+  eng::Color toward(const eng::Color& look) const;
   void setLook(const eng::Color& color, const eng::Color& emission);
 
   eng::Material* material = nullptr;  // the renderer's own instance

@@ -13,6 +13,7 @@
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/post_process_volume.h"
 #include "engine/scene/registry.h"
+#include "game/Flashing.h"
 
 using namespace eng;
 
@@ -310,7 +311,9 @@ void MorvaneStaticEffect::ApplyEffects() {
       applied = true;
     }
     if (enableScanlines) {
-      const float w = scanlineIntensity * c * 0.2f * std::sin(100 * gameTime());
+      // With flashing reduced the flicker swings a third as far, about once a second.
+      const bool reduced = flashing::reduced();
+      const float w = flashing::soften(0, scanlineIntensity * c * 0.2f) * std::sin((reduced ? 6.f : 100.f) * gameTime());
       colorAdjustments_->contrast.override(1 + w);
       colorAdjustments_->postExposure.override(0.5f * w);
       applied = true;
@@ -329,7 +332,8 @@ void MorvaneStaticEffect::ApplyEffects() {
     chromaticAberration_->active = true;
     chromaticAberration_->intensity.override(c * aberrationIntensity);
   }
-  if (enableFlashes && c > 0.4f && !isFadingOut && Random::global().value() < flashFrequency * delta() * 5)
+  if (enableFlashes && c > 0.4f && !isFadingOut && Random::global().value() < flashFrequency * delta() * 5 &&
+      world().service<FlashPacer>().mayBegin())
     startRoutine(Flash(), "Flash");
 }
 
@@ -346,12 +350,14 @@ Routine MorvaneStaticEffect::Flash() {
   if (aberration) originalValues["aberration"] = chromaticAberration_->intensity.value;
   if (saturation) originalValues["saturation"] = colorAdjustments_->saturation.value;
   if (contrast) originalValues["contrast"] = colorAdjustments_->contrast.value;
-  if (grain) filmGrain_->intensity.override(1);
-  if (vignette) vignette_->intensity.override(0.8f);
-  if (distortion) lensDistortion_->intensity.override(distortionIntensity * 1.5f);
-  if (aberration) chromaticAberration_->intensity.override(aberrationIntensity * 1.5f);
-  if (saturation) colorAdjustments_->saturation.override(-100);
-  if (contrast) colorAdjustments_->contrast.override(Random::global().range(1.f, 1.5f));
+  // With flashing reduced each value goes only part of the way from where it is.
+  using flashing::soften;
+  if (grain) filmGrain_->intensity.override(soften(filmGrain_->intensity.value, 1));
+  if (vignette) vignette_->intensity.override(soften(vignette_->intensity.value, 0.8f));
+  if (distortion) lensDistortion_->intensity.override(soften(lensDistortion_->intensity.value, distortionIntensity * 1.5f));
+  if (aberration) chromaticAberration_->intensity.override(soften(chromaticAberration_->intensity.value, aberrationIntensity * 1.5f));
+  if (saturation) colorAdjustments_->saturation.override(soften(colorAdjustments_->saturation.value, -100));
+  if (contrast) colorAdjustments_->contrast.override(soften(colorAdjustments_->contrast.value, Random::global().range(1.f, 1.5f)));
   if (audioSource_ && audioSource_->isPlaying()) {
     audioSource_->volume = staticVolume;
     audioSource_->pitch = Random::global().range(0.5f, 1.5f);

@@ -8,6 +8,7 @@
 #include "engine/render/assets/material.h"
 #include "engine/render/components/particle_system.h"
 #include "engine/scene/registry.h"
+#include "game/Flashing.h"
 
 using namespace eng;
 
@@ -120,7 +121,7 @@ void SimpleSparkRainGenerator::ConfigureRenderer() {
 void SimpleSparkRainGenerator::onFrame() {
   if (!initialized) return;
   if (now() >= nextCheckTime && !isEmittingSparks) {
-    if (Random::global().value() < sparkProbability) StartSparks();
+    if (Random::global().value() < sparkProbability && world().service<FlashPacer>().mayBegin()) StartSparks();
     nextCheckTime = now() + Random::global().range(minTimeBetweenChecks, maxTimeBetweenChecks);
   }
   if (isEmittingSparks && now() > sparkEndTime) StopSparks();

@@ -34,8 +34,8 @@ void HouseAdCard::onStart() {
 bool HouseAdCard::present(int cardIndex, std::function<void()> closed) {
   if (showing() || !panel || cards.empty()) return false;
   const Card& card = cards[static_cast<size_t>(cardIndex) % cards.size()];
-  if (titleText) titleText->text = card.title;
-  if (bodyText) bodyText->text = card.text;
+  if (titleText) titleText->setKey(card.title);
+  if (bodyText) bodyText->setKey(card.text);
   closed_ = closed ? std::move(closed) : [] {};
   panel->setActive(true);
   hold(true);

@@ -10,6 +10,8 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
+#include "game/Flashing.h"
+#include "game/PlayerOptions.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
 #include "game/HealthDisplay.h"
@@ -106,7 +108,8 @@ Routine ManagerGame::GameOver(int tipoDead) {
         co_return;
       }
       canvasGameOver->setActive(true);
-      if (deadEspectra) deadEspectra->setActive(true);
+      // SOFTER SCREAMERS skips the specter's face filling the screen.
+      if (deadEspectra && !options::read(options::kSoftScreamers)) deadEspectra->setActive(true);
       if (espectra) espectra->setActive(false);
       co_await Seconds(6);
       break;
@@ -153,9 +156,11 @@ Routine ManagerGame::FlashDamageEffect() {
   // The bright end at once.
   float alpha = maxAlpha;
   applyDamageAlpha(alpha);
-  // The flashes, each a fade down and back up.
-  for (int i = 0; i < numFlashes; ++i) {
-    co_await FadeDamageAlpha(alpha, minAlpha);
+  // The flashes, each a fade down and back up; with flashing reduced, at most two, shallow.
+  const int flashes = flashing::reduced() ? std::min(numFlashes, kReducedFlashes) : numFlashes;
+  const float low = flashing::soften(maxAlpha, minAlpha);
+  for (int i = 0; i < flashes; ++i) {
+    co_await FadeDamageAlpha(alpha, low);
     co_await FadeDamageAlpha(alpha, maxAlpha);
   }
   // The fade-out at its own speed.
@@ -170,7 +175,8 @@ Routine ManagerGame::FlashDamageEffect() {
 // The first step lands in the frame the fade starts.
 Routine ManagerGame::FadeDamageAlpha(float& alpha, float target) {
   const float start = alpha;
-  co_await Over(flashSpeed, Clock::Game, [&](float t) {
+  // A half flash with flashing reduced takes at least half the least gap between two flashes.
+  co_await Over(flashing::atLeastGap(2 * flashSpeed) / 2, Clock::Game, [&](float t) {
     alpha = start + (target - start) * t;
     applyDamageAlpha(alpha);
   });

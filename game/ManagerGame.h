@@ -34,6 +34,7 @@ class ManagerGame : public eng::Component {
   eng::Ref<eng::Image> damageEffect;
   float fadeSpeed = 1.5f;  // alpha per second of the last fade-out
   int numFlashes = 4;      // 1..10
+  static constexpr int kReducedFlashes = 2;  // the most a hit shows with flashing reduced
   float flashSpeed = 0.2f; // seconds per half flash, 0.05..0.5
   float maxAlpha = 0.8f;   // 0.2..1
   float minAlpha = 0.2f;   // 0..0.5

@@ -8,6 +8,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/core/texts.h"
+#include "engine/platform/locale.h"
 
 using eng::Settings;
 
@@ -64,6 +66,26 @@ void write(const Switch& option, bool on) {
   Settings& store = Settings::global();
   store.setInt(option.key, on ? 1 : 0);
   store.save();
+}
+
+std::string readLanguage() {
+  Settings& store = Settings::global();
+  if (store.hasKey(kLanguage)) {
+    const std::string code = store.getString(kLanguage, "\x01");
+    if (eng::texts::shipped(code)) return code;
+    const std::string fallback = eng::texts::languageOfLocale(eng::systemLocale());
+    drop(store, kLanguage, code == "\x01" ? "is not a language's code" : fmt::format("names no language with texts (\"{}\")", code),
+         fallback);
+    return fallback;
+  }
+  return eng::texts::languageOfLocale(eng::systemLocale());
+}
+
+void writeLanguage(const std::string& code) {
+  Settings& store = Settings::global();
+  store.setString(kLanguage, code);
+  store.save();
+  eng::texts::setLanguage(code);
 }
 
 eng::KeyBindings readKeys() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/input/key_bindings.h"
 
 // The settings a player of the genre expects beyond the look speed, the quality and the frame
@@ -26,6 +28,14 @@ struct Switch {
 inline constexpr Switch kInvertLook{"InvertLook", false};
 // Captions for the sounds that matter (a door slamming, steps behind you, the doctor's voice).
 inline constexpr Switch kCaptions{"Captions", false};
+// Every flash and flicker the game makes held below three a second, and softer.
+inline constexpr Switch kReduceFlashing{"ReduceFlashing", false};
+// The spider drawn as something that is not a spider; it behaves and bites the same.
+inline constexpr Switch kArachnophobia{"Arachnophobia", false};
+// The screamers' sound held quieter, and their full-screen close-up skipped.
+inline constexpr Switch kSoftScreamers{"SoftScreamers", false};
+// The joystick on the right half of the screen, the look on the left, the HUD's buttons mirrored.
+inline constexpr Switch kLeftHanded{"LeftHanded", false};
 
 float read(const Range& option);
 // Stores `value`, kept inside the range, and saves.
@@ -35,6 +45,14 @@ bool isSet(const Range& option);
 
 bool read(const Switch& option);
 void write(const Switch& option, bool on);
+
+// The language of every text the player reads: the code of one of the string tables ("en",
+// "es"). Unset, the system's locale chooses (a language without a table gives English); a
+// stored code without a table is dropped with one warning.
+inline constexpr const char* kLanguage = "Language";
+std::string readLanguage();
+// Stores the language and switches every text to it at once.
+void writeLanguage(const std::string& code);
 
 // The desktop's walking and acting keys, one setting each ("KeyForward" = "W"). A stored name
 // that is no key, or a key an earlier action already has, is dropped and that action keeps its

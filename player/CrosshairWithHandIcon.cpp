@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/texts.h"
 #include "engine/anim/animation.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -62,28 +63,28 @@ using V = CrosshairWithHandIcon::Viewer;
 // button it reveals and the document count are handled by name below.
 struct PickUp {
   const char* name;
-  const char* message;
+  const char* message;  // its key in the string tables
   int viewer;
   Flag flag;
 };
 constexpr PickUp kPickUps[] = {
-    {"Botiquin", "You have obtained a first aid kit", V::kBotiquin, nullptr},
-    {"Documentos", "You found a classified document from Dr. Morvane", V::kDocumento, nullptr},
-    {"Palanca", "You found an old lever", V::kPalanca, &InventoryRecord::Lever},
-    {"llave_antigua", "You found a Master Key", V::kLlaveMaestra, &InventoryRecord::OldKey},
-    {"Linterna_I", "You found a flashlight", V::kLinterna, nullptr},
-    {"Linterna_UV", "You found a UV flashlight", V::kLinternaUV, nullptr},
-    {"llave_320", "You got the key to cell 320", V::kLlave, &InventoryRecord::LLave320},
-    {"llave_325", "You got the key to cell 325", V::kLlave, &InventoryRecord::LLave325},
-    {"llave_Reja_2", "You got the Sector B Key", V::kLlave, &InventoryRecord::LLave1B},
-    {"llave_Reja_1", "You got the Sector A Key", V::kLlave, &InventoryRecord::LLave1A},
-    {"llave_unknow", "You got an unknown key", V::kLlave, &InventoryRecord::LLaveUnknow},
-    {"llave_Oficina", "You have obtained the office key", V::kLlave, &InventoryRecord::LLaveOffice},
-    {"llave_Room_1", "You found the Room 1 key", V::kLlave, &InventoryRecord::LLaveRoom1},
-    {"llave_Room_2", "You found the Room 2 key", V::kLlave, &InventoryRecord::LLaveRoom2},
-    {"llave_Room_2_floor", "Second floor key acquired", V::kLlave, &InventoryRecord::LLaveRoom2Floor},
-    {"llave_Room_3", "You found the Room 3 key", V::kLlave, &InventoryRecord::LLaveRoom3},
-    {"llave_Room_4", "You found the Room 4 key", V::kLlave, &InventoryRecord::LLaveRoom4},
+    {"Botiquin", "message.first_aid_kit", V::kBotiquin, nullptr},
+    {"Documentos", "message.document", V::kDocumento, nullptr},
+    {"Palanca", "message.lever", V::kPalanca, &InventoryRecord::Lever},
+    {"llave_antigua", "message.master_key", V::kLlaveMaestra, &InventoryRecord::OldKey},
+    {"Linterna_I", "message.flashlight", V::kLinterna, nullptr},
+    {"Linterna_UV", "message.uv_flashlight", V::kLinternaUV, nullptr},
+    {"llave_320", "message.key_cell_320", V::kLlave, &InventoryRecord::LLave320},
+    {"llave_325", "message.key_cell_325", V::kLlave, &InventoryRecord::LLave325},
+    {"llave_Reja_2", "message.key_sector_b", V::kLlave, &InventoryRecord::LLave1B},
+    {"llave_Reja_1", "message.key_sector_a", V::kLlave, &InventoryRecord::LLave1A},
+    {"llave_unknow", "message.key_unknown", V::kLlave, &InventoryRecord::LLaveUnknow},
+    {"llave_Oficina", "message.key_office", V::kLlave, &InventoryRecord::LLaveOffice},
+    {"llave_Room_1", "message.key_room_1", V::kLlave, &InventoryRecord::LLaveRoom1},
+    {"llave_Room_2", "message.key_room_2", V::kLlave, &InventoryRecord::LLaveRoom2},
+    {"llave_Room_2_floor", "message.key_second_floor", V::kLlave, &InventoryRecord::LLaveRoom2Floor},
+    {"llave_Room_3", "message.key_room_3", V::kLlave, &InventoryRecord::LLaveRoom3},
+    {"llave_Room_4", "message.key_room_4", V::kLlave, &InventoryRecord::LLaveRoom4},
 };
 
 // Which key each locked blocker asks for.
@@ -170,8 +171,8 @@ void CrosshairWithHandIcon::UpdateAim() {
   }
 }
 
-void CrosshairWithHandIcon::say(const std::string& message) {
-  if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(message);
+void CrosshairWithHandIcon::say(std::string_view key) {
+  if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(tr(key));
 }
 
 void CrosshairWithHandIcon::play(int clip) {
@@ -188,7 +189,7 @@ void CrosshairWithHandIcon::Interact() {
 
   if (target.compareTag("Mapa")) {
     play(sfx::Pickup);
-    say("You found a Map");
+    say("message.map");
     showCloseUp(V::kMapa, true);
     world().destroy(target);
     setActive(MapButton, true);
@@ -205,7 +206,7 @@ void CrosshairWithHandIcon::Interact() {
         startRoutine(EventCamera(), "EventCamera");
       }
     } else {
-      say("\"Invisible to normal eyes, the time is, but revealed with special light\"");
+      say("message.clock_hint");
       play(sfx::Refused);
     }
   }
@@ -215,7 +216,7 @@ void CrosshairWithHandIcon::Interact() {
 
   if (target.compareTag("Cerrada")) {
     play(sfx::DoorLocked);
-    say("locked door");
+    say("message.locked");
   }
 
   if (target.compareTag("DoorBlocked")) {
@@ -226,7 +227,7 @@ void CrosshairWithHandIcon::Interact() {
       TryOpenDoor(inventory && inventory.get()->*blocker->key);
     } else if (name == "BLQEscaleras") {
       if (inventory && inventory->OldKey) startRoutine(OpenEscaleras(), "OpenEscaleras");
-      else say("A concealed mechanism. Requires a special key.");
+      else say("message.mechanism");
     } else {
       log::info("Puerta bloqueada desconocida: " + name);
     }
@@ -236,10 +237,10 @@ void CrosshairWithHandIcon::Interact() {
     if (inventory && inventory->Lever) {
       world().destroy(target);
       play(sfx::Unlocked);
-      say("You have used the lever.");
+      say("message.lever_used");
     } else {
       play(sfx::DoorLocked);
-      say("Locked door, I might need some kind of lever.");
+      say("message.needs_lever");
     }
   }
 }
@@ -295,19 +296,19 @@ void CrosshairWithHandIcon::TryOpenDoor(bool hasKey) {
   if (hasKey) {
     if (interactuableObject) world().destroy(*interactuableObject);
     play(sfx::Unlocked);
-    say("Key used. Door unlocked.");
+    say("message.key_used");
   } else {
     play(sfx::DoorLocked);
-    say("locked door");
+    say("message.locked");
   }
 }
 
 Routine CrosshairWithHandIcon::EventCamera() {
   if (eventosilla) {
-    say("You have already unlocked this mechanism.");
+    say("message.mechanism_done");
     co_return;
   }
-  say("You have solved the puzzle of time, take your reward under the chair");
+  say("message.puzzle_solved");
   eventosilla = true;
   setActive(camaraSillaEvento, true);
   world().service<Advertising>().holdQuiet(&camaraSillaEvento, true);
@@ -327,6 +328,6 @@ Routine CrosshairWithHandIcon::OpenEscaleras() {
   play(sfx::Unlocked);
   co_await RealSeconds(1);
   play(sfx::Mechanism);
-  say("You've uncovered a hidden path!");
+  say("message.hidden_path");
   if (animEscritorio) animEscritorio->play("Escritorio_Run");
 }

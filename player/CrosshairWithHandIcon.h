@@ -72,7 +72,7 @@ class CrosshairWithHandIcon : public eng::Component {
   eng::Routine OpenEscaleras();
   void pickUp(eng::SceneObject& target);
   void showCloseUp(int viewer, bool hideSettings);
-  void say(const std::string& message);
+  void say(std::string_view key);  // a message of the string tables, on the bar
   void play(int clip);
   void showHand(bool shown);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/texts.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -37,8 +38,8 @@ void RaycastPlayer::onStart() {
   if (!camera_) log::error("No se encontró la cámara principal. Asegúrate de tener una cámara con tag 'MainCamera'.");
 }
 
-void RaycastPlayer::ShowMessage(const char* text) {
-  if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(text);
+void RaycastPlayer::ShowMessage(const char* key) {
+  if (uIBarraNegraAnimacion) uIBarraNegraAnimacion->MostrarBarraConMensaje(tr(key));
 }
 
 // Every frame.
@@ -73,7 +74,7 @@ void RaycastPlayer::onFrame() {
       inventory->ItemAdd();
     }
     if (audioplayer) audioplayer->PlayAudioByIndex(sfx::Pickup);
-    if (target.name() == "Botiquin") ShowMessage("You have obtained a first aid kit");
+    if (target.name() == "Botiquin") ShowMessage("message.first_aid_kit");
   }
   // Doors, and whatever else the player can use, answer the tap themselves.
   if (auto* usable = target.getComponent<Usable>()) usable->Use(Reach::Tap);
@@ -82,10 +83,10 @@ void RaycastPlayer::onFrame() {
   }
   if (target.compareTag("DoorBlocked")) {
     if (audioplayer) audioplayer->PlayAudioByIndex(sfx::DoorLocked);
-    ShowMessage("locked door");
+    ShowMessage("message.locked");
   }
   if (target.name() == "BLQ_bano") {
     if (audioplayer) audioplayer->PlayAudioByIndex(sfx::DoorLocked);
-    ShowMessage("Locked door, I might need some kind of lever");
+    ShowMessage("message.needs_lever.tap");
   }
 }

@@ -36,6 +36,6 @@ class RaycastPlayer : public eng::Component {
   void onFrame() override;
 
  private:
-  void ShowMessage(const char* text);
+  void ShowMessage(const char* key);  // a message of the string tables, on the bar
   eng::Ref<eng::Camera> camera_;
 };

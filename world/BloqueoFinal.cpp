@@ -2,6 +2,7 @@
 
 #include "world/Inventory.h"
 
+#include "engine/core/texts.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
@@ -22,7 +23,7 @@ void BloqueoFinal::onTriggerEnter(eng::Collider&) {
 void BloqueoFinal::ComprobarDocumentos(int documentos) {
   if (documentos <= 3) {
     if (uIBarraNegraAnimacion)
-      uIBarraNegraAnimacion->MostrarBarraConMensaje("To escape the asylum, you must find all 4 of Dr. Morvane's documents.");
+      uIBarraNegraAnimacion->MostrarBarraConMensaje(tr("message.need_documents"));
     return;
   }
   log::info("escapada del manicomio");

@@ -4,9 +4,10 @@
 #include <string_view>
 
 // The pages of Dr. Morvane's classified documents, one line of the story each, by name: the
-// data of content/documents.json, so that their words are edited (and translated) as data.
+// data of content/documents.json. Its title and text are keys of the string tables
+// (content/texts), so that each language has its own words.
 struct DocumentPage {
-  std::string title;
+  std::string title;  // keys, looked up when the page is shown
   std::string text;
 };
 using DocumentPages = std::map<std::string, DocumentPage, std::less<>>;

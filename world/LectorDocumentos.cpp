@@ -1,5 +1,6 @@
 #include "world/LectorDocumentos.h"
 
+#include "engine/core/texts.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
 #include "game/InventoryRecord.h"
@@ -19,14 +20,14 @@ void LectorDocumentos::onEnable() {
   if (!todas) {
     const DocumentPage* page = found.empty() ? nullptr : findDocumentPage(found.back());
     if (page) {
-      title = page->title;
-      body = page->text;
+      title = eng::tr(page->title);
+      body = eng::tr(page->text);
     }
   } else {
     // The sheet's own heading stays; each page found so far is one paragraph under it.
     for (const std::string& name : found)
       if (const DocumentPage* page = findDocumentPage(name))
-        body += (body.empty() ? "" : "\n\n") + std::string("<b>") + page->title + "</b>\n" + page->text;
+        body += (body.empty() ? "" : "\n\n") + std::string("<b>") + eng::tr(page->title) + "</b>\n" + eng::tr(page->text);
   }
   if (!todas && titulo) titulo->text = title;
   texto->text = body;

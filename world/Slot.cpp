@@ -58,7 +58,7 @@ void Slot::CheckItems() {
   if (textItem) {
     // Hidden and shown again so that the label's own appearance plays once more.
     textItem->object().setActive(false);
-    textItem->text = entry->nombre;
+    textItem->setKey(entry->nombre);
     textItem->object().setActive(true);
   }
   if (entry->usable && useButton) useButton->setActive(true);

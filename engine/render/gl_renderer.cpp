@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/assets/procedural_textures.h"
@@ -385,7 +387,7 @@ void GlRenderer::drawSurface(std::span<const Queued* const> copies) {
   for (const Queued* c : copies) bounds.add(c->bounds);
   if (m.shading == Shading::Lit) chooseLights(bounds);
   // A wall behind the flashlight or past its reach is spared its cookie, shadow and light.
-  const bool torchReaches = torch_ && torchReach_.intersects(bounds);
+  const bool torchReaches = torchForced_ ? *torchForced_ : torch_ && torchReach_.intersects(bounds);
   const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()), torchReaches, several);
   if (!form) return;
   const SurfaceForm& f = *form;
@@ -523,7 +525,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
     if (!rt->ensure(cam.target->width(), cam.target->height(), GL_RGBA8, false)) return;
     outputFbo = rt->fbo;
   }
-  const float scale = cam.target ? 1.f : std::clamp(f.renderScale, 0.25f, 1.f);
+  const float scale = std::clamp((cam.target ? 1.f : f.renderScale) * cam.pictureScale, 0.125f, 1.f);
   const int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
   GlTarget& scene = sceneTarget(sw, sh);
   if (!scene.fbo) return;
@@ -701,6 +703,76 @@ const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   meshes_.evict(frame_);
   textures_.evict(frame_);
   return stats_;
+}
+
+void GlRenderer::prepare(const RenderFrame& f) {
+  // Software GL turns a shader into machine code for each form and each state it is drawn with,
+  // the first time it is drawn so: a new form met in play held a frame up by tens of
+  // milliseconds, the first close-up by hundreds. Each draw is made here once, in every form it
+  // can take, into a picture too small to cost anything.
+  ++frame_;
+  time_ = f.time;
+  prepareLights(f);
+  prepareFog(f);
+  shadowValid_ = torch_ && torch_->shadows;
+  if (torch_) {
+    const CameraView view = spotView(*torch_);
+    spotMatrix_ = view.projectionMatrix(1) * view.viewMatrix();
+  }
+  constexpr int kSize = 32;  // the glow needs a picture of 16 pixels or more
+  GlTarget& scene = sceneTarget(kSize, kSize);
+  if (!scene.fbo || !prepared_.ensure(2 * kSize, 2 * kSize, GL_RGBA8, false)) return;
+  const CameraView eye = f.cameras.empty() ? CameraView{} : f.cameras.front();
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glViewport(0, 0, kSize, kSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  ++cameraPass_;
+  camera_ = {eye.projectionMatrix(1) * eye.viewMatrix(), eye.position, eye.forward(), toLinear(f.ambient)};
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, surfaceTexture(torch_ ? torch_->cookie : nullptr));
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_3D, white3d_);
+  glActiveTexture(GL_TEXTURE0);
+  state_.forget();
+  currentSurface_ = nullptr;
+
+  // A draw can come as copies when another draw shares its mesh and material.
+  std::map<std::tuple<const Mesh*, int, const Material*>, int> seen;
+  for (const DrawItem& it : f.items)
+    if (it.mesh && it.material) ++seen[{it.mesh, it.submesh, it.material}];
+  for (const DrawItem& it : f.items) {
+    if (!it.mesh || !it.material || it.material->shading == Shading::Fog) continue;
+    const Queued q{&it, it.mesh->bounds().transformed(it.world), 0};
+    const Queued* pair[2] = {&q, &q};
+    const bool copies = seen[{it.mesh, it.submesh, it.material}] > 1;
+    for (const bool torch : {false, true}) {
+      if (torch && (!torch_ || it.material->shading != Shading::Lit)) continue;
+      torchForced_ = torch;
+      drawSurface(q);
+      if (copies && !it.material->transparent()) drawSurface({pair, 2});
+    }
+  }
+  torchForced_.reset();
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const ParticleDraw& p : f.particles)
+    if (p.particles && p.material) drawParticles(p, eye, camera_.viewProj);
+
+  // Each camera's post-processing, the last pass both pixel for pixel and scaled up.
+  for (const CameraView& cam : f.cameras) {
+    PostSettings settings;
+    if (cam.postProcessing) settings = resolvePostSettings(f.volumes, cam.position);
+    for (const int size : {kSize, 2 * kSize})
+      post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, prepared_.fbo, Vec4(0, 0, size, size), cam.clear != ClearMode::SolidColor);
+  }
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@ class GlRenderer final : public Renderer {
   const FrameStats& renderFrame(const RenderFrame& frame) override;
   bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
   void finish() override { glFinish(); }
+  void prepare(const RenderFrame& frame) override;
 
  private:
   static constexpr int kMaxLightsPerDraw = 8;
@@ -85,6 +87,9 @@ class GlRenderer final : public Renderer {
   void applyBlend(const Material& m);
   GLuint surfaceTexture(const Texture2D* t);  // white when there is none
   GlTarget& sceneTarget(int width, int height);
+  // While a frame is prepared: whether the flashlight reaches every draw, or none.
+  std::optional<bool> torchForced_;
+  GlTarget prepared_;  // where the post-processing of a prepared frame goes
 
   GlProgramVariants surfaces_;
   std::unordered_map<GlProgram*, SurfaceForm> surfaceForms_;

@@ -39,6 +39,38 @@ void RenderService::remove(ParticleSystem& p) { erase(particleSystems_, &p); }
 
 void RenderService::beginFrame() { frameBegan_ = std::chrono::steady_clock::now(); }
 
+void RenderService::prepare() {
+  if (!renderer_->hasGpu()) return;
+  RenderFrame all;
+  all.width = frame_.width;
+  all.height = frame_.height;
+  all.time = frame_.time;
+  all.ambient = frame_.ambient;
+  all.pipeline = &pipeline_;
+  std::vector<LightDesc> hidden;  // lights that are off now
+  for (SceneObject* root : world().roots()) {
+    for (Camera* c : root->getComponentsInChildren<Camera>(true)) all.cameras.push_back(c->view());
+    for (Light* l : root->getComponentsInChildren<Light>(true))
+      if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) hidden.push_back(l->desc());
+    for (PostProcessVolume* v : root->getComponentsInChildren<PostProcessVolume>(true)) all.volumes.push_back(v->desc());
+    for (MeshRenderer* r : root->getComponentsInChildren<MeshRenderer>(true)) {
+      if (!r->mesh || r->materials.empty()) continue;
+      const int submeshes = static_cast<int>(r->mesh->submeshes.size());
+      for (int i = 0; i < submeshes; ++i)
+        all.items.push_back({r->mesh.get(), i, r->materials[std::min<size_t>(i, r->materials.size() - 1)].get(),
+                             r->transform().localToWorld(), r->object().layer(), r->castShadows});
+    }
+  }
+  all.particles = frame_.particles;
+  // A draw takes the lamps that reach it, so its forms go with the lights that are on: first as
+  // they are now, with the flashlight, then with every light on, as where a close-up's own
+  // light comes on with it.
+  all.lights = frame_.lights;
+  for (const LightDesc& l : hidden)
+    if (l.type == LightType::Spot && (l.shadows || l.cookie)) all.lights.insert(all.lights.begin(), l);
+  renderer_->prepare(all);
+}
+
 void RenderService::render() {
   const auto began = std::chrono::steady_clock::now();
   simulationSeconds_ = std::chrono::duration<double>(began - frameBegan_).count();
@@ -68,6 +100,7 @@ void RenderService::render() {
       frame_.particles.push_back({&p->simulation, p->material.get(), p->transform().localToWorld(), p->object().layer()});
   for (PostProcessVolume* v : volumes_) frame_.volumes.push_back(v->desc());
   if (auto* ui = world().findService<UiService>()) frame_.ui = &ui->drawList();
+  if (prepareIn_ > 0 && --prepareIn_ == 0) prepare();
   stats_ = renderer_->renderFrame(frame_);
 
   // A renderer is visible when any of its submeshes was seen by any camera.

@@ -41,6 +41,10 @@ class RenderService : public Service {
 
   void beginFrame() override;
   void render() override;
+  // A new scene gets the renderer ready for all of it in its second frame: the first, shown
+  // at once, draws only what it sees; the second is still the opening screens' or the level's
+  // opening texts' time, where a long frame holds nothing up.
+  void sceneLoaded() override { prepareIn_ = 2; }
 
   // Components announce themselves while they are enabled.
   void add(Camera& c) { cameras_.push_back(&c); }
@@ -68,6 +72,11 @@ class RenderService : public Service {
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<MeshRenderer*> drawn_;  // the renderer of each item of the frame
   std::vector<MeshRenderer*> notifying_;
+  int prepareIn_ = 0;  // frames until the scene is prepared for; 0: it was
+
+  // Everything of the scene that can be drawn, shown or not yet: the close-up viewers, the
+  // flashlight still in its drawer.
+  void prepare();
 };
 
 }  // namespace eng

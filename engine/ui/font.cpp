@@ -16,6 +16,8 @@ struct UiFont::Faces {
   FT_Library library = nullptr;
   FT_Face face[4] = {};  // regular, bold, italic, bold italic
   int currentSize[4] = {};
+  FT_Face fallback = nullptr;
+  int fallbackSize = 0;
   UiGlyphAtlas atlas;
   std::unordered_map<uint64_t, UiGlyph> glyphs;
   uint64_t glyphsGeneration = 0;
@@ -30,6 +32,15 @@ struct UiFont::Faces {
       currentSize[use] = pixelSize;
     }
     return face[use];
+  }
+
+  // The fallback at a pixel size, or none; its styles are always made from its regular face.
+  FT_Face sizedFallback(int pixelSize) {
+    if (fallback && fallbackSize != pixelSize) {
+      FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(pixelSize));
+      fallbackSize = pixelSize;
+    }
+    return fallback;
   }
 };
 
@@ -52,11 +63,16 @@ UiFont::UiFont(const Files& files) : faces_(std::make_unique<Faces>()) {
                                  "face and looks rougher", styles[s], *paths[s]));
     }
   }
+  if (!files.fallback.empty() && FT_New_Face(faces_->library, files.fallback.c_str(), 0, &faces_->fallback) != 0) {
+    faces_->fallback = nullptr;
+    log::warning("UiFont: cannot read the fallback font file " + files.fallback + "; letters the face lacks will not show");
+  }
 }
 
 UiFont::~UiFont() {
   for (FT_Face f : faces_->face)
     if (f) FT_Done_Face(f);
+  if (faces_->fallback) FT_Done_Face(faces_->fallback);
   if (faces_->library) FT_Done_FreeType(faces_->library);
 }
 
@@ -69,6 +85,11 @@ UiFont& UiFont::standard() {
 }
 
 bool UiFont::loaded() const { return faces_->face[0] != nullptr; }
+
+bool UiFont::covers(char32_t code) const {
+  const Faces& fs = *faces_;
+  return (fs.face[0] && FT_Get_Char_Index(fs.face[0], code) != 0) || (fs.fallback && FT_Get_Char_Index(fs.fallback, code) != 0);
+}
 const Texture2D& UiFont::atlas() const { return faces_->atlas.texture(); }
 uint64_t UiFont::atlasGeneration() const { return faces_->atlas.generation(); }
 
@@ -102,6 +123,14 @@ UiGlyph UiFont::glyph(char32_t code, bool bold, bool italic, int pixelSize) {
     return fs.glyphs[key] = g;
   }
   FT_UInt index = FT_Get_Char_Index(f, code);
+  if (index == 0) {
+    if (FT_Face other = fs.sizedFallback(pixelSize); other && FT_Get_Char_Index(other, code) != 0) {
+      f = other;
+      index = FT_Get_Char_Index(f, code);
+      synthBold = bold;
+      synthItalic = italic;
+    }
+  }
   if (FT_Load_Glyph(f, index, FT_LOAD_TARGET_LIGHT) != 0) return fs.glyphs[key] = g;
   FT_GlyphSlot slot = f->glyph;
   if (synthItalic) FT_GlyphSlot_Oblique(slot);

@@ -24,12 +24,15 @@ struct UiLineMetrics {
 };
 
 // A typeface in four styles, rasterised on demand into one shared glyph atlas. A style without a
-// file of its own is made from the regular one (slanted, emboldened). A missing regular file is
-// reported once; text then takes up space but shows nothing.
+// file of its own is made from the regular one (slanted, emboldened). A letter the face lacks
+// (a display face without accents, say) is taken from `fallback`, a face of the same manner,
+// when there is one. A missing regular file is reported once; text then takes up space but
+// shows nothing.
 class UiFont {
  public:
   struct Files {
     std::string regular, bold, italic, boldItalic;
+    std::string fallback;
   };
 
   explicit UiFont(const Files& files);
@@ -41,6 +44,8 @@ class UiFont {
   static UiFont& standard();
 
   bool loaded() const;
+  // Whether the face, or its fallback, draws `code`.
+  bool covers(char32_t code) const;
   UiGlyph glyph(char32_t code, bool bold, bool italic, int pixelSize);
   UiLineMetrics lineMetrics(int pixelSize);
 

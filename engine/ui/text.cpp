@@ -1,6 +1,29 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/texts.h"
+
 namespace eng {
+
+void UiText::setKey(std::string key, std::vector<std::string> values) {
+  key_ = std::move(key);
+  keyValues_ = std::move(values);
+  keyGeneration_ = 0;
+  followKey();
+}
+
+void UiText::followKey() {
+  if (key_.empty()) return;
+  const uint64_t now = texts::generation();
+  if (keyGeneration_ == now) return;
+  if (keyGeneration_ != 0 && text != keyText_) {
+    // Someone wrote the label since: it is theirs now.
+    key_.clear();
+    return;
+  }
+  keyText_ = keyValues_.empty() ? tr(key_) : texts::format(key_, keyValues_);
+  text = keyText_;
+  keyGeneration_ = now;
+}
 
 bool UiText::Key::operator==(const Key& o) const {
   const UiTextSettings &a = settings, &b = o.settings;
@@ -11,6 +34,7 @@ bool UiText::Key::operator==(const Key& o) const {
 }
 
 void UiText::fillKey(Key& k) {
+  followKey();
   k.text = text;
   k.settings = {fontSize, horizontalAlignment, verticalAlignment, wordWrap, richText, lineSpacing,
                 element() ? element()->canvasScale() : 1.f};

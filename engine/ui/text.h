@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
@@ -22,6 +24,12 @@ class UiText : public UiGraphic {
   float lineSpacing = 1;
   int maxVisibleCharacters = -1;  // negative: all
   UiFont* font = nullptr;         // none: the standard font
+
+  // Shows the text of `key` in the string tables (engine/core/texts.h), its {} placeholders
+  // filled with `values`, and follows every change of language from then on. Writing `text`
+  // by hand later takes the label back from its key.
+  void setKey(std::string key, std::vector<std::string> values = {});
+  const std::string& key() const { return key_; }
 
   // The laid-out characters, laid out again first if anything they depend on changed.
   UiTextMesh& mesh();
@@ -47,11 +55,17 @@ class UiText : public UiGraphic {
   // storage, so the per-frame check allocates nothing.
   void fillKey(Key& k);
   UiFont& usedFont() { return font ? *font : UiFont::standard(); }
+  // Puts the key's text in the language of the moment on the label, when that changed.
+  void followKey();
 
   UiTextMesh mesh_;
   Key built_;
   Key probe_;
   bool hasMesh_ = false;
+  std::string key_;
+  std::vector<std::string> keyValues_;
+  uint64_t keyGeneration_ = 0;  // the tables' generation the shown text was taken in
+  std::string keyText_;         // what the key put on the label
 };
 
 }  // namespace eng

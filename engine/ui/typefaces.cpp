@@ -43,7 +43,8 @@ UiFont* open(std::string_view name) {
     log::warning(fmt::format("UiFont: no typeface named \"{}\" in fonts/typefaces.json; using the standard face", name));
     return &UiFont::standard();
   }
-  UiFont::Files files{fileOf(*it, "regular"), fileOf(*it, "bold"), fileOf(*it, "italic"), fileOf(*it, "boldItalic")};
+  UiFont::Files files{fileOf(*it, "regular"), fileOf(*it, "bold"), fileOf(*it, "italic"), fileOf(*it, "boldItalic"),
+                      fileOf(*it, "fallback")};
   std::error_code ec;
   if (files.regular.empty() || !std::filesystem::is_regular_file(files.regular, ec)) {
     log::warning(fmt::format("UiFont: the typeface \"{}\" needs {}, which is not installed; using the standard face",

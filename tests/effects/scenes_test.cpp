@@ -136,3 +136,28 @@ TEST_F(ShippedScene, TheClosingSceneDarkensAndShowsItsLastTextAtFourteenSeconds)
   EXPECT_NEAR(world.time().time(), 14, 0.15);
   EXPECT_EQ(panel->color.a, 1);
 }
+
+// At rest the torch's beam falls where the player looks: the crosshair sits in the beam's bright
+// core wherever a wall stands, not a hand's breadth above it.
+TEST_F(ShippedScene, AtRestTheFlashlightsBeamIsCentredOnTheCrosshair) {
+  for (const char* scene : {"Level_1", "Lamps_Test"}) {
+    SCOPED_TRACE(scene);
+    open(scene);
+    SceneObject* torch = world.findIncludingInactive("Flashlight");
+    ASSERT_TRUE(torch && torch->transform().parent());
+    const Transform& eye = *torch->transform().parent();  // the camera that carries it
+    for (Transform* child : eye.children()) {
+      const Light* light = child->object().getComponent<Light>();
+      if (!light) continue;
+      SCOPED_TRACE(child->object().name());
+      for (float wall : {1.5f, 3.5f, 8.f}) {
+        // Where the beam's axis meets a wall `wall` metres ahead of the eye, seen from the eye.
+        const Vec3 from = eye.inverseTransformPoint(child->position());
+        const Vec3 along = glm::normalize(Vec3(eye.worldToLocal() * Vec4(child->forward(), 0)));
+        const Vec3 spot = from + along * ((wall - from.z) / along.z);
+        const float offAxis = glm::degrees(std::atan2(glm::length(Vec2(spot.x, spot.y)), spot.z));
+        EXPECT_LT(offAxis, light->innerSpotAngle / 2) << "a wall " << wall << " m ahead";
+      }
+    }
+  }
+}

@@ -76,4 +76,21 @@ TEST_F(CopiesRender, CopiesOfAMeshTakeOneCallAndLookAsTheyDoDrawnOneByOne) {
   EXPECT_EQ(differing, 0);
 }
 
+// Getting ready for a scene draws every form of every draw somewhere unseen: what is drawn
+// after it is what was drawn before it, to the bit, with the flashlight's reach, the copies
+// and the post-processing as they were.
+TEST_F(CopiesRender, AFramePreparedForLooksAsItDidBefore) {
+  placePosts(true);
+  PostProfile look;
+  look.add<Bloom>().intensity.override(0.5f);
+  look.add<Vignette>().intensity.override(0.4f);
+  frame_.volumes = {{&look}};
+  frame_.cameras.front().postProcessing = true;
+  const Picture before = draw(frame_);
+  renderer_->prepare(frame_);
+  const Picture after = draw(frame_);
+  ASSERT_EQ(before.rgba.size(), after.rgba.size());
+  EXPECT_TRUE(before.rgba == after.rgba);
+}
+
 }  // namespace

@@ -90,7 +90,7 @@ TEST(ProceduralTextures, EveryTexelIsAsPaintedOnOneThread) {
       {"rusted_metal", 0x0bd309d49cdfc132ull}, {"wood", 0xa965594b669ed993ull},
       {"concrete", 0x6cfb1e95358d3a6eull}, {"flashlight_cookie", 0x3149eef403462fa5ull},
       {"stain", 0x65bf9719f43782c8ull},    {"particle", 0x9cb43f36213851a3ull},
-      {"beam", 0x08a8f0e4a15eec83ull}};
+      {"beam", 0x2bfc5ab50eff6983ull}};
   for (const auto& [name, digest] : digests) {
     SCOPED_TRACE(name);
     auto t = makeProceduralTexture(name);

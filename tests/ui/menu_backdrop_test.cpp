@@ -9,6 +9,7 @@
 #include "engine/render/components/post_process_volume.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
 #include "ui/backdrop/ContinuousRotation.h"
 #include "ui/backdrop/MenuBokehEffect.h"
 #include "ui/backdrop/RenderToTextureSetup.h"
@@ -111,4 +112,25 @@ TEST(RenderToTextureSetup, TheCameraDrawsIntoATextureTheImageShows) {
   EXPECT_EQ(texture->depthBits(), 24);
   EXPECT_EQ(s.world.find("Closeup")->getComponent<Camera>()->view().target, texture);
   EXPECT_EQ(s.world.findIncludingInactive("Window")->getComponent<RawImage>()->renderTextureId, texture->id());
+}
+
+// Fitted to its image, the view draws the pixels the screen shows and no more, and follows the
+// screen when it changes size.
+TEST(RenderToTextureSetup, FittedToItsImageTheTextureHasTheSizeTheImageIsShownAt) {
+  Stage s;
+  s.world.find("View")->getComponent<RenderToTextureSetup>()->fitShownSize = true;
+  const RenderToTextureSetup& setup = *s.world.find("View")->getComponent<RenderToTextureSetup>();
+  RawImage& image = *s.world.findIncludingInactive("Window")->getComponent<RawImage>();
+  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2560, 1440), Vec2(640, 360)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    s.input.setScreenSize(screen);
+    s.world.step(1 / 60.f);
+    const auto corners = elementOf(image.object())->screenCorners();
+    const RenderTexture* texture = setup.texture();
+    ASSERT_TRUE(texture);
+    EXPECT_NEAR(texture->width(), glm::length(corners[1] - corners[0]), 1);
+    EXPECT_NEAR(texture->height(), glm::length(corners[3] - corners[0]), 1);
+    EXPECT_EQ(s.world.find("Closeup")->getComponent<Camera>()->view().target, texture);
+    EXPECT_EQ(image.renderTextureId, texture->id());
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/texts.h"
 #include "engine/core/world.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/assets/render_assets.h"
@@ -104,14 +105,14 @@ TEST_F(Reading, TheCloseUpReadsThePageJustFoundAndTheInventoryEveryPageInTheOrde
   pickUp("lamparas");  // the same document again (a full grid left it lying): read once
   EXPECT_EQ(inv().documentosEncontrados, (std::vector<std::string>{"lamparas", "ingreso_320"}));
 
-  EXPECT_EQ(shown("CloseUp", "Title"), findDocumentPage("ingreso_320")->title);
-  EXPECT_EQ(shown("CloseUp", "Body"), findDocumentPage("ingreso_320")->text);
+  EXPECT_EQ(shown("CloseUp", "Title"), tr(findDocumentPage("ingreso_320")->title));
+  EXPECT_EQ(shown("CloseUp", "Body"), tr(findDocumentPage("ingreso_320")->text));
   const std::string all = shown("Pages", "Body");
-  const size_t first = all.find(findDocumentPage("lamparas")->text), second = all.find(findDocumentPage("ingreso_320")->text);
+  const size_t first = all.find(tr(findDocumentPage("lamparas")->text)), second = all.find(tr(findDocumentPage("ingreso_320")->text));
   ASSERT_NE(first, std::string::npos) << all;
   ASSERT_NE(second, std::string::npos) << all;
   EXPECT_LT(first, second) << "first found, first read";
-  EXPECT_NE(all.find(findDocumentPage("ingreso_320")->title), std::string::npos);
+  EXPECT_NE(all.find(tr(findDocumentPage("ingreso_320")->title)), std::string::npos);
 }
 
 TEST_F(Reading, ADocumentNamingAPageTheFileLacksIsReportedWhenTheLevelStarts) {

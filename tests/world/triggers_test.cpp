@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/text.h"
@@ -239,6 +240,7 @@ struct ExitLevel : TriggerLevel {
   ExitLevel() {
     std::filesystem::create_directories(content / "scenes");
     std::ofstream(content / "scenes" / "End.json") << R"({"objects": [{"name": "Credits"}]})";
+    std::filesystem::copy(contentPath("texts"), content / "texts");  // the message on the bar is the game's
     ::setenv("ASYLUM_CONTENT", content.c_str(), 1);
     bar.textoMensaje = &world.createObject("Message", &hud.transform()).addComponent<Text>();
     exit.uIBarraNegraAnimacion = &bar;

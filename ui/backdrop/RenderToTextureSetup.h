@@ -18,13 +18,18 @@ class RenderToTextureSetup : public eng::Component {
   eng::Ref<eng::RawImage> targetImage;
   int textureWidth = 512;
   int textureHeight = 512;
+  // The texture takes the size its image is shown at on the screen, made again when that
+  // changes, instead of textureWidth x textureHeight: every pixel drawn is a pixel seen.
+  bool fitShownSize = false;
 
   const eng::RenderTexture* texture() const { return texture_.get(); }
 
  protected:
   void onStart() override;
+  void onAfterFrame() override;
   void onDestroy() override;
 
  private:
+  void use(int width, int height);
   std::shared_ptr<eng::RenderTexture> texture_;
 };

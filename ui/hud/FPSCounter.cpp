@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/texts.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
@@ -33,7 +34,7 @@ void FPSCounter::onFrame() {
   if (timeLeft > 0) return;
   fps = accum / static_cast<float>(frames);
   if (fpsText) {
-    fpsText->text = fmt::format("{:.1f} FPS", fps);
+    fpsText->text = texts::format("hud.fps", fmt::format("{:.1f}", fps));
     fpsText->color = fps < 30 ? Color(1, 0.3f, 0.3f, 1) : fps < 45 ? Color(1, 0.9f, 0.3f, 1) : Color(0.3f, 1, 0.3f, 1);
   }
   timeLeft = updateInterval;

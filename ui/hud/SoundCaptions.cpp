@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/texts.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
@@ -23,15 +24,17 @@ ENG_COMPONENT(SoundCaptions) {
 
 namespace {
 
-const char* hint(Bearing bearing) {
+// The line as shown, in the language of the moment: the caption and from which side it comes.
+std::string say(const std::string& caption, Bearing bearing) {
+  const char* where = "caption.where.here";
   switch (bearing) {
-    case Bearing::Left: return " to your left";
-    case Bearing::Right: return " to your right";
-    case Bearing::Behind: return " behind you";
+    case Bearing::Left: where = "caption.where.left"; break;
+    case Bearing::Right: where = "caption.where.right"; break;
+    case Bearing::Behind: where = "caption.where.behind"; break;
     case Bearing::Around:
     case Bearing::Ahead: break;
   }
-  return "";
+  return texts::format(where, tr(caption));
 }
 
 // A fading line is laid out again only when its alpha moves a step, not every frame.
@@ -60,7 +63,7 @@ bool SoundCaptions::hearAgain(const HeardCaption& sound, double now) {
   line->gain = sound.gain;
   if (line->bearing != sound.bearing) {
     line->bearing = sound.bearing;
-    line->text = fmt::format("[{}{}]", line->caption, hint(sound.bearing));
+    line->text = say(line->caption, sound.bearing);
   }
   return true;
 }
@@ -81,7 +84,7 @@ void SoundCaptions::hearNew(const HeardCaption& sound, double now) {
   line.bearing = sound.bearing;
   line.lastHeard = now;
   line.gain = sound.gain;
-  line.text = fmt::format("[{}{}]", line.caption, hint(sound.bearing));
+  line.text = say(line.caption, sound.bearing);
 }
 
 void SoundCaptions::onFrame() {

@@ -1,5 +1,6 @@
 #include "ui/hud/TextFadeManager.h"
 
+#include "engine/core/texts.h"
 #include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/render/components/camera.h"
@@ -84,7 +85,7 @@ Routine TextFadeManager::ProcesarColaTextos() {
 
 Routine TextFadeManager::MostrarTextoConFade(std::string texto) {
   if (!textoPrincipal) co_return;
-  textoPrincipal->text = std::move(texto);
+  textoPrincipal->text = tr(texto);
   co_await FadeIn();
   co_await Seconds(tiempoMostrarTexto);
   co_await FadeOut();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/texts.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/registry.h"
@@ -32,7 +33,7 @@ void KeyBindingsPanel::onStart() {
 void KeyBindingsPanel::showKeys() {
   const KeyBindings& keys = world().service<Input>().bindings;
   for (int a = 0; a < KeyBindings::Count && a < static_cast<int>(keyTexts.size()); ++a)
-    if (keyTexts[a]) keyTexts[a]->text = a == listening_ ? "PRESS A KEY" : std::string(keyName(keys.keys[a]));
+    if (keyTexts[a]) keyTexts[a]->text = a == listening_ ? tr("keys.press") : std::string(keyName(keys.keys[a]));
 }
 
 void KeyBindingsPanel::ShowKeys() {

@@ -55,8 +55,8 @@ void ViewOptionsPanel::showFieldOfView(float degrees) {
 }
 
 void ViewOptionsPanel::showSwitches() {
-  if (invertLookText) invertLookText->text = options::read(options::kInvertLook) ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
-  if (captionsText) captionsText->text = options::read(options::kCaptions) ? "CAPTIONS: ON" : "CAPTIONS: OFF";
+  if (invertLookText) invertLookText->setKey(options::read(options::kInvertLook) ? "settings.invert_look.on" : "settings.invert_look.off");
+  if (captionsText) captionsText->setKey(options::read(options::kCaptions) ? "settings.captions.on" : "settings.captions.off");
 }
 
 void ViewOptionsPanel::ToggleInvertLook() {

@@ -187,7 +187,9 @@ std::shared_ptr<Texture2D> makeParticleDotTexture(int size) {
 
 std::shared_ptr<Texture2D> makeBeamTexture(int size) {
   auto t = paint(size, "beam", [](float, float v) {
-    const float onset = std::min(v / 0.08f, 1.f);
+    // Dust close to the lens is dust right under the player's eyes: the haze gathers over the
+    // first fifth of the beam, so that no bright patch sits in front of the view.
+    const float onset = std::min(v / 0.2f, 1.f);
     const float fade = (1 - v) * (1 - v);
     const float l = onset * onset * (3 - 2 * onset) * fade;
     return Color(l, l, l, 1);

@@ -27,8 +27,8 @@ std::shared_ptr<Texture2D> makeStainTexture(int size = 128, uint32_t seed = 7);
 // A soft round spot for particles.
 std::shared_ptr<Texture2D> makeParticleDotTexture(int size = 64);
 
-// A beam's light along its length: nothing at the lens, bright just past it, fading to nothing
-// at its end (v from 0 to 1; u, around the beam, does not change it).
+// A beam's light along its length: nothing at the lens, gathering over its first fifth,
+// fading to nothing at its end (v from 0 to 1; u, around the beam, does not change it).
 std::shared_ptr<Texture2D> makeBeamTexture(int size = 64);
 
 // By the names materials use: "tiles", "plaster", "rusted_metal", "wood", "concrete",

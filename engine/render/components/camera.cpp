@@ -17,6 +17,7 @@ ENG_COMPONENT(Camera) {
   t.field("background", &Camera::background);
   t.field("clearFlags", &Camera::clearFlags);
   t.field("postProcessing", &Camera::postProcessing);
+  t.field("pictureScale", &Camera::pictureScale).above(0).atMost(1);
   t.field("cullingLayers", &Camera::cullingLayers).check(layers::unknownNames);
   t.field("viewportRect", &Camera::viewportRect);
 }
@@ -44,6 +45,7 @@ CameraView Camera::view() const {
       if (const int l = layers::index(name); l >= 0) v.cullingMask |= 1u << l;
   }
   v.postProcessing = postProcessing;
+  v.pictureScale = pictureScale;
   v.target = targetTexture.get();
   return v;
 }

@@ -21,6 +21,8 @@ class Camera : public Component {
   Color background{0, 0, 0, 1};
   int clearFlags = 0;  // 0 solid colour, 1 depth only, 2 nothing
   bool postProcessing = true;
+  // See CameraView::pictureScale.
+  float pictureScale = 1;
   std::vector<std::string> cullingLayers;  // empty: every layer
   Vec4 viewportRect{0, 0, 1, 1};           // x, y (from the bottom-left), width, height as fractions
   std::shared_ptr<RenderTexture> targetTexture;  // none: the screen

@@ -37,6 +37,10 @@ struct CameraView {
   float depth = 0;              // lower draws first
   uint32_t cullingMask = ~0u;   // bit n: layer n is drawn
   bool postProcessing = false;
+  // The share of its size the camera's picture is drawn at before its effects scale it up (on
+  // the screen, times the frame's own 3D view share): a picture that is blurred all over, as
+  // the title menu's backdrop is, loses nothing drawn smaller and costs a quarter at half.
+  float pictureScale = 1;
   const RenderTexture* target = nullptr;  // null: the screen
 
   Mat4 viewMatrix() const;

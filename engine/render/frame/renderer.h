@@ -18,6 +18,10 @@ class Renderer {
   virtual bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   // Waits until the GPU has carried out everything asked of it so far, for timing a frame.
   virtual void finish() = 0;
+  // Gets ready to draw what the frame holds from anywhere, drawing nothing that is seen: every
+  // mesh and texture on the GPU, every shader form its draws can need (with the flashlight on
+  // or off, one by one or as copies) built and run once, so that none holds up a frame later.
+  virtual void prepare(const RenderFrame& frame) { (void)frame; }
 };
 
 std::unique_ptr<Renderer> makeNullRenderer();

@@ -8,6 +8,7 @@ namespace eng {
 
 void Text::onCreate() {
   if (!fontName.empty()) font = &typeface(fontName);
+  if (!textKey.empty()) setKey(textKey);
 }
 
 void Text::attachToElement() {
@@ -18,6 +19,7 @@ void Text::attachToElement() {
 
 ENG_COMPONENT(Text) {
   t.field("text", inherited<Text>(&UiText::text));
+  t.field("key", &Text::textKey);
   t.field("color", inherited<Text>(&UiGraphic::color));
   t.field("raycastTarget", inherited<Text>(&UiGraphic::raycastTarget));
   t.field("font", &Text::fontName);

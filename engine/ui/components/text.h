@@ -10,6 +10,7 @@ namespace eng {
 class Text : public Component, public UiText {
  public:
   std::string fontName;  // "font" in a scene: one of the typefaces (typefaces.h); empty, the standard face
+  std::string textKey;   // "key" in a scene: the label shows that text of the string tables (texts.h)
 
  protected:
   void onCreate() override;

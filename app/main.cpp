@@ -1,7 +1,7 @@
 // asylum: the game, and the few commands that help build it.
 #include <fmt/format.h>
 
-#include <random>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,10 +29,11 @@ int main(int argc, char** argv) {
   }
   if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);
   if (!options.exportSounds.empty()) return exportSoundsCommand(options.exportSounds);
-  // The dice of a played run: said at the start, so that the run can be played again.
-  const uint64_t seed = options.seed ? options.seed : (std::random_device{}() | 1u);
+  // Every run says which dice it threw, so that any run can be played again with --seed.
+  const uint64_t seed = options.seed.value_or(
+      static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   eng::Random::global().seed(seed);
-  fmt::print("asylum: seed {}\n", seed);
+  fmt::print("seed {}\n", seed);
   if (!options.screenshot.empty()) return screenshotCommand(options);
   return runGame(options);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ struct Options {
   int fps = 60;  // frames a second of the simulated clock (headless play, screenshots)
   std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
+  // The game's dice: a run given the seed another run printed plays the same again.
+  std::optional<uint64_t> seed;
   std::string frameLog;  // in a window, each frame's time and draw calls go to this file
-  // The game's dice are seeded from it, so a run can be played again; 0: one from the clock.
-  uint64_t seed = 0;
 };
 
 Options parseOptions(const std::vector<std::string>& args, std::string& error);

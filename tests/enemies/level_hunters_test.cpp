@@ -51,10 +51,9 @@ struct Level1 : ::testing::Test {
   }
 };
 
-// Taking the office key in room 2 wakes the hammer patient far off in the exit corridor. By
-// his senses he does not know where the player is: one standing silent in the hall is not
-// found, one in his sight down the corridor is, and struck; his zone lets him go after its time.
-TEST_F(Level1, TheHammerPatientWokenInRoom2HuntsWhatHePerceivesForHisZonesTime) {
+// Taking the office key in room 2 wakes the hammer patient far off in the exit corridor: he
+// comes up the hall after the player and strikes, and his zone lets him go after its time.
+TEST_F(Level1, TheHammerPatientWokenInRoom2ComesAfterThePlayerForHisZonesTime) {
   SceneObject* celder = world.findIncludingInactive("Celder");
   ASSERT_TRUE(celder);
   EXPECT_FALSE(celder->activeInHierarchy()) << "away until the player takes the key";
@@ -62,21 +61,17 @@ TEST_F(Level1, TheHammerPatientWokenInRoom2HuntsWhatHePerceivesForHisZonesTime) 
   walkTo({34, 0, 4});
   ASSERT_GT(until([&] { return celder->activeInHierarchy(); }, 1), 0) << "his zone woke him";
   EXPECT_LT(glm::distance(celder->transform().position(), Vec3(55.5f, 0, 20.5f)), 0.5f);
-  walkTo({24.5f, 0, 10.5f});  // far down the hall, standing still
-  world.advance(3);
-  EXPECT_FALSE(celder->getComponent<IA_Celder>()->sentidos.consciente);
-  walkTo({55.5f, 0, 15.5f});  // before his eyes in the exit corridor
-  EXPECT_GT(until([&] { return manager->vida < 100; }, 8), 0) << "he saw the player and struck";
-  walkTo({3.5f, 0, 10.5f});  // gone, far off in the ward corridor
-  EXPECT_GT(until([&] { return !celder->activeInHierarchy(); }, 20), 0) << "his zone's time is over";
+  walkTo({32.5f, 0, 10.5f});  // out in the hall, standing still
+  EXPECT_GT(until([&] { return manager->vida < 100; }, 10), 0) << "he came after the player";
+  EXPECT_GT(until([&] { return !celder->activeInHierarchy(); }, 10), 0) << "his 10 s are over";
   EXPECT_GT(manager->vida, 0);
   EXPECT_EQ(log.count("Enemigo 'Habitacion 3' activado"), 1);
 }
 
 // Out of room 2 with the office key, the player has unlocked the office and shut its door
-// behind him, already one blow from death: the hammer patient woken by his zone, in his own
-// way of always knowing, has no way to him, finds the office door, opens it, comes in after him
-// and kills him: the game over for health lost, all within his zone's time. (His spawn is at the far end of the exit corridor;
+// behind him, already one blow from death: the hammer patient woken by his zone has no way to
+// him, finds the office door, opens it, comes in after him and kills him: the game over for
+// health lost, all within his zone's 10 s. (His spawn is at the far end of the exit corridor;
 // the office is the one door he reaches in that time.)
 TEST_F(Level1, TheHammerPatientOpensTheOfficeDoorAndKillsThePlayerBehindIt) {
   SceneObject* celder = world.findIncludingInactive("Celder");
@@ -88,8 +83,6 @@ TEST_F(Level1, TheHammerPatientOpensTheOfficeDoorAndKillsThePlayerBehindIt) {
 
   walkTo({34, 0, 4});
   ASSERT_GT(until([&] { return celder->activeInHierarchy(); }, 1), 0) << "his zone woke him";
-  // His own way, which the level's senses stand in for: he always knows where the player is.
-  celder->getComponent<IA_Celder>()->sentidos.usar = false;
   manager->RestarVida(70);  // bitten and beaten on the way here
   ASSERT_EQ(manager->vida, 30);
   walkTo({42.5f, 0, 6.8f});  // in the office, behind its shut door

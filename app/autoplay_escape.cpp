@@ -230,7 +230,9 @@ Routine Autoplay::aimAt(std::function<Vec3()> point) {
     const float yaw = yawLeft(), pitch = pitchLeft();
     if (std::abs(yaw) < 1.f && std::abs(pitch) < 1.5f) break;
     const float dt = world().time().delta();
-    const Vec2 step(dragFor(yaw, view->horizontalSensitivity, dt), dragFor(-pitch, view->verticalSensitivity, dt));
+    // A player who set inverted look drags the other way to look up.
+    const float up = view->invertLook ? pitch : -pitch;
+    const Vec2 step(dragFor(yaw, view->horizontalSensitivity, dt), dragFor(up, view->verticalSensitivity, dt));
     const auto to = fingerMove(finger, step * 0.7f, Vec2(screen.x * 0.55f, screen.y * 0.08f), Vec2(screen.x * kLookRight, screen.y * 0.92f));
     if (!to) {
       co_await regrip(finger, home);
@@ -558,8 +560,14 @@ Routine Autoplay::heal() {
     say("health {}: no first-aid kit to use\n", health_);
   } else {
     co_await tap(kit, 3);
+    // The kit's button shows once the slot has taken the tap, which on a slow frame is a while.
     std::string use;
-    for (SceneObject* b : world().findAllWithTag("BotonUse")) use = b->name();
+    const double tapped = world().time().realTime();
+    while (use.empty() && world().time().realTime() - tapped < 2 && !finished_) {
+      for (SceneObject* b : world().findAllWithTag("BotonUse"))
+        if (b->activeInHierarchy()) use = b->name();
+      if (use.empty()) co_await NextFrame();
+    }
     if (!use.empty()) {
       const int before = health_;
       co_await tap(use, 3);

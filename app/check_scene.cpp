@@ -2,8 +2,37 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/scene/scene_loader.h"
+
+namespace {
+
+// Hunters a phone can move at 60 frames a second beside everything else a frame does: 100 of
+// them cost this machine 1.7 ms of every frame, a phone about four times that, and the
+// simulation's share of a phone's 16.7 ms frame is about a quarter.
+constexpr size_t kHuntersAPhoneCarries = 50;
+
+// What makes the whole scene unplayable, rather than one component of it.
+void checkWholeScene(eng::World& world, const std::string& file, eng::SceneBuildReport& report) {
+  const auto players = world.findAllWithTag("Player");
+  if (players.size() > 1)
+    report.errors.push_back(fmt::format("{}: {} objects are tagged Player; a level has one player", file, players.size()));
+  for (eng::SceneObject* player : players) {
+    const eng::Vec3 s = player->transform().lossyScale();
+    if (s.x == 0 || s.y == 0 || s.z == 0)
+      report.errors.push_back(fmt::format("{}: object \"{}\": the player is scaled to nothing and can neither see nor move",
+                                          file, eng::log::printable(player->name())));
+  }
+  const size_t hunters = world.findComponents<eng::NavMeshAgent>(true).size();
+  if (hunters > kHuntersAPhoneCarries)
+    report.warnings.push_back(fmt::format("{}: {} walking agents; a phone keeps 60 frames a second with about {}", file,
+                                          hunters, kHuntersAPhoneCarries));
+}
+
+}  // namespace
 
 int checkSceneCommand(const std::string& path) {
   std::string error;
@@ -17,6 +46,9 @@ int checkSceneCommand(const std::string& path) {
   eng::SceneBuildReport report = eng::buildScene(world, doc, false);
   eng::SceneBuildReport templates = eng::checkTemplates(doc);
   report.errors.insert(report.errors.end(), templates.errors.begin(), templates.errors.end());
+  report.warnings.insert(report.warnings.end(), templates.warnings.begin(), templates.warnings.end());
+  checkWholeScene(world, doc->file, report);
+  for (const std::string& w : report.warnings) fmt::print(stderr, "warning: {}\n", eng::log::printable(w));
   if (!report.ok()) {
     for (const std::string& e : report.errors) fmt::print(stderr, "{}\n", eng::log::printable(e));
     return 1;

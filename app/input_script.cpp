@@ -1,8 +1,8 @@
 #include "app/input_script.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/input/scripted_input.h"
 
 using namespace eng;
@@ -22,8 +22,10 @@ bool keyNamed(const std::string& n, Key& out) {
 }  // namespace
 
 std::string loadInputScript(const std::string& file, ScriptedInput& script, float screenHeight) {
-  std::ifstream in(file);
-  if (!in) return file + ": cannot be read";
+  std::string error;
+  const auto text = readWholeFile(file, error);
+  if (!text) return error;
+  std::istringstream in(*text);
   std::string line;
   int number = 0;
   // The script speaks window pixels; the scripted input, screen points with y up.

@@ -11,9 +11,9 @@ constexpr double kMaxAt = 3600;
 }  // namespace
 
 std::string usage() {
-  return "usage: asylum [--headless [--fps N]] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--dpi N] [--scene NAME] [--frame-log FILE]\n"
+  return "usage: asylum [--headless [--fps N]] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--dpi N] [--scene NAME] [--frame-log FILE] [--seed N]\n"
          "       asylum --check-scene FILE\n"
-         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--fps N] [--size WxH] [--dpi N] [--gles] [--input STEPS]\n"
+         "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--fps N] [--size WxH] [--dpi N] [--gles] [--input STEPS] [--seed N]\n"
          "       asylum --export-sounds DIR\n";
 }
 
@@ -80,6 +80,14 @@ Options parseOptions(const std::vector<std::string>& args, std::string& error) {
         error = fmt::format("--fps needs whole frames a second from 1 to 1000, not \"{}\"", v);
       else
         o.fps = fps;
+    } else if (a == "--seed") {
+      const std::string v = value("a whole number");
+      uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (error.empty() && (ec != std::errc() || end != v.data() + v.size()))
+        error = fmt::format("--seed needs a whole number from 0 to {}, not \"{}\"", UINT64_MAX, v);
+      else
+        o.seed = seed;
     } else if (a == "--size") {
       const std::string v = value("WxH");
       int w = 0, h = 0, used = 0;

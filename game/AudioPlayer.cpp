@@ -5,6 +5,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
+#include "game/PlayerOptions.h"
+#include "game/SoundClips.h"
 
 using namespace eng;
 
@@ -60,6 +62,9 @@ void AudioPlayer::PlaySelectedAudio() {
   // A paused source would otherwise resume mid-clip instead of starting over.
   source->Stop();
   source->clip = audioClips[selectedAudioIndex];
+  if (ownVolume_ < 0) ownVolume_ = source->volume;
+  const bool softened = selectedAudioIndex == sfx::Screamer && options::read(options::kSoftScreamers);
+  source->volume = softened ? ownVolume_ * kSoftScreamerVolume : ownVolume_;
   source->Play();
   log::info("Reproduciendo audio: " + std::to_string(selectedAudioIndex));
 }

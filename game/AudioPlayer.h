@@ -28,9 +28,13 @@ class AudioPlayer : public eng::Component {
   // The game over silences the source directly before the death sound.
   eng::AudioSource* audioSource();
 
+  // How loud a screamer plays, of the source's own loudness, with SOFTER SCREAMERS on (-10 dB).
+  static constexpr float kSoftScreamerVolume = 0.32f;
+
  protected:
   void onStart() override;
 
  private:
   eng::Ref<eng::AudioSource> audioSource_;
+  float ownVolume_ = -1;  // the source's loudness as the scene set it, taken at the first sound
 };

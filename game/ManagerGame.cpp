@@ -11,6 +11,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
 #include "game/Flashing.h"
+#include "game/PlayerOptions.h"
 #include "game/AdsManager.h"
 #include "game/AudioPlayer.h"
 #include "game/HealthDisplay.h"
@@ -107,7 +108,8 @@ Routine ManagerGame::GameOver(int tipoDead) {
         co_return;
       }
       canvasGameOver->setActive(true);
-      if (deadEspectra) deadEspectra->setActive(true);
+      // SOFTER SCREAMERS skips the specter's face filling the screen.
+      if (deadEspectra && !options::read(options::kSoftScreamers)) deadEspectra->setActive(true);
       if (espectra) espectra->setActive(false);
       co_await Seconds(6);
       break;

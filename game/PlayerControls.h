@@ -10,6 +10,8 @@ class PlayerLook : public eng::Component {
   bool girable = false;
   // Dragging up looks down; the look reads the player's choice at its start.
   bool invertLook = false;
+  // The look takes the left part of the screen instead of the right (left-handed controls).
+  bool lookOnLeft = false;
   // The settings menu's look speed, degrees per drag unit.
   virtual void SetSensitivity(float) {}
 };

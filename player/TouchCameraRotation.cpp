@@ -123,7 +123,8 @@ void TouchCameraRotation::HandleTouchRotation() {
       if (isLookFinger) touchId = -1;
       continue;
     }
-    if (touch.position.x <= lookAreaStart || !girable) continue;
+    const bool inLookArea = lookOnLeft ? touch.position.x < input.screenSize().x - lookAreaStart : touch.position.x > lookAreaStart;
+    if (!inLookArea || !girable) continue;
     // A second finger never takes over from the one already looking.
     if (touch.phase == TouchPhase::Began) {
       if (touchId == -1) {

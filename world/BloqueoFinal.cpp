@@ -14,6 +14,8 @@ using namespace eng;
 ENG_COMPONENT(BloqueoFinal) {
   t.field("inventory", &BloqueoFinal::inventory);
   t.field("uIBarraNegraAnimacion", &BloqueoFinal::uIBarraNegraAnimacion);
+  // The way out leads to the closing scene: a level whose exit leads nowhere is not playable.
+  t.needs([] { return Scenes::fileProblem("End"); });
 }
 
 void BloqueoFinal::onTriggerEnter(eng::Collider&) {

@@ -1,10 +1,10 @@
 #include "world/DocumentPages.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/content.h"
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
@@ -36,11 +36,14 @@ DocumentPages parseDocumentPages(std::string_view text, const std::string& file,
 const DocumentPage* findDocumentPage(std::string_view name) {
   static const DocumentPages pages = [] {
     const std::string file = eng::contentPath("documents.json");
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string errors;
-    DocumentPages read = parseDocumentPages(text.str(), file, errors);
+    const auto text = eng::readWholeFile(file, errors);
+    if (!text) {
+      // The documents still count and stack; only their pages cannot be read.
+      eng::log::error("Documents: " + errors);
+      return DocumentPages{};
+    }
+    DocumentPages read = parseDocumentPages(*text, file, errors);
     if (!errors.empty()) eng::log::error(errors.substr(0, errors.size() - 1));
     return read;
   }();

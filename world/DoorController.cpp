@@ -1,5 +1,7 @@
 #include "world/DoorController.h"
 
+#include <fmt/format.h>
+
 #include "engine/anim/animation.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -21,6 +23,18 @@ ENG_COMPONENT(DoorController) {
   t.field("audioplayer", &DoorController::audioplayer);
   t.op("ToggleDoor", &DoorController::ToggleDoor);
   t.op("OnAnimationEnd", &DoorController::OnAnimationEnd);
+  t.rule([](const DoorController& d) -> std::string {
+    const Animation* swing = d.doorAnimation ? d.doorAnimation.get() : d.object().getComponent<Animation>();
+    if (!swing) return "the door has no animation to swing with: it can never open";
+    const int clips = swing->clipsGiven();
+    auto valid = [&](int i) { return i >= 0 && i < clips; };
+    if (valid(d.openAnimationIndex) && valid(d.closeAnimationIndex)) return {};
+    return fmt::format("clip indices {} (open) and {} (close), but its animation has {} clip{}: the door cannot swing",
+                       d.openAnimationIndex, d.closeAnimationIndex, clips, clips == 1 ? "" : "s");
+  });
+  t.warning([](const DoorController& d) -> std::string {
+    return d.object().getComponent<Collider>() ? "" : "the door has no collider: it swings, but through the player";
+  });
 }
 
 namespace {
@@ -49,9 +63,12 @@ void DoorController::onStart() {
       state->clip().addEvent({state->length() * 0.99f, "OnAnimationEnd", {}});
     }
   // Negative positions are as wrong as ones past the end, so both are reported.
-  if (!validClipPosition(openAnimationIndex) || !validClipPosition(closeAnimationIndex))
+  if (!validClipPosition(openAnimationIndex) || !validClipPosition(closeAnimationIndex)) {
     log::error("Índices de animación inválidos. La puerta tiene " + std::to_string(animationNames.size()) +
                " animaciones.");
+    // Which door, for whoever reads the log: a level has a dozen.
+    log::error(fmt::format("(the door \"{}\" in {})", log::printable(object().name()), world().sceneName()));
+  }
   BlockWayWhileShut();
 }
 

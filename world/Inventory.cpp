@@ -179,7 +179,16 @@ void Inventory::ForceResumeGame() {
 }
 
 Routine Inventory::EmergencyTimeout(float timeout) {
+  // Time away in the background is credited to the real clock in one go on return, and was no
+  // time the menu's animation could run in: it is waited out again, so coming back never finds
+  // the animation "stuck" and cuts it short.
+  double away = world().time().realTimeAway();
   co_await RealSeconds(timeout);
+  while (world().time().realTimeAway() > away) {
+    const double more = world().time().realTimeAway() - away;
+    away += more;
+    co_await RealSeconds(more);
+  }
   if (!menuTransitioning) co_return;
   log::warning("¡Tiempo de espera agotado! Forzando restablecimiento");
   ForceResumeGame();

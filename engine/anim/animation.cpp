@@ -1,12 +1,14 @@
 #include "engine/anim/animation.h"
 
+#include <algorithm>
+
 #include "engine/scene/registry.h"
 
 namespace eng {
 
 ENG_COMPONENT(Animation) {
-  t.field("clip", &Animation::clip);
-  t.field("clips", &Animation::clips);
+  t.field("clip", &Animation::clip).namesContent();
+  t.field("clips", &Animation::clips).namesContent();
   t.field("playAutomatically", &Animation::playAutomatically);
 }
 
@@ -23,6 +25,16 @@ void Animation::adoptClips() {
   for (const auto& c : clips)
     if (c && !has(c->name())) addClip(c);
   if (clip && !has(clip->name())) addClip(clip);
+}
+
+int Animation::clipsGiven() const {
+  std::vector<std::string_view> names;
+  auto count = [&](const std::shared_ptr<AnimationClip>& c) {
+    if (c && std::find(names.begin(), names.end(), c->name()) == names.end()) names.push_back(c->name());
+  };
+  for (const auto& c : clips) count(c);
+  count(clip);
+  return static_cast<int>(names.size());
 }
 
 bool Animation::play() {

@@ -32,6 +32,9 @@ class Animation : public AnimatedComponent {
   // In the order they were added: the `clips` list first.
   const std::vector<std::unique_ptr<AnimationState>>& states() const { return mixer().states(); }
   int clipCount() const { return static_cast<int>(states().size()); }
+  // How many states the scene's clips will make (the `clips` list, then the default clip, each
+  // once), before the component has woken: what a scene check counts indices against.
+  int clipsGiven() const;
 
   AnimationState& addClip(std::shared_ptr<AnimationClip> clip, std::string name);
   AnimationState& addClip(std::shared_ptr<AnimationClip> clip);

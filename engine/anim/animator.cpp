@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/anim/clip_file.h"
 #include "engine/core/content.h"
 #include "engine/core/json_depth.h"
@@ -89,15 +90,13 @@ std::shared_ptr<AnimatorController> AnimatorController::load(std::string_view na
   }
   std::string path = clips::pathOf(name);
   path.insert(path.size() - 5, ".animator");  // <name>.animator.json
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log::error(fmt::format("Animator controller \"{}\": cannot open {}", name, path));
+  std::string error;
+  const auto text = readWholeFile(path, error);
+  if (!text) {
+    log::error(fmt::format("Animator controller \"{}\": {}", name, error));
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto controller = parse(text.str(), std::string(name), error);
+  auto controller = parse(*text, std::string(name), error);
   if (!controller) log::error(fmt::format("Animator controller \"{}\" ({}): {}", name, path, error));
   return controller;
 }

@@ -1,5 +1,6 @@
 #include "engine/anim/clip_file.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/content.h"
 #include "engine/core/json_depth.h"
 
@@ -223,16 +224,14 @@ std::shared_ptr<AnimationClip> find(std::string_view name) {
   if (it == gCache.end()) {
     std::shared_ptr<const AnimationClip> loaded;
     const std::string path = pathOf(name);
-    std::ifstream in;
+    std::string error;
+    std::optional<std::string> text;
     if (!isContentName(name)) {
       log::error(fmt::format("Animation clip \"{}\": a clip is named by {}", name, kContentNameRule));
-    } else if (in.open(path, std::ios::binary); !in) {
-      log::error(fmt::format("Animation clip \"{}\": cannot open {}", name, path));
+    } else if (text = readWholeFile(path, error); !text) {
+      log::error(fmt::format("Animation clip \"{}\": {}", name, error));
     } else {
-      std::ostringstream text;
-      text << in.rdbuf();
-      std::string error;
-      loaded = parseClip(text.str(), std::string(name), error);
+      loaded = parseClip(*text, std::string(name), error);
       if (!loaded) log::error(fmt::format("Animation clip \"{}\" ({}): {}", name, path, error));
     }
     // A failure is remembered too, so that a bad file is reported once, not at every use.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/file_read.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/content.h"
 #include "engine/core/json_depth.h"
@@ -51,14 +52,13 @@ void SoundBank::loadDirectory(const std::string& dir) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      problem("Sounds: cannot read " + p.string());
+    std::string error;
+    const auto text = readWholeFile(p.string(), error);
+    if (!text) {
+      problem("Sounds: " + error);
       continue;
     }
-    loadText(text.str(), p.string());
+    loadText(*text, p.string());
   }
 }
 

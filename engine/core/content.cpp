@@ -26,25 +26,26 @@ std::string executablePath() {
 // Looked up once: the executable does not move while it runs.
 const std::string& besideThisExecutable() {
   static const std::string dir = [] {
-    std::string found = findContentBeside(executablePath(), ASYLUM_CONTENT_DIR);
-    if (found.empty())
-      log::error("No content folder found beside the game or at " + std::string(ASYLUM_CONTENT_DIR) +
-                 "; set ASYLUM_CONTENT to the folder that holds scenes/");
-    return found.empty() ? std::string(ASYLUM_CONTENT_DIR) : found;
+    std::string found = findContentBeside(executablePath());
+    if (found.empty()) {
+      // What is then read from the working folder's "content" fails file by file, each named.
+      log::error("No content folder found beside the game (" + executablePath() +
+                 "); set ASYLUM_CONTENT to the folder that holds scenes/");
+      return std::string("content");
+    }
+    return found;
   }();
   return dir;
 }
 
 }  // namespace
 
-std::string findContentBeside(const std::string& executable, const std::string& builtFrom) {
-  if (!executable.empty()) {
-    const fs::path bin = fs::path(executable).parent_path();
-    for (const fs::path& candidate : {bin.parent_path() / "share" / "games" / "asylum",
-                                      bin.parent_path() / "share" / "asylum", bin / "content"})
-      if (holdsScenes(candidate)) return candidate.lexically_normal().string();
-  }
-  if (holdsScenes(builtFrom)) return builtFrom;
+std::string findContentBeside(const std::string& executable) {
+  if (executable.empty()) return {};
+  const fs::path bin = fs::path(executable).parent_path();
+  for (const fs::path& candidate : {bin.parent_path() / "share" / "games" / "asylum",
+                                    bin.parent_path() / "share" / "asylum", bin / "content"})
+    if (holdsScenes(candidate)) return candidate.lexically_normal().string();
   return {};
 }
 

@@ -6,8 +6,9 @@ namespace eng {
 
 // Where the game's data lives: $ASYLUM_CONTENT when it is set; otherwise the first of these
 // that holds the game's scenes: the installed data folder beside the executable
-// (`<prefix>/games/asylum` reads `<prefix>/share/games/asylum`), a `content` folder next to
-// the executable, and last the content folder of the source tree the game was built from.
+// (`<prefix>/games/asylum` reads `<prefix>/share/games/asylum`), or a `content` folder next to
+// the executable (a build folder links the source tree's there). Nothing else: a moved game
+// whose data was moved aside says so rather than play from wherever it was built.
 std::string contentDir();
 // A file under the content folder, e.g. contentPath("scenes/Intro.json").
 std::string contentPath(std::string_view relative);
@@ -20,6 +21,6 @@ inline constexpr std::string_view kContentNameRule = "words of letters, digits, 
 
 // The search above for an executable at `executable`, without the environment variable; empty
 // when no candidate holds the game's scenes.
-std::string findContentBeside(const std::string& executable, const std::string& builtFrom);
+std::string findContentBeside(const std::string& executable);
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
@@ -73,9 +74,30 @@ void syncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
+// The file a chain of links ends at (the path itself when it is no link). A chain that loops or
+// runs too long is left as it is: writing then fails with a message, and nothing is replaced.
+fs::path followLinks(fs::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path next = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path;
+}
+
 }  // namespace
 
-Settings::Settings(fs::path file) : file_(std::move(file)) { load(); }
+Settings::Settings(fs::path file) : file_(std::move(file)), target_(followLinks(file_)) {
+  if (file_.empty()) {
+    usable_ = false;
+    unusable_ = "there is no folder to keep them in (HOME and XDG_CONFIG_HOME are unset and the working folder is gone)";
+    log::warning("Settings: " + unusable_ + "; they last for this run only");
+    return;
+  }
+  load();
+}
 
 fs::path Settings::defaultPath() {
   if (const char* file = std::getenv("ASYLUM_SETTINGS"); file && *file) return file;
@@ -87,8 +109,11 @@ fs::path Settings::defaultPath() {
     base = xdg;
   else if (const char* home = std::getenv("HOME"); home && *home)
     base = fs::path(home) / ".config";
-  else
-    base = fs::current_path();
+  else {
+    std::error_code ec;
+    base = fs::current_path(ec);  // gone when the folder the game was started in was deleted
+    if (ec || base.empty()) return {};
+  }
   return base / "asylum" / "settings.json";
 }
 
@@ -146,7 +171,7 @@ void Settings::deleteAll() {
 
 bool Settings::save() {
   if (!usable_) {
-    log::error(fmt::format("Settings: {} is not a regular file; the settings are not saved over it", file_.string()));
+    log::error("Settings: not saved, because " + unusable_);
     return false;
   }
   json ints = json::object(), floats = json::object(), strings = json::object();
@@ -158,7 +183,7 @@ bool Settings::save() {
   json doc{{"ints", ints}, {"floats", floats}, {"strings", strings}};
 
   std::error_code ec;
-  fs::path dir = file_.parent_path();
+  fs::path dir = target_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
   if (ec) {
     log::error(fmt::format("Settings: cannot create {}: {}", dir.string(), ec.message()));
@@ -166,7 +191,7 @@ bool Settings::save() {
   }
   // The temporary sits next to the file so that the rename never crosses file systems.
   // Two games saving at once each write a temporary of their own.
-  fs::path temporary = file_;
+  fs::path temporary = target_;
   temporary += fmt::format(".tmp.{}", getpid());
   std::string error;
   if (!writeDurably(temporary, doc.dump(2) + "\n", error)) {
@@ -174,8 +199,8 @@ bool Settings::save() {
     fs::remove(temporary, ec);
     return false;
   }
-  if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-    log::error(fmt::format("Settings: cannot replace {}: {}", file_.string(), lastError()));
+  if (::rename(temporary.c_str(), target_.c_str()) != 0) {
+    log::error(fmt::format("Settings: cannot replace {}: {}", target_.string(), lastError()));
     fs::remove(temporary, ec);
     return false;
   }
@@ -187,22 +212,22 @@ bool Settings::save() {
 void Settings::load() {
   values_.clear();
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;  // first run
+  if (!fs::exists(target_, ec)) return;  // first run
 
-  if (!fs::is_regular_file(file_, ec)) {
+  if (!fs::is_regular_file(target_, ec)) {
     // A device or a folder is never moved nor written over: the game runs with empty settings.
     usable_ = false;
+    unusable_ = file_.string() + " is not a regular file";
     log::warning(fmt::format("Settings: {} is not a regular file; starting with empty settings, which are not saved",
                              file_.string()));
     return;
   }
-  if (fs::file_size(file_, ec) > kMaxFileBytes) return setAside("it is larger than a settings file can be");
-  std::ifstream in(file_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) return setAside("it cannot be read");
+  if (fs::file_size(target_, ec) > kMaxFileBytes) return setAside("it is larger than a settings file can be");
+  std::string error;
+  const auto text = readWholeFile(target_.string(), error, kMaxFileBytes);
+  if (!text) return setAside("it cannot be read (" + error + ")");
 
-  json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return setAside("it is not valid JSON");
   if (nestedDeeperThan(doc)) return setAside(fmt::format("it is nested more than {} deep", kMaxJsonDepth));
   if (!doc.is_object()) return setAside("it is not a JSON object");
@@ -252,15 +277,15 @@ void Settings::setAside(const std::string& reason) {
   std::error_code ec;
   fs::path aside;
   for (int n = 0; n < 100; ++n) {
-    aside = file_;
+    aside = target_;
     aside += n == 0 ? std::string(".corrupt") : fmt::format(".corrupt.{}", n);
     std::error_code missing;
     if (!fs::exists(fs::symlink_status(aside, missing))) break;
     aside.clear();
   }
   if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
-  else if (::link(file_.c_str(), aside.c_str()) == 0) ::unlink(file_.c_str());  // link refuses to replace
-  else if (errno == EPERM || errno == EOPNOTSUPP) fs::rename(file_, aside, ec);  // no hard links here
+  else if (::link(target_.c_str(), aside.c_str()) == 0) ::unlink(target_.c_str());  // link refuses to replace
+  else if (errno == EPERM || errno == EOPNOTSUPP) fs::rename(target_, aside, ec);  // no hard links here
   else ec = std::error_code(errno, std::generic_category());
   if (ec)
     log::warning(fmt::format("Settings: {} is unusable because {}, and it could not be moved aside ({}); "

@@ -15,7 +15,8 @@ class Settings {
  public:
   explicit Settings(std::filesystem::path file);
 
-  // $XDG_CONFIG_HOME/asylum/settings.json, else ~/.config/asylum/settings.json.
+  // $XDG_CONFIG_HOME/asylum/settings.json, else ~/.config/asylum/settings.json, else the working
+  // folder's; empty when there is none of those (then the settings last for this run only).
   static std::filesystem::path defaultPath();
 
   // The game's store, opened at defaultPath() on first use.
@@ -52,9 +53,13 @@ class Settings {
   void setAside(const std::string& reason);
 
   std::filesystem::path file_;
+  // Where the settings really are: `file_` with its links followed, so that a link a player made
+  // (to keep the settings on another disk, say) is saved through and never replaced by a file.
+  std::filesystem::path target_;
   std::map<std::string, Value> values_;
   bool unsaved_ = false;
-  bool usable_ = true;  // false when the path is a device or a folder: never written
+  bool usable_ = true;  // false when the path is a device or a folder, or there is none: never written
+  std::string unusable_;  // why, for the message at each refused save
 };
 
 }  // namespace eng

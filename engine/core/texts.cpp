@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
 
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.h"
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
@@ -37,12 +37,13 @@ State& state() {
 
 Table readTable(const std::string& file) {
   Table table;
-  std::ifstream in(file);
-  if (!in) {
-    log::error(fmt::format("Texts: {} cannot be read", file));
+  std::string error;
+  const auto text = readWholeFile(file, error);
+  if (!text) {
+    log::error("Texts: " + error);
     return table;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || nestedDeeperThan(doc)) {
     log::error(fmt::format("Texts: {} is not one object of \"key\": \"text\" pairs", file));
     return table;

@@ -18,6 +18,9 @@ class Time {
   float unscaledDelta() const { return unscaledDelta_; }
   double time() const { return time_; }             // game clock, seconds
   double realTime() const { return realTime_; }     // real clock since the world started
+  // Of the real clock, the part the application spent held in the background: what must not
+  // count as time the game had (a safety timeout of an animation that could not run).
+  double realTimeAway() const { return realTimeAway_; }
   double fixedTime() const { return fixedTime_; }
   int64_t frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
@@ -26,7 +29,7 @@ class Time {
   friend class World;
   float timeScale_ = 1.f;
   float delta_ = 0, unscaledDelta_ = 0;
-  double time_ = 0, realTime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
+  double time_ = 0, realTime_ = 0, realTimeAway_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
 };

@@ -94,7 +94,9 @@ class World {
   // Real time that passed while the application stood still in the background: the real clock
   // moves on (what measures time away sees it), game time and the frame count do not.
   void passRealTime(double seconds) {
-    if (seconds > 0) time_.realTime_ += seconds;
+    if (seconds <= 0) return;
+    time_.realTime_ += seconds;
+    time_.realTimeAway_ += seconds;
   }
   int64_t frame() const { return time_.frameCount(); }
 

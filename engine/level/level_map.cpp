@@ -1,5 +1,6 @@
 #include "engine/level/level_map.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/content.h"
 #include "engine/level/level_grid.h"
 
@@ -237,6 +238,9 @@ class Reader {
     if (grid.storeys.size() > 16) return LevelMapError{file_, grid.storeys[16].firstRowLine - 1, 0, "more than 16 storeys"};
     for (const level::Storey& storey : grid.storeys)
       if (auto e = cells(grid, storey)) return e;
+    // A level of nothing but wall loads as an empty void, the player falling for ever.
+    if (floorCells_ == 0 && !grid.storeys.empty())
+      return LevelMapError{file_, grid.storeys.front().firstRowLine, 0, "the map has no floor: every cell is wall or outside"};
     float highest = grid.floorHeight;
     for (const auto& region : grid.regions)
       if (region.declared) highest = std::max(highest, region.height);
@@ -258,7 +262,9 @@ class Reader {
         const char ch = row[c];
         const int column = int(c) + 1;
         if (ch == '\t') return fail(column, "tabs are not allowed in the grid; use spaces");
-        if (ch == ' ' || ch == '#' || ch == '.' || level::isDoorway(grid, ch) || level::isRamp(ch)) continue;
+        if (ch == ' ' || ch == '#') continue;
+        ++floorCells_;
+        if (ch == '.' || level::isDoorway(grid, ch) || level::isRamp(ch)) continue;
         if (ch >= '1' && ch <= '9') {
           if (!grid.regions[ch - '0'].declared)
             return fail(column, fmt::format("region {} has no height (add 'region {} HEIGHT')", ch, ch));
@@ -275,6 +281,7 @@ class Reader {
 
   std::string file_;
   int line_ = 0;
+  int floorCells_ = 0;  // every cell one can stand on, of every storey
 };
 
 }  // namespace
@@ -305,15 +312,15 @@ LevelMapResult loadLevelMap(std::string_view name) {
     bad.error = {shown, 0, 0, "a map name is letters, digits, '_' and '-' only"};
     return bad;
   }
-  std::ifstream in(contentPath(fmt::format("maps/{}.map", name)), std::ios::binary);
-  if (!in) {
-    LevelMapResult missing;
-    missing.error = {shown, 0, 0, "no such map"};
-    return missing;
+  const std::string path = contentPath(fmt::format("maps/{}.map", name));
+  std::string error;
+  const auto text = readWholeFile(path, error);
+  if (!text) {
+    LevelMapResult unreadable;
+    unreadable.error = {shown, 0, 0, isMissingFileError(path) ? std::string("no such map") : error.substr(path.size() + 2)};
+    return unreadable;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseLevelMap(text.str(), shown);
+  return parseLevelMap(*text, shown);
 }
 
 std::string levelMapProblem(const std::string& name) {

@@ -17,7 +17,7 @@ void MarkerPlacement::describe(RecordBuilder<MarkerPlacement>& r) {
 }
 
 ENG_COMPONENT(LevelMarkers) {
-  t.field("map", &LevelMarkers::map).check(levelMapProblem);
+  t.field("map", &LevelMarkers::map).check(levelMapProblem).namesContent();
   t.field("placements", &LevelMarkers::placements);
 }
 

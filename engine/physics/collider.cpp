@@ -103,16 +103,24 @@ void colliderFields(TypeBuilder<T>& t) {
   t.template field<Vec3>("center", &T::center);
   t.template field<bool>("movingBody", &T::movingBody);
 }
+
+// A trigger nothing can enter is a moment of the level that never comes.
+std::string triggerOfNoSize(const Collider& c, Vec3 extent) {
+  const Vec3 s = glm::abs(extent * c.transform().lossyScale());
+  return c.isTrigger && (s.x == 0 || s.y == 0 || s.z == 0) ? "a trigger of no size: nothing can ever enter it" : "";
+}
 }  // namespace
 
 ENG_COMPONENT(BoxCollider) {
   colliderFields(t);
   t.field("size", &BoxCollider::size);
+  t.rule([](const BoxCollider& b) { return triggerOfNoSize(b, b.size); });
 }
 
 ENG_COMPONENT(SphereCollider) {
   colliderFields(t);
   t.field("radius", &SphereCollider::radius);
+  t.rule([](const SphereCollider& b) { return triggerOfNoSize(b, Vec3(b.radius)); });
 }
 
 ENG_COMPONENT(CapsuleCollider) {

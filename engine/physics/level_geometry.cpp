@@ -29,7 +29,7 @@ std::vector<ColliderShape> LevelGeometry::shapes() const {
 }
 
 ENG_COMPONENT(LevelGeometry) {
-  t.field("map", &LevelGeometry::map).check(levelMapProblem);
+  t.field("map", &LevelGeometry::map).check(levelMapProblem).namesContent();
   t.field<Vec3>("center", &LevelGeometry::center);
 }
 

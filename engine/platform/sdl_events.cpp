@@ -52,8 +52,10 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
         case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::Minimised; return out;
         case SDL_WINDOWEVENT_RESTORED: out.kind = K::Restored; return out;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The event carries the new size; the drawable asked of the window before SDL handled
+          // this event is still the old one, and a layout made from it is a resize late.
           out.kind = K::Resized;
-          out.position = drawable;
+          out.position = Vec2(std::max(e.window.data1, 1), std::max(e.window.data2, 1)) * scale;
           return out;
         default: return std::nullopt;
       }

@@ -129,9 +129,15 @@ bool Window::setVSyncCount(int count) {
 
 void Window::pollEvents(InputEvents& out) {
   SDL_Event e;
-  const Vec2 scale = impl_->scale(), drawable = impl_->drawable();
-  while (SDL_PollEvent(&e))
+  Vec2 scale = impl_->scale(), drawable = impl_->drawable();
+  while (SDL_PollEvent(&e)) {
+    // Touches after a resize land on the new size, as the resize itself does.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      scale = impl_->scale();
+      drawable = impl_->drawable();
+    }
     if (auto ev = translateEvent(e, scale, drawable)) out.push_back(*ev);
+  }
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }

@@ -56,6 +56,14 @@ class FieldRules {
     return *this;
   }
   bool isRequired() const { return required_; }
+  // The field names content the scene cannot be played without (a door's clips, the level's
+  // map): a load finds it first, and a scene whose such content is missing or unreadable is
+  // refused with the file named, rather than played as a night that cannot be won.
+  FieldRules& namesContent() {
+    namesContent_ = true;
+    return *this;
+  }
+  bool isContent() const { return namesContent_; }
   // Any other rule: returns what is wrong with the value, or nothing.
   FieldRules& check(std::function<std::string(const M&)> rule) {
     rules_.push_back(std::move(rule));
@@ -71,6 +79,7 @@ class FieldRules {
  private:
   std::vector<std::function<std::string(const M&)>> rules_;
   bool required_ = false;
+  bool namesContent_ = false;
 };
 
 }  // namespace eng

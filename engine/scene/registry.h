@@ -41,6 +41,9 @@ struct BasicField {
   std::function<void(Owner&, const Owner&)> copy;
   // Whether a scene must give it.
   std::function<bool()> required;
+  // For a field that names content the scene needs: what is wrong with the content a value
+  // names (empty when it is there, or the field names none). Safe on the loader's worker.
+  std::function<std::string(const Json&)> contentProblem;
 };
 using FieldInfo = BasicField<Component>;
 struct ComponentType;
@@ -59,6 +62,9 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::vector<TypeCheck> checks;
+  std::vector<TypeCheck> warnings;  // the same, only worth a warning
+  // Content the type needs whatever its fields say (the exit's closing scene): what is missing.
+  std::vector<std::function<std::string()>> needs;
   std::vector<OperationInfo> operations;
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
@@ -289,6 +295,25 @@ std::string readValue(const Json& j, std::vector<T>& out, LoadContext& ctx) {
 namespace detail {
 template <class M>
 constexpr bool kPartial = Record<M>;
+
+// How a field of assets checks that what it names can be found.
+template <class A>
+std::function<std::string(const Json&)> contentOf(std::shared_ptr<A>*) {
+  return [](const Json& j) -> std::string {
+    if (!isString(j)) return {};
+    const std::string name = asString(j);
+    return Assets<A>::find(name) ? std::string() : "no asset named \"" + name + "\" can be read";
+  };
+}
+template <class A>
+std::function<std::string(const Json&)> contentOf(std::vector<std::shared_ptr<A>>*) {
+  return [](const Json& j) -> std::string {
+    if (!isArray(j)) return {};
+    for (size_t i = 0; i < arraySize(j); ++i)
+      if (std::string e = contentOf(static_cast<std::shared_ptr<A>*>(nullptr))(arrayAt(j, i)); !e.empty()) return e;
+    return {};
+  };
+}
 template <class M>
 constexpr bool kPartial<std::vector<M>> = Record<M>;
 
@@ -315,6 +340,16 @@ BasicField<Base> makeField(std::string name, M Owner::*member, std::shared_ptr<F
     f.number = [member](const Base& owner) { return static_cast<double>(static_cast<const Owner&>(owner).*member); };
   f.copy = [member](Base& to, const Base& from) { static_cast<Owner&>(to).*member = static_cast<const Owner&>(from).*member; };
   f.required = [rules] { return rules->isRequired(); };
+  f.contentProblem = [rules](const Json& j) -> std::string {
+    if (!rules->isContent()) return {};
+    if constexpr (std::is_same_v<M, std::string>) {
+      return isString(j) ? rules->test(asString(j)) : std::string();
+    } else if constexpr (requires { contentOf(static_cast<M*>(nullptr)); }) {
+      return contentOf(static_cast<M*>(nullptr))(j);
+    } else {
+      return {};
+    }
+  };
   return f;
 }
 }  // namespace detail
@@ -364,6 +399,24 @@ class TypeBuilder {
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
   FieldRules<M>& field(std::string name, M B::*member) {
     return field(std::move(name), static_cast<M T::*>(member));
+  }
+
+  // A rule the scene checker and the loader apply once every field of the scene is read: `rule`
+  // says what is wrong with the component as the scene set it up (empty when nothing is). Only
+  // reported: what a component does about it at run time is its own.
+  TypeBuilder& rule(std::function<std::string(const T&)> rule) {
+    type_.checks.push_back([rule = std::move(rule)](Component& c, const ComponentType&) { return rule(static_cast<const T&>(c)); });
+    return *this;
+  }
+  // Content the component needs whatever the scene says: `problem` says what is missing.
+  TypeBuilder& needs(std::function<std::string()> problem) {
+    type_.needs.push_back(std::move(problem));
+    return *this;
+  }
+  // The same for what is only likely a mistake: a warning, and the scene still passes.
+  TypeBuilder& warning(std::function<std::string(const T&)> rule) {
+    type_.warnings.push_back([rule = std::move(rule)](Component& c, const ComponentType&) { return rule(static_cast<const T&>(c)); });
+    return *this;
   }
 
   // Two number fields that must not be in the wrong order (a lower and an upper limit). When

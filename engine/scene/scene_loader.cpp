@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -145,8 +146,16 @@ class Builder {
       for (const FieldInfo& field : type->fields)
         if (field.required() && !p.node->contains(field.name))
           fail(fmt::format("{}, field \"{}\" ({}): must be given", p.location, field.name, field.kind));
+    }
+    // Once every field of every object is read, so that a rule may look at the object's other
+    // components (a door's clip indices against its animation's clips).
+    for (const PendingFields& p : pending_) {
+      const ComponentType* type = Registry::instance().find(p.component->typeName());
       for (const TypeCheck& check : type->checks)
         if (std::string e = check(*p.component, *type); !e.empty()) fail(fmt::format("{}: {}", p.location, e));
+      for (const TypeCheck& check : type->warnings)
+        if (std::string e = check(*p.component, *type); !e.empty())
+          report_.warnings.push_back(doc_.file + ": " + log::printable(fmt::format("{}: {}", p.location, e)));
     }
   }
 
@@ -279,29 +288,40 @@ std::shared_ptr<SceneDocument> parseSceneText(std::string_view text, std::string
 }
 
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path, std::string& error) {
-  // Looked at before it is opened: a pipe would block and a device never end.
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (std::filesystem::is_directory(status)) {
-    error = path + ": is a folder, not a scene file";
-    return nullptr;
-  }
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    error = path + ": is not a regular file";
-    return nullptr;
-  }
-  if (std::filesystem::exists(status) && std::filesystem::file_size(path, ec) > kMaxSceneBytes) {
-    error = fmt::format("{}: larger than a scene can be ({} MB)", path, kMaxSceneBytes >> 20);
-    return nullptr;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return nullptr;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseSceneText(ss.str(), path, error);
+  const auto text = readWholeFile(path, error, kMaxSceneBytes);
+  if (!text) return nullptr;
+  return parseSceneText(*text, path, error);
+}
+
+namespace {
+void findMissing(const json& node, const std::string& file, std::vector<std::string>& out) {
+  if (!node.is_object()) return;
+  const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+    for (const json& c : *comps) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+      const ComponentType* type = Registry::instance().find(c["type"].get<std::string>());
+      if (!type) continue;  // the build reports it
+      const std::string at = fmt::format("{}: object \"{}\", component \"{}\"", file, name, type->name);
+      for (const auto& need : type->needs)
+        if (std::string e = need(); !e.empty()) out.push_back(log::printable(fmt::format("{}: {}", at, e)));
+      for (auto it = c.begin(); it != c.end(); ++it) {
+        const FieldInfo* field = type->field(it.key());
+        if (!field || !field->contentProblem) continue;
+        if (std::string e = field->contentProblem(it.value()); !e.empty())
+          out.push_back(log::printable(fmt::format("{}, field \"{}\": {}", at, it.key(), e)));
+      }
+    }
+  if (auto children = node.find("children"); children != node.end() && children->is_array())
+    for (const json& child : *children) findMissing(child, file, out);
+}
+}  // namespace
+
+std::vector<std::string> missingContent(const SceneDocument& doc) {
+  std::vector<std::string> out;
+  if (auto objects = doc.root.find("objects"); objects != doc.root.end() && objects->is_array())
+    for (const json& node : *objects) findMissing(node, doc.file, out);
+  return out;
 }
 
 SceneBuildReport buildScene(World& world, const std::shared_ptr<const SceneDocument>& doc, bool wake) {

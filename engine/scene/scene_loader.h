@@ -27,10 +27,18 @@ std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path, std::stri
 
 struct SceneBuildReport {
   std::vector<std::string> errors;  // each names the file, the object, the component and the field
+  // What the scene may mean but a player would likely not want (a door that swings through the
+  // player, having no collider): the scene still loads and the checker still passes it.
+  std::vector<std::string> warnings;
   int objects = 0;
   int components = 0;
   bool ok() const { return errors.empty(); }
 };
+
+// What a scene's objects name that is missing or unreadable and that it cannot be played
+// without (the fields marked `namesContent`, and what a type `needs`): one message per fault,
+// naming the file, the object, the component and the field. Runs on the loader's worker.
+std::vector<std::string> missingContent(const SceneDocument& doc);
 
 // Creates every object of the document, then sets every field (so references may point
 // anywhere in the file), then wakes the new objects unless `wake` is false. A field that cannot

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include <sstream>
 
@@ -121,15 +122,10 @@ std::string changeObject(json& object, const json& change) {
 }
 
 bool readJsonFile(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  const auto text = readWholeFile(path, error);
+  if (!text) return false;
   try {
-    out = json::parse(ss.str());
+    out = json::parse(*text);
   } catch (const json::exception& e) {
     error = fmt::format("{}: malformed JSON: {}", path, e.what());
     return false;

@@ -1,6 +1,7 @@
 #include "engine/scene/scenes.h"
 
 #include <cctype>
+#include <filesystem>
 #include <future>
 
 #include "engine/core/content.h"
@@ -13,6 +14,19 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 }
 
 namespace {
+// A scene that names content it cannot be played without, missing or unreadable, is refused
+// as a scene that cannot be read is: the player hears what is wrong instead of searching a
+// night that cannot be won (a door that never opens, a level of nothing).
+std::shared_ptr<SceneDocument> readPlayable(const std::string& path, std::string& error) {
+  auto doc = parseSceneFile(path, error);
+  if (!doc) return nullptr;
+  const std::vector<std::string> missing = missingContent(*doc);
+  if (missing.empty()) return doc;
+  for (const std::string& m : missing) log::error(m);
+  error = "content missing: " + missing.front();
+  return nullptr;
+}
+
 std::vector<ScenePreparer>& preparers() {
   static std::vector<ScenePreparer> list;
   return list;
@@ -58,9 +72,16 @@ std::string Scenes::nameProblem(std::string_view name) {
 
 std::string Scenes::pathOf(std::string_view name) { return contentPath("scenes/" + std::string(name) + ".json"); }
 
+std::string Scenes::fileProblem(std::string_view name) {
+  if (std::string e = nameProblem(name); !e.empty()) return e;
+  std::error_code ec;
+  const std::string path = pathOf(name);
+  return std::filesystem::is_regular_file(path, ec) ? std::string() : "no scene file " + path;
+}
+
 void Scenes::load(const std::string& name) {
   std::string error = nameProblem(name);
-  auto doc = error.empty() ? parseSceneFile(pathOf(name), error) : nullptr;
+  auto doc = error.empty() ? readPlayable(pathOf(name), error) : nullptr;
   if (!doc) {
     log::error(fmt::format("Scene \"{}\" cannot be loaded: {}", name, error));
     return;
@@ -75,7 +96,7 @@ std::shared_ptr<AsyncSceneLoad> Scenes::loadAsync(const std::string& name) {
   auto prepare = [op = op.get(), path = pathOf(name)] {
     op->progress_ = 0.1f;
     std::string error = nameProblem(op->name_);
-    auto doc = error.empty() ? parseSceneFile(path, error) : nullptr;
+    auto doc = error.empty() ? readPlayable(path, error) : nullptr;
     op->progress_ = 0.5f;
     std::vector<SceneFinish> finishes;
     if (doc) finishes = prepareScene(*doc);

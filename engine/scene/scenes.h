@@ -26,6 +26,8 @@ class AsyncSceneLoad {
   float progress() const { return progress_.load(); }
   bool isDone() const { return done_; }
   bool failed() const { return failed_; }
+  // Why it failed, naming the file: what the player is shown.
+  const std::string& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
   bool allowSceneActivation = true;
 
@@ -58,6 +60,8 @@ class Scenes : public Service {
   // A scene is named by a plain name (letters, digits, '_', '-', ' '), never a path: what is
   // wrong with `name`, or nothing.
   static std::string nameProblem(std::string_view name);
+  // What stands in the way of loading the scene `name` later: a bad name or no file for it.
+  static std::string fileProblem(std::string_view name);
 
   // Replaces the current scene at the end of this frame. A scene that cannot be read is
   // reported and the current one stays.

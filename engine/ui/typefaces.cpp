@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/file_read.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 
@@ -24,8 +25,16 @@ std::map<std::string, UiFont*, std::less<>>& chosen() {
 
 const json& listing() {
   static const json list = [] {
-    std::ifstream in(contentPath("fonts/typefaces.json"));
-    json j = json::parse(in, nullptr, /*allow_exceptions=*/false);
+    const std::string path = contentPath("fonts/typefaces.json");
+    std::string error;
+    const auto text = readWholeFile(path, error);
+    if (!text) {
+      // Every label still gets the standard face: the game stays readable without its faces.
+      log::warning("Typefaces: " + error + "; every label uses the standard face");
+      return json::object();
+    }
+    json j = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) log::warning("Typefaces: " + path + " is not a JSON object; every label uses the standard face");
     return j.is_object() ? j : json::object();
   }();
   return list;

@@ -22,13 +22,10 @@ class ContentBeside : public ::testing::Test {
     fs::create_directories(dir / "scenes");
     return dir;
   }
-  std::string find(const fs::path& exe, const fs::path& builtFrom) {
-    return findContentBeside(exe.string(), builtFrom.string());
-  }
+  std::string find(const fs::path& exe) { return findContentBeside(exe.string()); }
 };
 
 TEST_F(ContentBeside, FindsTheFirstFolderThatHoldsScenes) {
-  const fs::path source = withScenes(root / "src" / "content");
   struct Case {
     const char* what;
     fs::path exe;
@@ -39,15 +36,17 @@ TEST_F(ContentBeside, FindsTheFirstFolderThatHoldsScenes) {
   const Case cases[] = {
       {"an installed game", root / "usr" / "games" / "asylum", installed},
       {"a game with its content beside it", root / "portable" / "asylum", portable},
-      {"a game built in the source tree", root / "src" / "build" / "app" / "asylum", source},
   };
-  for (const Case& c : cases) EXPECT_EQ(find(c.exe, source), c.expected.string()) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(find(c.exe), c.expected.string()) << c.what;
 }
 
 TEST_F(ContentBeside, AFolderWithoutScenesDoesNotCount) {
   fs::create_directories(root / "usr" / "share" / "games" / "asylum");  // installed but empty
-  EXPECT_EQ(find(root / "usr" / "games" / "asylum", root / "gone"), "");
-  EXPECT_EQ(find("", root / "gone"), "");
+  EXPECT_EQ(find(root / "usr" / "games" / "asylum"), "");
+  EXPECT_EQ(find(""), "");
+  // A moved game never falls back on the tree it was built from.
+  withScenes(root / "src" / "content");
+  EXPECT_EQ(find(root / "moved" / "asylum"), "");
 }
 
 TEST(ContentDir, TheEnvironmentVariableWins) {

@@ -248,3 +248,54 @@ TEST_F(SettingsTest, KnowsWhetherAChangeIsStillToBeWritten) {
   s.deleteAll();
   EXPECT_TRUE(s.unsaved());
 }
+
+TEST_F(SettingsTest, ALinkedSettingsFileIsSavedThroughAndStaysALink) {
+  // A player keeps the settings elsewhere and links them in: saving must reach the real file.
+  const fs::path real = dir / "elsewhere" / "mine.json";
+  fs::create_directories(real.parent_path());
+  std::ofstream(real) << R"({"ints":{"FPSLimit":30},"floats":{},"strings":{}})";
+  fs::create_directories(file.parent_path());
+  fs::create_symlink(fs::relative(real, file.parent_path()), file);
+  {
+    Settings s(file);
+    EXPECT_EQ(s.getInt("FPSLimit"), 30);
+    s.setInt("FPSLimit", 60);
+    ASSERT_TRUE(s.save());
+  }
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(Settings(real).getInt("FPSLimit"), 60);
+
+  // A broken file behind the link is set aside beside the real file, and the link survives.
+  std::ofstream(real) << "{broken";
+  {
+    LogCapture log;
+    Settings s(file);
+    s.setInt("FPSLimit", 30);
+    ASSERT_TRUE(s.save());
+  }
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(read(fs::path(real) += ".corrupt"), "{broken");
+  EXPECT_EQ(Settings(real).getInt("FPSLimit"), 30);
+}
+
+TEST(SettingsPath, WithNoHomeAndNoWorkingFolderTheSettingsLastForTheRun) {
+  ScopedEnv player("ASYLUM_TEST", nullptr);
+  ScopedEnv noOverride("ASYLUM_SETTINGS", nullptr);
+  ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv home("HOME", nullptr);
+  const fs::path was = fs::current_path();
+  const fs::path gone = fs::temp_directory_path() / ("asylum_gone_" + std::to_string(getpid()));
+  fs::create_directories(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  const fs::path path = Settings::defaultPath();
+  fs::current_path(was);
+  EXPECT_TRUE(path.empty()) << path;
+
+  LogCapture log;
+  Settings s(path);
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "last for this run only"));
+  s.setInt("FPSLimit", 30);
+  EXPECT_EQ(s.getInt("FPSLimit"), 30);
+  EXPECT_FALSE(s.save());
+}

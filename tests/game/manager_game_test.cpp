@@ -20,6 +20,9 @@
 #include "player/JoystickPlayerController.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/hud/SimpleECG.h"
+#include "game/SoundClips.h"
+#include "game/PlayerOptions.h"
+#include "ui/settings_file.h"
 
 using namespace eng;
 
@@ -256,6 +259,22 @@ TEST_F(Level, TheSpecterShowsItsDeathSceneAtOnce) {
   EXPECT_FALSE(espectra.activeSelf());
   world.advance(6.1);
   EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(Level, SofterScreamersSkipTheSpectersFaceAndScreamQuieterOnlyWhileOn) {
+  test::SettingsFile file(R"({"SoftScreamers": 1})");
+  manager.startRoutine(manager.GameOver(1));
+  EXPECT_TRUE(canvasGameOver.activeSelf());
+  EXPECT_FALSE(deadEspectra.activeSelf()) << "no face filling the screen";
+  AudioSource& source = *sfx.audioSource();
+  const float own = source.volume;
+  sfx.PlayAudioByIndex(sfx::Screamer);
+  EXPECT_FLOAT_EQ(source.volume, own * AudioPlayer::kSoftScreamerVolume);
+  sfx.PlayAudioByIndex(sfx::DoorLocked);
+  EXPECT_FLOAT_EQ(source.volume, own) << "only the screamer is held down";
+  options::write(options::kSoftScreamers, false);
+  sfx.PlayAudioByIndex(sfx::Screamer);
+  EXPECT_FLOAT_EQ(source.volume, own);
 }
 
 TEST_F(Level, TheDoctorsGameOverSoundsAfterThreeSeconds) {

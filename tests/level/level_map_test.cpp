@@ -86,6 +86,7 @@ TEST(LevelMap, ErrorsNameTheFileLineAndColumn) {
       {"map\n#####\n#>>.#\n#####\n", "maps/broken.map:3:2: ", "a ramp needs floor just before and just after"},
       {"map\n#####\n#.>.#\n#####\n", "maps/broken.map:3:3: ", "a ramp must join two different floor heights"},
       {"map\n#\t#\n", "maps/broken.map:2:2: ", "tabs are not allowed"},
+      {"map\n###\n# #\n###\n", "maps/broken.map:2: ", "the map has no floor: every cell is wall or outside"},
       {"floor 4\nmap\n#.#\n", "maps/broken.map: ", "the walls must rise above every floor"},
       {"map\n#.#\nstorey\n\n", "maps/broken.map:3: ", "a storey's grid is empty"},
       {"map\n#.#\nstorey 2\n#.#\n", "maps/broken.map:3:8: ", "nothing may follow 'storey'"},

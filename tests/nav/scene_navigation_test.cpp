@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/content.h"
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -17,7 +19,7 @@ TEST(SceneNavigation, ALevelLoadedInTheBackgroundArrivesWithItsMesh) {
   const fs::path content = fs::temp_directory_path() / ("asylum_nav_scene_" + std::to_string(getpid()));
   fs::create_directories(content / "scenes");
   fs::create_directories(content / "maps");
-  fs::copy_file(fs::path(ASYLUM_CONTENT_DIR) / "maps" / "level_1.map", content / "maps" / "level_1.map",
+  fs::copy_file(fs::path(contentDir()) / "maps" / "level_1.map", content / "maps" / "level_1.map",
                 fs::copy_options::overwrite_existing);
   std::ofstream(content / "scenes" / "Ward.json")
       << R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "level_1"},

@@ -95,7 +95,13 @@ TEST(SdlEvents, TheWindowsLifeBecomesAppEvents) {
   SDL_Event resized{};
   resized.type = SDL_WINDOWEVENT;
   resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  EXPECT_EQ(translate(resized)->position, kDrawable);
+  // The size the event brings, in pixels, not the one the window had before it: a window turned
+  // to portrait, and one shrunk to nothing (never below a pixel).
+  resized.window.data1 = 400;
+  resized.window.data2 = 700;
+  EXPECT_EQ(translate(resized)->position, Vec2(800, 1400));
+  resized.window.data1 = resized.window.data2 = 0;
+  EXPECT_EQ(translate(resized)->position, Vec2(2, 2));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_EQ(translate(quit)->kind, Kind::Quit);

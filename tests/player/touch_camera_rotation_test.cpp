@@ -124,6 +124,18 @@ TEST_F(Look, TouchesOutsideTheLookAreaOrWhileLookingIsOffDoNothing) {
   EXPECT_NEAR(yaw(), 0, 1e-3);
 }
 
+TEST_F(Look, LeftHandedTheLeftHalfLooksAndTheRightHalfIsTheJoysticks) {
+  start();
+  look->lookOnLeft = true;
+  down({1500, 500});
+  move({1560, 500});
+  EXPECT_EQ(look->lookFinger(), -1) << "the right half walks now";
+  up({1560, 500});
+  down({800, 500});
+  move({860, 500});
+  EXPECT_NEAR(yaw(), 10, 1e-3);
+}
+
 TEST_F(Look, NoTurnWhileGameTimeIsStopped) {
   start();
   down({1500, 500});

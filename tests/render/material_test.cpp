@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/render/assets/material_file.h"
 #include "engine/render/assets/render_assets.h"
@@ -99,7 +100,7 @@ TEST(MaterialFile, ProblemsAreListedAndDefaultsKept) {
 }
 
 TEST(RenderAssets, NamesFindTheirAssetsAndUnknownOnesAFallback) {
-  RenderAssets assets(ASYLUM_CONTENT_DIR);
+  RenderAssets assets(contentDir());
   LogCapture log;
   EXPECT_EQ(assets.mesh("Cube")->triangleCount(), 12);
   EXPECT_EQ(assets.mesh("Cube"), assets.mesh("Cube")) << "made once, then shared";
@@ -115,11 +116,11 @@ TEST(RenderAssets, NamesFindTheirAssetsAndUnknownOnesAFallback) {
 }
 
 TEST(RenderAssets, EveryShippedMaterialAndMeshReadsCleanly) {
-  RenderAssets assets(ASYLUM_CONTENT_DIR);
+  RenderAssets assets(contentDir());
   LogCapture log;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(ASYLUM_CONTENT_DIR) + "/materials"))
+  for (const auto& e : std::filesystem::directory_iterator(contentDir() + "/materials"))
     EXPECT_NE(assets.findMaterial(e.path().stem().string()), nullptr) << e.path();
-  for (const auto& e : std::filesystem::directory_iterator(std::string(ASYLUM_CONTENT_DIR) + "/meshes"))
+  for (const auto& e : std::filesystem::directory_iterator(contentDir() + "/meshes"))
     EXPECT_NE(assets.findMesh(e.path().stem().string()), nullptr) << e.path();
   for (const LogLine& l : log.lines()) ADD_FAILURE() << l.text;
 }

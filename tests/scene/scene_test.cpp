@@ -199,3 +199,42 @@ TEST(SceneLoading, AFailedBackgroundLoadIsDoneAndLeavesTheSceneInPlace) {
   unsetenv("ASYLUM_CONTENT");
   std::filesystem::remove_all(dir);
 }
+
+// A damaged install: content the level's own objects need is gone or unreadable. The load is
+// refused before anything is switched, naming what is missing, as a scene that cannot be read.
+TEST(SceneLoading, ALevelWhoseNeededContentIsMissingIsRefusedNamingIt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("asylum_scene_content_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::filesystem::create_directories(dir / "anims");
+  std::filesystem::create_directories(dir / "anims" / "cell_door_open.json");  // a folder in its place
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "Cell Door", "components": [{"type": "Animation", "clips": ["cell_door_open"]}]}]})",
+       R"(object "Cell Door", component "Animation", field "clips": no asset named "cell_door_open" can be read)"},
+      {R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "gone_map"}]}]})",
+       R"(object "Level", component "LevelGeometry", field "map": )"},
+      {R"({"objects": [{"name": "Exit", "components": [{"type": "BloqueoFinal"}]}]})",
+       R"(object "Exit", component "BloqueoFinal": no scene file)"},
+  };
+  setenv("ASYLUM_CONTENT", dir.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    std::ofstream(dir / "scenes" / "Damaged.json") << c.scene;
+    World world;
+    world.createObject("Old");
+    LogCapture log;
+    auto op = world.service<Scenes>().loadAsync("Damaged");
+    for (int i = 0; i < 10000 && !op->isDone(); ++i) {
+      world.step(0.016f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(op->error().rfind("content missing: ", 0), 0u) << op->error();
+    EXPECT_NE(op->error().find(c.expected), std::string::npos) << op->error();
+    EXPECT_NE(world.find("Old"), nullptr) << "nothing was switched";
+  }
+  unsetenv("ASYLUM_CONTENT");
+  std::filesystem::remove_all(dir);
+}

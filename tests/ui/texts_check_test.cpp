@@ -79,7 +79,8 @@ Uses everyUse() {
     for (const char* field : {"title", "text"}) uses.add((*it)[field], "", "documents.json");
   // The code asks for a text by a call with the key written out, or by a table of message keys.
   const std::regex asked(R"re((?:tr|say|ShowMessage|setKey|texts::format)\("([a-z][a-z0-9_]*\.[a-z0-9_.]+)"|"(message\.[a-z0-9_.]+)")re");
-  const fs::path root = fs::path(contentDir()).parent_path();
+  // The content folder a build uses is a link into the source tree, whose code is read here.
+  const fs::path root = fs::canonical(contentDir()).parent_path();
   for (const char* folder : {"game", "player", "world", "enemies", "effects", "ui", "app"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       if (entry.path().extension() != ".cpp") continue;

@@ -145,6 +145,25 @@ TEST_F(Pack, StalledAnimationsAreEndedByTheEmergencyTimeouts) {
   EXPECT_FALSE(inv().transitioning());
 }
 
+// The window loop credits time spent in the background to the real clock in one go on return.
+TEST_F(Pack, TimeAwayInTheBackgroundNeverCutsTheMenusAnimationShort) {
+  inv().Showmenu();
+  world.advance(0.05);
+  world.passRealTime(10);  // away just after opening
+  world.advance(1);
+  EXPECT_TRUE(inv().menuOpen());
+  EXPECT_EQ(scale(), 0) << "the game stays paused under the menu";
+
+  inv().Showmenu();
+  world.advance(0.05);
+  world.passRealTime(3);  // away just after closing
+  world.advance(1);
+  EXPECT_FALSE(panel().activeSelf());
+  EXPECT_EQ(scale(), 1);
+  EXPECT_FALSE(inv().transitioning());
+  EXPECT_FALSE(log.contains("¡Tiempo de espera agotado!")) << "the animations ran their course";
+}
+
 TEST_F(Pack, HammeringTheButtonNeverLeavesTheGameStoppedWithThePanelClosed) {
   Random random(11);
   for (int round = 0; round < 40; ++round) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
@@ -112,15 +113,14 @@ std::shared_ptr<Material> parseMaterialJson(std::string_view text, std::string n
 }
 
 std::shared_ptr<Material> loadMaterialFile(const std::filesystem::path& file, const TextureFinder& findTexture) {
-  std::ifstream in(file);
-  if (!in) {
-    log::error("Material file not found: " + file.string());
+  std::string error;
+  const auto text = readWholeFile(file.string(), error);
+  if (!text) {
+    log::error(isMissingFileError(file.string()) ? "Material file not found: " + file.string() : "Material file " + error);
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string errors;
-  auto m = parseMaterialJson(text.str(), file.stem().string(), findTexture, errors);
+  auto m = parseMaterialJson(*text, file.stem().string(), findTexture, errors);
   if (!errors.empty()) log::warning("Material " + file.string() + ":\n" + errors);
   return m;
 }

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -87,15 +88,14 @@ std::shared_ptr<Mesh> parseMeshText(std::string_view text, std::string name, std
 }
 
 std::shared_ptr<Mesh> loadMeshFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    log::error("Mesh file not found: " + file.string());
+  std::string error;
+  const auto text = readWholeFile(file.string(), error);
+  if (!text) {
+    log::error(isMissingFileError(file.string()) ? "Mesh file not found: " + file.string() : "Mesh file " + error);
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string errors;
-  auto mesh = parseMeshText(text.str(), file.stem().string(), errors);
+  auto mesh = parseMeshText(*text, file.stem().string(), errors);
   if (!errors.empty()) log::warning("Mesh " + file.string() + ":\n" + errors);
   return mesh;
 }

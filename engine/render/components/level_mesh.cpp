@@ -17,7 +17,7 @@
 namespace eng {
 
 ENG_COMPONENT(LevelMesh) {
-  t.field("map", &LevelMesh::map).check(levelMapProblem);
+  t.field("map", &LevelMesh::map).check(levelMapProblem).namesContent();
   t.field("floorMaterial", &LevelMesh::floorMaterial);
   t.field("wallMaterial", &LevelMesh::wallMaterial);
   t.field("ceilingMaterial", &LevelMesh::ceilingMaterial);

@@ -7,10 +7,10 @@
 namespace eng {
 
 ENG_COMPONENT(Light) {
-  t.field("lightType", &Light::lightType);
+  t.field("lightType", &Light::lightType).atLeast(0).atMost(2);  // point, spot, directional
   t.field("color", &Light::color);
   t.field("intensity", &Light::intensity);
-  t.field("range", &Light::range);
+  t.field("range", &Light::range).atLeast(0);
   t.field("spotAngle", &Light::spotAngle);
   t.field("innerSpotAngle", &Light::innerSpotAngle);
   t.field("shadows", &Light::shadows);

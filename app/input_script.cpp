@@ -19,6 +19,18 @@ bool keyNamed(const std::string& n, Key& out) {
   else return false;
   return true;
 }
+bool padButtonNamed(const std::string& n, PadButton& out) {
+  static const std::pair<const char*, PadButton> kNames[] = {
+      {"a", PadButton::A},          {"b", PadButton::B},          {"x", PadButton::X},
+      {"y", PadButton::Y},          {"start", PadButton::Start},  {"up", PadButton::DPadUp},
+      {"down", PadButton::DPadDown}, {"left", PadButton::DPadLeft}, {"right", PadButton::DPadRight}};
+  for (const auto& [name, button] : kNames)
+    if (n == name) {
+      out = button;
+      return true;
+    }
+  return false;
+}
 }  // namespace
 
 std::string loadInputScript(const std::string& file, ScriptedInput& script, float screenHeight) {
@@ -45,6 +57,7 @@ std::string loadInputScript(const std::string& file, ScriptedInput& script, floa
     float a = 0, b = 0, c = 0, d = 0, e = 0;
     std::string name;
     Key key = Key::Unknown;
+    PadButton button = PadButton::A;
     bool ok = false;
     if (what == "tap" && (words >> a >> b)) {
       script.tap(when, point(a, b));
@@ -57,6 +70,9 @@ std::string loadInputScript(const std::string& file, ScriptedInput& script, floa
       ok = true;
     } else if (what == "hold" && (words >> name >> a) && keyNamed(name, key)) {
       script.holdKey(when, key, a);
+      ok = true;
+    } else if (what == "pad" && (words >> name) && padButtonNamed(name, button)) {
+      script.pressPad(when, button);
       ok = true;
     } else if (what == "wheel" && (words >> a)) {
       script.wheel(when, {0, a});

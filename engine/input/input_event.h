@@ -17,7 +17,7 @@ enum class Key {
 };
 
 // A game controller's buttons the game listens to (SDL's game-controller layout: A bottom, Y top).
-enum class PadButton { A, B, X, Y, Start, Count };
+enum class PadButton { A, B, X, Y, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, Count };
 
 // One thing a device (or the scripted source) reported. The platform layer turns window-system

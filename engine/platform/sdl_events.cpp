@@ -75,6 +75,10 @@ std::optional<InputEvent> translateEvent(const SDL_Event& e, Vec2 scale, Vec2 dr
         case SDL_CONTROLLER_BUTTON_X: out.padButton = PadButton::X; break;
         case SDL_CONTROLLER_BUTTON_Y: out.padButton = PadButton::Y; break;
         case SDL_CONTROLLER_BUTTON_START: out.padButton = PadButton::Start; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out.padButton = PadButton::DPadUp; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out.padButton = PadButton::DPadDown; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out.padButton = PadButton::DPadLeft; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out.padButton = PadButton::DPadRight; break;
         default: return std::nullopt;
       }
       out.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadButtonDown : K::PadButtonUp;

@@ -56,12 +56,13 @@ bool fillsScreen(const CameraView& c, const RenderFrame& f) {
 
 }  // namespace
 
-constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64, kCopies = 128;
+constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64, kCopies = 128,
+                   kDetail = 256;
 // A copy's matrices as the copy buffer holds them: the model matrix, then the normal matrix.
 constexpr int kCopyFloats = 16 + 9;
 
 GlRenderer::GlRenderer()
-    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS", "COPIES"},
+    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS", "COPIES", "DETAIL"},
                 "LIGHT_COUNT"),
       depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment, {"COPIES"}) {}
 
@@ -79,7 +80,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init() {
   using namespace shaders;
   // The plainest form and the fullest are built now, so that a broken shader shows at start.
-  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights | kCopies, kMaxLightsPerDraw)) return false;
+  if (!surfaces_.get(0) || !surfaces_.get(kLit | kNoise | kTorch | kShadow | kFog | kPointLights | kCopies | kDetail, kMaxLightsPerDraw)) return false;
   if (!depth_.get(0) || !depth_.get(1) || !particle_.build("particle", kParticleVertex, kParticleFragment) ||
       !ui_.build("interface", kUiVertex, kUiFragment) || !post_.init())
     return false;
@@ -310,6 +311,7 @@ GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int light
   uint32_t features = m.getTexture3D(VolumeProperty::Noise3D) ? kNoise : 0u;
   if (copies) features |= kCopies;
   if (m.getFloat(FloatProperty::SoftEdge) > 0) features |= kSoftEdge;
+  if (m.getFloat(FloatProperty::DetailScale) > 0) features |= kDetail;
   if (fog_.on) features |= kFog;
   if (m.shading == Shading::Lit) {
     features |= kLit;
@@ -335,6 +337,7 @@ GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int light
     form.noiseScale = p->handle("uNoiseScale");
     form.noiseDrift = p->handle("uNoiseDrift");
     form.softEdge = p->handle("uSoftEdge");
+    form.detail = p->handle("uDetail");
     form.shine = p->handle("uShine");
     form.fogTint = p->handle("uFogTint");
     form.lightPos = p->handle("uLightPos");
@@ -418,6 +421,8 @@ void GlRenderer::drawSurface(std::span<const Queued* const> copies) {
     GlProgram::set(f.noiseDrift, Vec3(m.getFloat(FloatProperty::NoiseDriftX), m.getFloat(FloatProperty::NoiseDriftY), m.getFloat(FloatProperty::NoiseDriftZ)) * time_);
   }
   if (const float softEdge = m.getFloat(FloatProperty::SoftEdge); softEdge > 0) GlProgram::set(f.softEdge, softEdge);
+  if (const float detail = m.getFloat(FloatProperty::DetailScale); detail > 0)
+    GlProgram::set(f.detail, Vec2(detail, m.getFloat(FloatProperty::DetailStrength, 0.5f)));
   // What adds its light to what is behind it fades into the fog instead of taking its colour.
   if (fog_.on) GlProgram::set(f.fogTint, m.dstBlend == BlendFactor::One ? 0.f : 1.f);
   if (m.shading == Shading::Lit) {

@@ -73,7 +73,7 @@ class GlRenderer final : public Renderer {
   struct SurfaceForm {
     GlProgram* program = nullptr;
     int cameraPass = 0;  // the camera pass it was last set up for
-    GLint model, normalMatrix, uvTransform, color, emission, noiseStrength, noiseScale, noiseDrift, softEdge, shine, fogTint;
+    GLint model, normalMatrix, uvTransform, color, emission, noiseStrength, noiseScale, noiseDrift, softEdge, detail, shine, fogTint;
     GLint lightPos, lightColor, lightDir, lightSpot;
   };
   // The surface program for a material, with this camera's values set on it.

@@ -321,6 +321,8 @@ std::vector<std::string> missingContent(const SceneDocument& doc) {
   std::vector<std::string> out;
   if (auto objects = doc.root.find("objects"); objects != doc.root.end() && objects->is_array())
     for (const json& node : *objects) findMissing(node, doc.file, out);
+  // The level's doors, lamps and furniture are templates placed by its markers.
+  for (const auto& [name, node] : doc.templates) findMissing(*node, doc.file, out);
   return out;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/scene/scenes.h"
 
 #include <cctype>
-#include <filesystem>
 #include <future>
 
 #include "engine/core/content.h"
@@ -74,9 +73,9 @@ std::string Scenes::pathOf(std::string_view name) { return contentPath("scenes/"
 
 std::string Scenes::fileProblem(std::string_view name) {
   if (std::string e = nameProblem(name); !e.empty()) return e;
-  std::error_code ec;
-  const std::string path = pathOf(name);
-  return std::filesystem::is_regular_file(path, ec) ? std::string() : "no scene file " + path;
+  // Read whole, so that an emptied or garbled file is found now and not when it is needed.
+  std::string error;
+  return parseSceneFile(pathOf(name), error) ? std::string() : error;
 }
 
 void Scenes::load(const std::string& name) {

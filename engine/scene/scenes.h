@@ -60,7 +60,8 @@ class Scenes : public Service {
   // A scene is named by a plain name (letters, digits, '_', '-', ' '), never a path: what is
   // wrong with `name`, or nothing.
   static std::string nameProblem(std::string_view name);
-  // What stands in the way of loading the scene `name` later: a bad name or no file for it.
+  // What stands in the way of loading the scene `name` later: a bad name, no file for it, or
+  // one that cannot be read.
   static std::string fileProblem(std::string_view name);
 
   // Replaces the current scene at the end of this frame. A scene that cannot be read is

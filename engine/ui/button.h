@@ -11,6 +11,8 @@ namespace eng {
 class UiButton : public UiSelectable {
  public:
   std::vector<std::function<void()>> onClick;
+  // The way back from its panel (BACK, CLOSE, RESUME): what a game controller's B presses.
+  bool back = false;
 
   // Runs the listeners as a click would, if the button is interactable.
   void press();

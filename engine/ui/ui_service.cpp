@@ -137,11 +137,13 @@ bool UiService::onInterface(const Touch& touch) const {
 void UiService::beginFrame() {
   sync();
   system_.handleInput(world().service<Input>(), world().time().unscaledDelta());
+  padFocus_.update(system_, world().service<Input>(), world().time().unscaledDelta());
 }
 
 void UiService::render() {
   sync();
   system_.draw(drawList_);
+  padFocus_.draw(drawList_);
 }
 
 }  // namespace eng

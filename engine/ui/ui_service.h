@@ -6,6 +6,7 @@
 #include "engine/core/service.h"
 #include "engine/input/touch.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/pad_focus.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 
@@ -26,6 +27,8 @@ class UiService : public Service {
 
   void beginFrame() override;
   void render() override;
+  // Each scene starts with the pad on the interface; a level's controls take it while he walks.
+  void sceneLoaded() override { padFocus_.enabled = true; }
 
   const UiDrawList& drawList() const { return drawList_; }
   // The screen from the input's window size and the safe area the platform reports (in screen
@@ -41,6 +44,9 @@ class UiService : public Service {
   bool pressedOnUi(int fingerId) const { return system_.pressedOnUi(fingerId); }
   // A touch that went down on, or is now over, the interface: it never reaches the world.
   bool onInterface(const Touch& touch) const;
+
+  // A game controller's focus on the interface (pad_focus.h).
+  UiPadFocus& padFocus() { return padFocus_; }
 
   // Brings the element tree in line with the scene now.
   void sync();
@@ -59,6 +65,7 @@ class UiService : public Service {
   std::optional<UiRect> safeArea_;
   float dpi_ = 0;
   UiDrawList drawList_;
+  UiPadFocus padFocus_;
 };
 
 }  // namespace eng

@@ -34,3 +34,34 @@ TEST(LevelMesh, TheGeometryIsMergedPerLightingCellSoEachDrawStaysNearItsLamps) {
   // A long wall or slab goes with the cell of its middle; the rest stay within their cell.
   EXPECT_GE(narrow, all * 3 / 4) << narrow << " of " << all;
 }
+
+// A wall's picture is laid from where the wall stands: a point of the level takes the same
+// texture coordinate whichever box it lies on, so the pattern runs on across the joints and two
+// walls never start it at the same place.
+TEST(LevelMesh, TheTextureIsLaidFromTheWorldSoItRunsOnAcrossTheBoxes) {
+  World world;
+  world.beginBatch();
+  SceneObject& o = world.createObject("Level");
+  auto& level = o.addComponent<LevelMesh>();
+  level.map = "test_level";
+  level.texelsPerUnit = 0.5f;
+  world.endBatch();
+  // For every face direction, a vertex's coordinates are the world's along that face's axes.
+  int checked = 0, starts = 0;
+  for (const MeshRenderer* r : o.getComponentsInChildren<MeshRenderer>()) {
+    if (r->object().name() != "LevelWalls") continue;
+    const Mat4& toWorld = r->object().transform().localToWorld();
+    for (const Vertex& v : r->mesh->vertices) {
+      const Vec3 p = Vec3(toWorld * Vec4(v.position, 1));
+      const Vec3 n = v.normal;
+      const float along = std::abs(n.z) > 0.5f ? p.x * -n.z : std::abs(n.x) > 0.5f ? p.z * n.x : p.x;
+      const float up = std::abs(n.y) > 0.5f ? p.z * n.y : p.y;
+      EXPECT_NEAR(v.uv.x, along * 0.5f, 1e-3f);
+      EXPECT_NEAR(v.uv.y, up * 0.5f, 1e-3f);
+      starts += v.uv == Vec2(0);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  EXPECT_LT(starts, checked / 50) << "walls no longer all begin the picture at their own corner";
+}

@@ -86,7 +86,7 @@ TEST(ProceduralTextures, TheNoiseIsExactlyTheOriginal) {
 // processor, so other machines skip it).
 TEST(ProceduralTextures, EveryTexelIsAsPaintedOnOneThread) {
   const std::pair<const char*, uint64_t> digests[] = {
-      {"tiles", 0xf4b78959e95262f6ull},    {"plaster", 0x7d954748631f4050ull},
+      {"tiles", 0xf4b78959e95262f6ull},    {"plaster", 0x03a9deb4b9659b75ull},
       {"rusted_metal", 0x0bd309d49cdfc132ull}, {"wood", 0xa965594b669ed993ull},
       {"concrete", 0x6cfb1e95358d3a6eull}, {"flashlight_cookie", 0x3149eef403462fa5ull},
       {"stain", 0x65bf9719f43782c8ull},    {"particle", 0x9cb43f36213851a3ull},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/render/assets/procedural_textures.h"
+#include "engine/render/components/camera.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/post_process_volume.h"
 #include "engine/render/render_service.h"
@@ -91,4 +93,43 @@ TEST(SceneProfiles, AVolumesProfileIsWrittenInTheSceneAndBadValuesAreNamed) {
       "post.json", error));
   ASSERT_FALSE(bad.ok());
   EXPECT_NE(bad.errors.front().find("bloom: unknown value \"glow\""), std::string::npos) << bad.errors.front();
+}
+
+// A wall that takes its picture again finer shows grain between the broad patches, at about the
+// same brightness overall.
+TEST_F(SceneRender, ADetailedSurfaceShowsFinerGrainAtTheSameBrightness) {
+  auto shoot = [&](float detail) {
+    World world;
+    world.service<Input>().setScreenSize({320, 180});
+    auto& render = world.service<RenderService>();
+    render.setRenderer(makeGlRenderer());
+    SceneObject& wall = world.createObject("Wall");
+    wall.transform().setEulerAngles({-90, 0, 0});  // the plane faces the eye
+    auto& r = wall.addComponent<MeshRenderer>();
+    r.mesh = std::make_shared<Mesh>(Mesh::plane(4, 0.5f));
+    auto m = std::make_shared<Material>("wall", Shading::Unlit);
+    m->mainTexture = makeProceduralTexture("plaster");
+    if (detail > 0) m->setFloat(FloatProperty::DetailScale, detail);
+    r.materials = {m};
+    SceneObject& eye = world.createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 0, -1.2f});
+    auto& cam = eye.addComponent<Camera>();
+    cam.postProcessing = false;
+    world.step(1.0 / 60);
+    Picture p;
+    EXPECT_TRUE(render.renderer().readScreen(p.rgba, p.width, p.height));
+    return p;
+  };
+  auto grain = [](const Picture& p) {
+    double sum = 0;
+    for (int y = 40; y < 140; ++y)
+      for (int x = 80; x < 240; ++x) sum += std::abs(p.brightness(x + 1, y) - p.brightness(x, y));
+    return sum / (100 * 160);
+  };
+  const Picture plain = shoot(0), detailed = shoot(8.3f);
+  ASSERT_EQ(plain.width, 320);
+  EXPECT_GT(grain(detailed), grain(plain) * 1.5) << grain(detailed) << " against " << grain(plain);
+  const float a = plain.meanBrightness(80, 40, 240, 140), b = detailed.meanBrightness(80, 40, 240, 140);
+  EXPECT_NEAR(b, a, a * 0.2f);
 }

@@ -216,7 +216,9 @@ TEST(SceneLoading, ALevelWhoseNeededContentIsMissingIsRefusedNamingIt) {
       {R"({"objects": [{"name": "Level", "components": [{"type": "LevelGeometry", "map": "gone_map"}]}]})",
        R"(object "Level", component "LevelGeometry", field "map": )"},
       {R"({"objects": [{"name": "Exit", "components": [{"type": "BloqueoFinal"}]}]})",
-       R"(object "Exit", component "BloqueoFinal": no scene file)"},
+       R"(object "Exit", component "BloqueoFinal": )"},
+      {R"({"objects": [], "templates": {"Door": {"name": "Door", "components": [{"type": "Animation", "clip": "cell_door_open"}]}}})",
+       R"(object "Door", component "Animation", field "clip": no asset named "cell_door_open")"},
   };
   setenv("ASYLUM_CONTENT", dir.c_str(), 1);
   for (const Case& c : cases) {

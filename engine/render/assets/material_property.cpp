@@ -7,10 +7,10 @@ namespace {
 
 constexpr std::array<std::string_view, kFloatProperties> kFloatNames = {
     "_EmissionIntensity", "_NoiseStrength", "_NoiseScale", "_NoiseDriftX", "_NoiseDriftY",
-    "_NoiseDriftZ",       "_SoftEdge",      "_Density",    "_StartDistance",
+    "_NoiseDriftZ",       "_SoftEdge",      "_Density",    "_StartDistance", "_DetailScale", "_DetailStrength",
 };
 constexpr std::array<std::string_view, kVolumeProperties> kVolumeNames = {"_Noise3D"};
-static_assert(static_cast<size_t>(FloatProperty::StartDistance) + 1 == kFloatProperties);
+static_assert(static_cast<size_t>(FloatProperty::DetailStrength) + 1 == kFloatProperties);
 static_assert(static_cast<size_t>(VolumeProperty::Noise3D) + 1 == kVolumeProperties);
 static_assert(static_cast<size_t>(MaterialKeyword::AlphaPremultiply) + 1 == kMaterialKeywords);
 

@@ -20,8 +20,10 @@ enum class FloatProperty : unsigned char {
   SoftEdge,       // "_SoftEdge": metres over which a surface fades where it meets another
   Density,        // "_Density", "_StartDistance": the fog's
   StartDistance,
+  DetailScale,     // "_DetailScale", "_DetailStrength": the main texture again, this many times
+  DetailStrength,  // finer, shading the surface by how it differs from its mean colour
 };
-inline constexpr size_t kFloatProperties = 9;
+inline constexpr size_t kFloatProperties = 11;
 
 // The switches of shader features, known to designers by their names ("_EMISSION"...).
 enum class MaterialKeyword : unsigned char { Emission, AlphaBlend, AlphaTest, AlphaPremultiply };

@@ -13,7 +13,7 @@ namespace eng {
 // Worn chequered floor tiles, four by four, with dark grout, grime and stains.
 std::shared_ptr<Texture2D> makeTilesTexture(int size = 256, uint32_t seed = 1);
 // Institutional green-grey wall plaster with water stains and peeling patches.
-std::shared_ptr<Texture2D> makePlasterTexture(int size = 256, uint32_t seed = 2);
+std::shared_ptr<Texture2D> makePlasterTexture(int size = 512, uint32_t seed = 2);
 // Brushed steel eaten by rust.
 std::shared_ptr<Texture2D> makeRustedMetalTexture(int size = 256, uint32_t seed = 3);
 // Four vertical planks of old varnished wood.

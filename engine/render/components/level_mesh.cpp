@@ -15,6 +15,28 @@
 #include "engine/scene/registry.h"
 
 namespace eng {
+namespace {
+
+// A box of the level textured from where it stands rather than from its own corner, each face
+// by the world's axes along it, the way Mesh::box orients them: the pattern runs on unbroken
+// from one box into the next, and no two walls start it at the same place.
+Mesh anchoredBox(const Vec3& size, const Vec3& centre, float texelsPerUnit) {
+  Mesh m = Mesh::box(size, texelsPerUnit);
+  if (texelsPerUnit <= 0) return m;  // one picture a face, as a prop's box has
+  for (Vertex& v : m.vertices) {
+    const Vec3 p = v.position + centre, n = v.normal;
+    Vec3 uAxis(1, 0, 0), vAxis(0, 1, 0);
+    if (n.z > 0.5f) uAxis = Vec3(-1, 0, 0);
+    else if (n.x > 0.5f) uAxis = Vec3(0, 0, 1);
+    else if (n.x < -0.5f) uAxis = Vec3(0, 0, -1);
+    else if (n.y > 0.5f) vAxis = Vec3(0, 0, 1);
+    else if (n.y < -0.5f) vAxis = Vec3(0, 0, -1);
+    v.uv = Vec2(glm::dot(p, uAxis), glm::dot(p, vAxis)) * texelsPerUnit;
+  }
+  return m;
+}
+
+}  // namespace
 
 ENG_COMPONENT(LevelMesh) {
   t.field("map", &LevelMesh::map).check(levelMapProblem).namesContent();
@@ -62,7 +84,7 @@ void LevelMesh::onCreate() {
     return it->second;
   };
   for (const LevelBox& b : level.boxes)
-    meshAt(b.kind, b.center).append(Mesh::box(b.size, texelsPerUnit), glm::translate(Mat4(1), b.center));
+    meshAt(b.kind, b.center).append(anchoredBox(b.size, b.center, texelsPerUnit), glm::translate(Mat4(1), b.center));
   std::vector<Vec3> corners;
   for (const LevelTriangle& t : level.triangles) {
     corners.clear();

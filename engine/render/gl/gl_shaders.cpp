@@ -46,7 +46,8 @@ void main() {
 // NOISE for those that also take a 3D noise texture, TORCH when the flashlight is on, SHADOW
 // when it casts shadows, SOFT_EDGE for see-through shapes that fade where they are seen edge
 // on (a beam of light has no outline), FOG when the fog is on, POINT_LIGHTS when every other
-// light on the surface is a point light, and LIGHT_COUNT for their number.
+// light on the surface is a point light, DETAIL for surfaces that take their own picture again
+// finer, and LIGHT_COUNT for their number.
 // Software GL runs both sides of every branch and every turn of a loop it cannot count, so
 // a feature a surface does not use must not be in its shader at all.
 //
@@ -71,6 +72,9 @@ uniform float uFogTint;  // 0 for surfaces that add their light: they only fade
 #endif
 #ifdef SOFT_EDGE
 uniform float uSoftEdge;
+#endif
+#ifdef DETAIL
+uniform vec2 uDetail;  // how many times finer, how strongly
 #endif
 #ifdef NOISE
 uniform sampler3D uNoise3D;
@@ -132,6 +136,13 @@ vec3 torch(vec3 n, vec3 v, vec3 albedo, float power, float shine) {
 
 void main() {
   vec4 albedo = texture(uMainTex, vUv) * uColor;
+#ifdef DETAIL
+  // The same picture many times finer, as it differs from its own mean colour (its smallest
+  // mip): crisp grain up close over the broad pattern, which it also breaks where that repeats.
+  vec3 fine = texture(uMainTex, vUv * uDetail.x + vec2(0.37, 0.61)).rgb;
+  vec3 mean = max(textureLod(uMainTex, vUv, 16.0).rgb, vec3(0.02));
+  albedo.rgb *= mix(vec3(1.0), fine / mean, uDetail.y);
+#endif
 #ifdef NOISE
   albedo.rgb *= max(mix(1.0, texture(uNoise3D, vWorld * uNoiseScale + uNoiseDrift).r * 2.0, uNoiseStrength), 0.0);
 #endif

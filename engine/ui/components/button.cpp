@@ -18,6 +18,7 @@ ENG_COMPONENT(Button) {
   t.field("colors", inherited<Button>(&UiSelectable::colors));
   t.field("targetGraphic", &Button::target);
   t.field("onClick", &Button::onClickBindings);
+  t.field("back", inherited<Button>(&UiButton::back));
 }
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 #include "app/developer_keys.h"
 #include "ui/hud/FrameTimeOverlay.h"
 #include "game/HouseAds.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/capture_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/texts.h"
 #include "game/PlayerOptions.h"
@@ -20,8 +22,11 @@
 
 bool GameSession::start(const Options& options, int screenWidth, int screenHeight, bool simulated) {
   if (simulated) {
-    // Nobody hears it: open the silent device rather than probe for a sound card.
+    // Nobody hears it, and a sound card's clock is the wall's: a sound would still be playing or
+    // long over depending on how busy the machine is, and the same dice would play another night.
+    // The silent backend keeps every voice on the simulated clock instead.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    world.service<eng::AudioService>().install(std::make_unique<eng::CaptureBackend>()).setRecording(false);
     // A simulated clock would outrun a loader's worker: read scenes in step with the clock.
     world.service<eng::Scenes>().setBackgroundLoads(false);
   }

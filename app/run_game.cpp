@@ -45,7 +45,14 @@ int runGame(const Options& options) {
     w.height = options.height;
     w.fullscreen = options.fullscreen;
     w.gles = options.gles;
-    window = eng::Window::open(w);
+    eng::WindowFailure failure = eng::WindowFailure::None;
+    window = eng::Window::open(w, &failure);
+    // A display that gives no window is a fault to report, not a reason to play unseen.
+    if (failure == eng::WindowFailure::NoContext) {
+      fmt::print(stderr, "asylum: no window could be opened on this display (the reason is above); "
+                         "--headless plays without one.\n");
+      return 1;
+    }
     if (!window) fmt::print("No display could be opened: running headless.\n");
   }
   if (!window) watchStopSignals();  // before the load, so that a stop asked for while it loads is seen

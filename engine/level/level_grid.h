@@ -38,7 +38,7 @@ struct Grid {
   bool ceiling = true;
   int wallLine = 0;                   // where `wall` was set, for its error
   std::array<Region, 10> regions;     // by digit, 1..9
-  std::array<MarkerKind, 128> markers;
+  std::array<MarkerKind, 256> markers;  // by byte: a map's cell may be any byte, whatever the sign of char
   std::vector<Storey> storeys;        // from the ground up
   int columns = 0;
   int rows = 0;                       // of the longest storey
@@ -46,6 +46,8 @@ struct Grid {
 
 bool isRamp(char c);
 bool isPlainFloor(char c);
+MarkerKind& markerKind(Grid& grid, char c);
+const MarkerKind& markerKind(const Grid& grid, char c);
 bool isMarker(const Grid& grid, char c);
 bool isDoorway(const Grid& grid, char c);
 

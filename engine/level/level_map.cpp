@@ -50,10 +50,10 @@ namespace level {
 
 bool isRamp(char c) { return c == '>' || c == '<' || c == '^' || c == 'v'; }
 bool isPlainFloor(char c) { return c == '.' || (c >= '1' && c <= '9'); }
-bool isMarker(const Grid& grid, char c) {
-  return c > 0 && !grid.markers[static_cast<unsigned char>(c)].name.empty();
-}
-bool isDoorway(const Grid& grid, char c) { return c == 'D' || (c > 0 && grid.markers[static_cast<unsigned char>(c)].doorway); }
+MarkerKind& markerKind(Grid& grid, char c) { return grid.markers[static_cast<unsigned char>(c)]; }
+const MarkerKind& markerKind(const Grid& grid, char c) { return grid.markers[static_cast<unsigned char>(c)]; }
+bool isMarker(const Grid& grid, char c) { return !markerKind(grid, c).name.empty(); }
+bool isDoorway(const Grid& grid, char c) { return c == 'D' || markerKind(grid, c).doorway; }
 
 }  // namespace level
 
@@ -222,7 +222,7 @@ class Reader {
       if (words.size() < 3 || !isName(words[2].text))
         return fail(words.size() < 3 ? words[1].column : words[2].column,
                     "a marker needs a name of letters, digits, '_' or '-'");
-      level::MarkerKind& kind = grid.markers[static_cast<unsigned char>(letter)];
+      level::MarkerKind& kind = level::markerKind(grid, letter);
       if (!kind.name.empty()) return fail(words[1].column, fmt::format("marker '{}' is declared twice", letter));
       kind.name = std::string(words[2].text);
       kind.doorway = key == "doorway";
@@ -273,6 +273,8 @@ class Reader {
         if (level::isMarker(grid, ch)) continue;
         if (std::isalpha(static_cast<unsigned char>(ch)))
           return fail(column, fmt::format("unknown cell '{}' (declare it with 'marker {} NAME')", ch, ch));
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte >= 0x7F) return fail(column, fmt::format("unknown cell, byte 0x{:02X}", byte));
         return fail(column, fmt::format("unknown cell '{}'", ch));
       }
     }

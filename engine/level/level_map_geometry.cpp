@@ -137,7 +137,7 @@ struct Builder {
         const float floor = floorAt(c, r);
         const float top = floor + grid.doorHeight;
         if (top < grid.wallHeight) box(SurfaceKind::DoorFrame, c, r, 1, 1, top, grid.wallHeight);
-        const std::string& name = ch == 'D' ? std::string("door") : grid.markers[static_cast<unsigned char>(ch)].name;
+        const std::string& name = ch == 'D' ? std::string("door") : markerKind(grid, ch).name;
         out.markers.push_back({name, cellCentre(c, r, floor), acrossX ? 0.f : 90.f, c, r, index, true});
       }
     }
@@ -149,7 +149,7 @@ struct Builder {
       for (int c = 0; c < grid.columns; ++c) {
         const char ch = at(c, r);
         if (!isMarker(grid, ch) || isDoorway(grid, ch)) continue;
-        const MarkerKind& kind = grid.markers[static_cast<unsigned char>(ch)];
+        const MarkerKind& kind = markerKind(grid, ch);
         out.markers.push_back({kind.name, cellCentre(c, r, floorAt(c, r)), kind.yaw, c, r, index});
       }
   }

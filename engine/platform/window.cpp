@@ -39,7 +39,8 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::open(const WindowOptions& o) {
+std::unique_ptr<Window> Window::open(const WindowOptions& o, WindowFailure* failure) {
+  if (failure) *failure = WindowFailure::None;
   if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Touches stay touches and the mouse stays a mouse; the input module decides what a
   // click means.
@@ -47,6 +48,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::error(std::string("No video: ") + SDL_GetError());
+    if (failure) *failure = WindowFailure::NoDisplay;
     return nullptr;
   }
   // Without controllers the game is played by touch, mouse and keys as before.
@@ -54,29 +56,44 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     log::warning(std::string("No game controllers: ") + SDL_GetError());
   auto impl = std::make_unique<Impl>();
   const char* gles = std::getenv("ASYLUM_GLES");
-  const bool es = o.gles || (gles && std::string(gles) == "1");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  const bool askedEs = o.gles || (gles && std::string(gles) == "1");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.headless) flags |= SDL_WINDOW_HIDDEN;
   else flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
-                                  std::max(o.height, 1), flags);
-  if (!impl->window) {
-    log::error(std::string("No window: ") + SDL_GetError());
+  // The kind of context is fixed when the window is made (GLX or EGL underneath), so each try
+  // makes its own window.
+  auto tryContext = [&](bool es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(o.width, 1), std::max(o.height, 1), flags);
+    if (!impl->window) return std::string("no window: ") + SDL_GetError();
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context) return std::string();
+    const std::string why = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") + SDL_GetError();
+    SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
+    return why;
+  };
+  bool es = askedEs;
+  std::string why = tryContext(es);
+  // Many phones and some desktop drivers give no desktop OpenGL 3.3 but do give OpenGL ES 3.
+  if (!why.empty() && !es) {
+    log::warning(why + "; trying OpenGL ES 3.0");
+    es = true;
+    why = tryContext(es);
+  }
+  if (!why.empty()) {
+    log::error("No window could be opened: " + why);
+    if (failure) *failure = WindowFailure::NoContext;
     return nullptr;
   }
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context) {
-    log::error(std::string(es ? "No OpenGL ES 3.0 context: " : "No OpenGL 3.3 context: ") + SDL_GetError());
-    return nullptr;
-  }
-  log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (o.headless ? " (headless)" : ""));
+  log::info(std::string(es ? "OpenGL ES: " : "Desktop OpenGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (o.headless ? " (headless)" : ""));
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||

@@ -14,19 +14,24 @@ struct WindowOptions {
   // so frames can be drawn and read back for screenshots.
   bool headless = false;
   int vSyncCount = 1;
-  // An OpenGL ES 3.0 context (what phones and browsers have) instead of desktop OpenGL 3.3
-  // core; the renderer runs the same on both. The ASYLUM_GLES environment variable set to 1
+  // Only an OpenGL ES 3.0 context (what phones and browsers have), without trying desktop
+  // OpenGL 3.3 core first; the renderer runs the same on both. The ASYLUM_GLES environment variable set to 1
   // asks for it too.
   bool gles = false;
 };
+
+// Why a window did not open: no video driver at all (no display to open one on), or a display
+// that gave no window or no GL context of either kind.
+enum class WindowFailure { None, NoDisplay, NoContext };
 
 // The game's window and its OpenGL 3.3 core or OpenGL ES 3.0 context. Only the platform layer
 // sees SDL.
 class Window {
  public:
-  // Null, with the reason in the log, when there is no video driver or no GL context; the
-  // game then runs with the null renderer.
-  static std::unique_ptr<Window> open(const WindowOptions& options);
+  // Desktop OpenGL 3.3 core first, then OpenGL ES 3.0 when the driver gives no 3.3 (or ES alone
+  // when asked); the log says which. Null, with the reason in the log and in `failure`, when
+  // there is no video driver or no context of either kind.
+  static std::unique_ptr<Window> open(const WindowOptions& options, WindowFailure* failure = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

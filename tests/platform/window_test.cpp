@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/platform/window.h"
 
 using namespace eng;
@@ -37,6 +39,25 @@ TEST(Window, HeadlessStillGivesAContextOfTheAskedSize) {
   InputEvents events;
   w->pollEvents(events);
   w->swap();
+}
+
+// A driver that gives no desktop OpenGL 3.3 (Mesa told to offer 3.1 at most, as some do) still
+// gets a window: on OpenGL ES 3, which draws.
+TEST(Window, FallsBackToOpenGlEsWhenDesktopOpenGlIsTooOld) {
+  setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+  WindowOptions o;
+  o.headless = true;
+  o.width = 64;
+  o.height = 64;
+  auto w = Window::open(o);
+  unsetenv("MESA_GL_VERSION_OVERRIDE");
+  if (!w) GTEST_SKIP() << "no GL context on this machine";
+  EXPECT_FALSE(epoxy_is_desktop_gl()) << glGetString(GL_VERSION);
+  glClearColor(0.1f, 0.8f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_NEAR(pixel[1], 204, 2);
 }
 
 }  // namespace

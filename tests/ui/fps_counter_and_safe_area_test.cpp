@@ -59,3 +59,23 @@ TEST(SafeAreaHandler, AnchorsItsElementToTheSafeArea) {
   EXPECT_EQ(rect.anchorMin, Vec2(100 / screen.x, 0));
   EXPECT_EQ(rect.anchorMax, Vec2(1800 / screen.x, 1040 / screen.y));
 }
+
+// A phone turned to portrait moves the safe area: a handler that follows changes fits its element
+// again in the next frame; one that does not keeps the fit it was made with.
+TEST(SafeAreaHandler, FollowsTheSafeAreaWhenThePhoneTurnsOnlyWhenAskedTo) {
+  for (const bool follow : {false, true}) {
+    World world;
+    UiService& ui = world.service<UiService>();
+    ui.setSafeArea(UiRect{{100, 0}, {1700, 1040}});
+    RectTransform& rect = world.createObject("Safe").addComponent<RectTransform>();
+    world.beginBatch();
+    rect.object().addComponent<SafeAreaHandler>().followChanges = follow;
+    world.endBatch();
+    const Vec2 before = rect.anchorMin;
+    ui.setSafeArea(UiRect{{0, 80}, {1920, 920}});  // the notch now at the top
+    world.step(1 / 60.f);
+    const Vec2 screen = ui.screen().size;
+    if (follow) EXPECT_EQ(rect.anchorMin, Vec2(0, 80 / screen.y));
+    else EXPECT_EQ(rect.anchorMin, before);
+  }
+}

@@ -7,12 +7,20 @@
 
 using namespace eng;
 
-ENG_COMPONENT(SafeAreaHandler) {}
+ENG_COMPONENT(SafeAreaHandler) { t.field("followChanges", &SafeAreaHandler::followChanges); }
 
-void SafeAreaHandler::onCreate() {
+void SafeAreaHandler::onCreate() { fit(); }
+
+void SafeAreaHandler::onFrame() {
+  if (followChanges) fit();
+}
+
+void SafeAreaHandler::fit() {
+  const UiScreen screen = world().service<UiService>().screen();
+  const Vec2 min = screen.safeAnchorMin(), max = screen.safeAnchorMax();
+  if (min == fittedMin_ && max == fittedMax_) return;
   RectTransform* rect = getComponent<RectTransform>();
   if (!rect) rect = &object().addComponent<RectTransform>();
-  const UiScreen screen = world().service<UiService>().screen();
-  rect->anchorMin = screen.safeAnchorMin();
-  rect->anchorMax = screen.safeAnchorMax();
+  rect->anchorMin = fittedMin_ = min;
+  rect->anchorMax = fittedMax_ = max;
 }

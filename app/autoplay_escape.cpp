@@ -14,11 +14,10 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "enemies/EspectraAI.h"
-#include "enemies/HumanFigure.h"
 #include "enemies/IA_Celder.h"
 #include "enemies/IA_DRMorvane.h"
-#include "enemies/SpiderFigure.h"
 #include "engine/render/components/camera.h"
+#include "engine/render/components/skinned_mesh_renderer.h"
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
 #include "player/TouchCameraRotation.h"
@@ -656,8 +655,7 @@ void Autoplay::watchEscape() {
       enemiesMet_.push_back(name);
       say("enemy met: {}, {:.1f} m away\n", name, distance);
     };
-    for (HumanFigure* f : world().findComponents<HumanFigure>()) sighted(*f);
-    for (SpiderFigure* f : world().findComponents<SpiderFigure>()) sighted(*f);
+    for (SkinnedMeshRenderer* f : world().findComponents<SkinnedMeshRenderer>()) sighted(*f);
   }
   for (auto it = blockersLeft_.begin(); it != blockersLeft_.end();) {
     if (world().find(*it)) {

@@ -39,30 +39,30 @@ const char* kBase = R"([
 
 const char* kEnemies = R"(,
   {"name": "Doctor", "position": [22, 0, 10], "components": [
-    {"type": "NavMeshAgent", "radius": 0.3}, {"type": "HumanFigure"},
-    {"type": "Animation", "clips": ["figure_idle", "figure_walk"]},
-    {"type": "IA_DRMorvane", "tiempoQuietoInicial": 0.5, "animacionIdle": "figure_idle", "animacionWalk": "figure_walk",
+    {"type": "NavMeshAgent", "radius": 0.3}, {"type": "SkinnedMeshRenderer", "model": "doctor"},
+    {"type": "Animation", "clips": ["doctor/idle", "doctor/walk"]},
+    {"type": "IA_DRMorvane", "tiempoQuietoInicial": 0.5, "animacionIdle": "idle", "animacionWalk": "walk",
      "managergame": "Manager", "audioplayer": "AudioSFX", "tiempoParaMatar": 1000000000}]},
   {"name": "Celder", "position": [20, 0, 9.5], "components": [
-    {"type": "NavMeshAgent", "radius": 0.3, "height": 1.95}, {"type": "HumanFigure", "prop": "hammer"},
-    {"type": "Animation", "clips": ["figure_idle", "figure_walk", "figure_attack", "figure_sleep"], "playAutomatically": false},
+    {"type": "NavMeshAgent", "radius": 0.3, "height": 1.95}, {"type": "SkinnedMeshRenderer", "model": "celder"},
+    {"type": "Animation", "clips": ["celder/idle", "celder/walk", "celder/attack", "celder/sleep"], "playAutomatically": false},
     {"type": "CapsuleCollider", "center": [0, 0.98, 0], "radius": 0.35, "height": 1.95},
     {"type": "IA_Celder", "cameraShake": "Player/PlayerCamera", "managerGame": "Manager", "inventory": "Inventory",
-     "idleAnimation": "figure_idle", "walkAnimation": "figure_walk", "attackAnimation": "figure_attack",
-     "sleepAnimation": "figure_sleep", "audioSourcePasos": "Celder/Steps", "audioSourceAtaque": "Celder/Blow",
+     "idleAnimation": "celder/idle", "walkAnimation": "celder/walk", "attackAnimation": "celder/attack",
+     "sleepAnimation": "celder/sleep", "audioSourcePasos": "Celder/Steps", "audioSourceAtaque": "Celder/Blow",
      "sonidoPasos": "hammer/steps", "sonidoAtaque": "hammer/blow", "sonidoDormir": "hammer/sleep", "sonidoDespertar": "hammer/wake"}],
    "children": [
     {"name": "Steps", "components": [{"type": "AudioSource", "loop": true, "spatialBlend": 1, "playOnAwake": false}]},
     {"name": "Blow", "position": [0, 1, 0.6], "components": [{"type": "AudioSource", "spatialBlend": 1, "playOnAwake": false}]}]},
   {"name": "Espectra", "position": [40, 0, 10], "components": [
-    {"type": "HumanFigure", "bulk": 0.62, "height": 2.05},
-    {"type": "Animation", "clips": ["figure_idle", "figure_walk", "figure_wake"]},
+    {"type": "SkinnedMeshRenderer", "model": "espectra"},
+    {"type": "Animation", "clips": ["espectra/idle", "espectra/walk", "espectra/wake"]},
     {"type": "NavMeshAgent", "radius": 0.3},
     {"type": "EspectraAI", "audioplayer": "AudioSFX", "inventory": "Inventory", "managergame": "Manager",
-     "playerCamera": "Player/PlayerCamera", "idleAnimation": "figure_idle", "walkAnimation": "figure_walk",
-     "wakeUpAnimation": "figure_wake", "timeToScreamer": 1000000000}]},
+     "playerCamera": "Player/PlayerCamera", "idleAnimation": "espectra/idle", "walkAnimation": "espectra/walk",
+     "wakeUpAnimation": "espectra/wake", "timeToScreamer": 1000000000}]},
   {"name": "Loiks", "position": [31.5, 0, 11], "rotation": [0, 180, 0], "components": [
-    {"type": "HumanFigure"}, {"type": "Animation", "clips": ["Loiks_Idle", "Loiks_Atack"], "playAutomatically": false},
+    {"type": "SkinnedMeshRenderer", "model": "loiks"}, {"type": "Animation", "clips": ["loiks/Loiks_Idle", "loiks/Loiks_Atack"], "playAutomatically": false},
     {"type": "AudioSource", "spatialBlend": 1, "playOnAwake": false},
     {"type": "EnemyController", "Loiks_Atack_C": "melee/attack", "Loiks_Idle_C": "melee/idle", "managerGame": "Manager"},
     {"type": "EnemyHeadLookAt", "headPath": "Hips/Spine/Neck/Head"}]})";
@@ -70,11 +70,11 @@ const char* kEnemies = R"(,
 std::string spider(int n, float x) {
   return R"(,
   {"name": "Spider)" + std::to_string(n) + R"(", "position": [)" + std::to_string(x) + R"(, 0.35, 10], "components": [
-    {"type": "CharacterController", "height": 0.7, "radius": 0.35}, {"type": "SpiderFigure"},
+    {"type": "CharacterController", "height": 0.7, "radius": 0.35}, {"type": "SkinnedMeshRenderer", "model": "spider"},
     {"type": "Animation", "playAutomatically": false},
     {"type": "SpiderEnemyAI", "managerGame": "Manager", "inventory": "Inventory", "startOnCeiling": false,
-     "idleAnimation": "spider_idle", "walkAnimation": "spider_walk", "attackAnimation": "spider_bite",
-     "jumpAnimation": "spider_jump", "idleSound": "spider/hiss", "walkSound": "spider/steps",
+     "idleAnimation": "spider/spider_idle", "walkAnimation": "spider/spider_walk", "attackAnimation": "spider/spider_bite",
+     "jumpAnimation": "spider/spider_jump", "idleSound": "spider/hiss", "walkSound": "spider/steps",
      "attackSound": "spider/bite", "jumpSound": "spider/jump", "obstacleLayer": ["Default"]}]})";
 }
 

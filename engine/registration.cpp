@@ -28,6 +28,7 @@ void registerEngine(Registry& registry) {
   Assets<AnimatorController>::finder() = [](std::string_view name) { return AnimatorController::load(name); };
   Assets<Mesh>::finder() = [](std::string_view n) { return RenderAssets::global().findMesh(n); };
   Assets<Material>::finder() = [](std::string_view n) { return RenderAssets::global().findMaterial(n); };
+  Assets<Model>::finder() = [](std::string_view n) { return RenderAssets::global().findModel(n); };
   Assets<Texture2D>::finder() = [](std::string_view n) { return RenderAssets::global().texture(n); };
   buildNavigationWithScenes();
   synthesizeSoundsWithScenes();

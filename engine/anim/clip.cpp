@@ -11,6 +11,18 @@ namespace {
 constexpr int kMaxCyclesPerStretch = 64;
 }  // namespace
 
+Quat QuatKeys::evaluate(float t) const {
+  if (times.empty()) return Quat(1, 0, 0, 0);
+  if (t <= times.front()) return values.front();
+  if (t >= times.back()) return values.back();
+  const size_t i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+  const Quat& a = values[i - 1];
+  if (step) return a;
+  Quat b = values[i];
+  if (glm::dot(a, b) < 0) b = -b;
+  return glm::normalize(glm::slerp(a, b, (t - times[i - 1]) / (times[i] - times[i - 1])));
+}
+
 float Vec3Curve::endTime() const { return std::max({x.endTime(), y.endTime(), z.endTime()}); }
 
 AnimationClip::AnimationClip(std::string name, std::vector<TransformTrack> tracks, float length,
@@ -25,12 +37,15 @@ AnimationClip::AnimationClip(std::string name, std::vector<TransformTrack> track
   for (const auto& t : *tracks_)
     for (const auto* c : {&t.position, &t.rotation, &t.scale})
       if (*c) length_ = std::max(length_, (*c)->endTime());
+  for (const auto& t : *tracks_)
+    if (t.orientation) length_ = std::max(length_, t.orientation->endTime());
 }
 
 TrackPose AnimationClip::sample(const TransformTrack& track, float time) const {
   TrackPose pose;
   if (track.position) pose.position = track.position->evaluate(time);
   if (track.rotation) pose.rotation = eulerToQuat(track.rotation->evaluate(time));
+  if (track.orientation) pose.rotation = track.orientation->evaluate(time);
   if (track.scale) pose.scale = track.scale->evaluate(time);
   return pose;
 }

@@ -33,10 +33,21 @@ struct Vec3Curve {
   float endTime() const;
 };
 
+// Rotations as a modelling tool keys them: a quaternion a key, turned the short way between
+// keys (or held until the next one), as glTF files carry them.
+struct QuatKeys {
+  std::vector<float> times;  // rising
+  std::vector<Quat> values;
+  bool step = false;
+  Quat evaluate(float t) const;
+  float endTime() const { return times.empty() ? 0.f : times.back(); }
+};
+
 // The keyframes of one object of the animated hierarchy.
 struct TransformTrack {
   std::string path;  // empty: the animated object itself; "Hinge/Panel": a descendant
   std::optional<Vec3Curve> position, rotation, scale;
+  std::optional<QuatKeys> orientation;  // instead of Euler `rotation`, from a model's file
 };
 
 // A track's pose at one time.

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/gltf_clips.h"
 #include "engine/core/log.h"
+#include "engine/scene/gltf_document.h"
 
 namespace eng {
 
@@ -226,8 +228,15 @@ std::shared_ptr<AnimationClip> find(std::string_view name) {
     const std::string path = pathOf(name);
     std::string error;
     std::optional<std::string> text;
+    const size_t slash = name.rfind('/');
     if (!isContentName(name)) {
       log::error(fmt::format("Animation clip \"{}\": a clip is named by {}", name, kContentNameRule));
+    } else if (slash != std::string_view::npos && isMissingFileError(path) && gltf::exists(name.substr(0, slash))) {
+      // "doctor/walk": the animation "walk" in the model content/models/doctor.glb.
+      if (auto doc = gltf::find(name.substr(0, slash))) {
+        loaded = clipFromGltf(*doc, name.substr(slash + 1), error);
+        if (!loaded) log::error(fmt::format("Animation clip \"{}\" ({}): {}", name, gltf::pathOf(name.substr(0, slash)), error));
+      }
     } else if (text = readWholeFile(path, error); !text) {
       log::error(fmt::format("Animation clip \"{}\": {}", name, error));
     } else {

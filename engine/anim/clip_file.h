@@ -20,7 +20,8 @@ namespace eng {
 // The clip, or null with `error` saying what is wrong and where.
 std::shared_ptr<AnimationClip> parseClip(std::string_view text, std::string name, std::string& error);
 
-// Clips by name from content/anims, each file read once. Every find hands out its own copy
+// Clips by name from content/anims, each file read once; a name "<model>/<animation>" that is
+// no clip file there is the animation of a model under content/models (see gltf_clips.h). Every find hands out its own copy
 // (sharing the keyframes), so events added to one do not reach the others.
 namespace clips {
 std::shared_ptr<AnimationClip> find(std::string_view name);

@@ -10,6 +10,7 @@
 #include "engine/render/assets/procedural_textures.h"
 #include "engine/render/assets/render_texture.h"
 #include "engine/render/gl/gl_shaders.h"
+#include "engine/scene/gltf_document.h"
 
 namespace eng {
 namespace {
@@ -57,14 +58,16 @@ bool fillsScreen(const CameraView& c, const RenderFrame& f) {
 }  // namespace
 
 constexpr uint32_t kLit = 1, kNoise = 2, kTorch = 4, kShadow = 8, kSoftEdge = 16, kFog = 32, kPointLights = 64, kCopies = 128,
-                   kDetail = 256;
+                   kDetail = 256, kSkinned = 512;
+// The depth shader's forms.
+constexpr uint32_t kDepthCopies = 1, kDepthSkinned = 2;
 // A copy's matrices as the copy buffer holds them: the model matrix, then the normal matrix.
 constexpr int kCopyFloats = 16 + 9;
 
 GlRenderer::GlRenderer()
-    : surfaces_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS", "COPIES", "DETAIL"},
-                "LIGHT_COUNT"),
-      depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment, {"COPIES"}) {}
+    : surfaces_("surface", std::string(shaders::kSkinning) + shaders::kSurfaceVertex, shaders::kSurfaceFragment,
+                {"LIT", "NOISE", "TORCH", "SHADOW", "SOFT_EDGE", "FOG", "POINT_LIGHTS", "COPIES", "DETAIL", "SKINNED"}, "LIGHT_COUNT"),
+      depth_("depth", std::string(shaders::kSkinning) + shaders::kDepthVertex, shaders::kDepthFragment, {"COPIES", "SKINNED"}) {}
 
 GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -74,6 +77,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &copyVbo_);
+  glDeleteBuffers(1, &bonesUbo_);
   glDeleteBuffers(1, &quadIndices_);
 }
 
@@ -120,6 +124,7 @@ bool GlRenderer::init() {
   }
 
   glGenBuffers(1, &copyVbo_);
+  glGenBuffers(1, &bonesUbo_);
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &quadIndices_);
@@ -200,11 +205,13 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
     if (frustum.intersects(b)) shadowCasters_.push_back({&it, b, 0});
   }
   GlProgram* plain = depth_.get(0);
-  GlProgram* copied = depth_.get(1);
-  for (GlProgram* p : {copied, plain}) {
-    p->use();
-    p->set("uViewProj", viewProj);
-  }
+  GlProgram* copied = depth_.get(kDepthCopies);
+  GlProgram* skinned = depth_.get(kDepthSkinned);
+  for (GlProgram* p : {copied, plain, skinned})
+    if (p) {
+      p->use();
+      p->set("uViewProj", viewProj);
+    }
   const size_t groups = copies_.group(shadowCasters_, false, nullptr);
   for (size_t i = 0; i < groups; ++i) {
     const std::vector<const Queued*>& copies = copies_[i];
@@ -219,8 +226,10 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
       placeCopies(copies);
       glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first, static_cast<GLsizei>(copies.size()));
     } else {
-      plain->use();
-      plain->set("uModel", it.world);
+      GlProgram* p = it.bones && skinned ? skinned : plain;
+      p->use();
+      p->set("uModel", it.world);
+      if (it.bones) placeBones(*it.bones);
       glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first);
     }
     ++stats_.drawCalls;
@@ -307,9 +316,10 @@ void GlRenderer::setCameraUniforms(GlProgram& p) {
   }
 }
 
-GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount, bool torchReaches, bool copies) {
+GlRenderer::SurfaceForm* GlRenderer::surfaceProgram(const Material& m, int lightCount, bool torchReaches, bool copies, bool skinned) {
   uint32_t features = m.getTexture3D(VolumeProperty::Noise3D) ? kNoise : 0u;
   if (copies) features |= kCopies;
+  if (skinned) features |= kSkinned;
   if (m.getFloat(FloatProperty::SoftEdge) > 0) features |= kSoftEdge;
   if (m.getFloat(FloatProperty::DetailScale) > 0) features |= kDetail;
   if (fog_.on) features |= kFog;
@@ -357,6 +367,16 @@ void GlRenderer::drawOpaque() {
   for (size_t i = 0; i < groups; ++i) drawSurface(copies_[i]);
 }
 
+void GlRenderer::placeBones(const std::vector<Mat4>& bones) {
+  static_assert(kMaxSkinJoints == 64, "the shaders' Bones block holds 64 matrices");
+  const size_t n = std::min<size_t>(bones.size(), kMaxSkinJoints);
+  glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
+  // A fresh store each draw, so that the driver never waits for the last draw's bones.
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kMaxSkinJoints * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(Mat4)), bones.data());
+  glBindBufferBase(GL_UNIFORM_BUFFER, kBonesBinding, bonesUbo_);
+}
+
 void GlRenderer::placeCopies(std::span<const Queued* const> copies) {
   copyData_.resize(copies.size() * kCopyFloats);
   float* out = copyData_.data();
@@ -397,7 +417,7 @@ void GlRenderer::drawSurface(std::span<const Queued* const> copies) {
   if (m.shading == Shading::Lit) chooseLights(bounds);
   // A wall behind the flashlight or past its reach is spared its cookie, shadow and light.
   const bool torchReaches = torchForced_ ? *torchForced_ : torch_ && torchReach_.intersects(bounds);
-  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()), torchReaches, several);
+  const SurfaceForm* form = surfaceProgram(m, static_cast<int>(order_.size()), torchReaches, several, it.bones != nullptr);
   if (!form) return;
   const SurfaceForm& f = *form;
   applyBlend(m);
@@ -436,6 +456,7 @@ void GlRenderer::drawSurface(std::span<const Queued* const> copies) {
     placeCopies(copies);
     glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first, static_cast<GLsizei>(copies.size()));
   } else {
+    if (it.bones) placeBones(*it.bones);
     glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, first);
   }
   ++stats_.drawCalls;
@@ -509,6 +530,8 @@ void GlRenderer::cullHidden(const Mat4& viewProj, float nearClip) {
   int triangles = 0;
   for (const Queued& q : opaque_) {
     if (triangles >= kOccluderTriangles) break;
+    // A bent mesh stands elsewhere than its vertices say; it hides nothing of what is behind.
+    if (q.item->bones) continue;
     triangles += occlusion_.addOccluder(*q.item->mesh, q.item->submesh, q.item->world);
   }
   occlusion_.finish();

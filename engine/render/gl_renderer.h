@@ -77,7 +77,8 @@ class GlRenderer final : public Renderer {
     GLint lightPos, lightColor, lightDir, lightSpot;
   };
   // The surface program for a material, with this camera's values set on it.
-  SurfaceForm* surfaceProgram(const Material& m, int lightCount, bool torchReaches, bool copies);
+  SurfaceForm* surfaceProgram(const Material& m, int lightCount, bool torchReaches, bool copies, bool skinned);
+  void placeBones(const std::vector<Mat4>& bones);
   void setCameraUniforms(GlProgram& p);
   // The lights that reach a thing, most important first, into order_; then onto a program.
   void chooseLights(const BoundingBox& bounds);
@@ -134,6 +135,7 @@ class GlRenderer final : public Renderer {
   CopyGroups copies_;
   std::vector<float> copyData_;
   GLuint copyVbo_ = 0;
+  GLuint bonesUbo_ = 0;
   // The nearest solid draws up to this many triangles are drawn into the occlusion buffer: enough
   // for the walls round the camera, cheap next to what they hide.
   static constexpr int kOccluderTriangles = 10000;

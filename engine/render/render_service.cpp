@@ -89,9 +89,10 @@ void RenderService::render() {
     if (!r->mesh || r->materials.empty()) continue;
     const Mat4& world = r->transform().localToWorld();
     const int submeshes = static_cast<int>(r->mesh->submeshes.size());
+    const std::vector<Mat4>* bones = r->mesh->skin.empty() ? nullptr : r->pose();
     for (int i = 0; i < submeshes; ++i) {
       const Material* m = r->materials[std::min<size_t>(i, r->materials.size() - 1)].get();
-      frame_.items.push_back({r->mesh.get(), i, m, world, r->object().layer(), r->castShadows});
+      frame_.items.push_back({r->mesh.get(), i, m, world, r->object().layer(), r->castShadows, bones});
       drawn_.push_back(r);
     }
   }

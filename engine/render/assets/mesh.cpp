@@ -65,13 +65,16 @@ void addDisc(Mesh& m, float radius, float y, bool up, int segments) {
 Mesh::Mesh(std::string n) : name(std::move(n)), serial_(nextSerial()) {}
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), submeshes(o.submeshes), serial_(nextSerial()), bounds_(o.bounds_) {}
+    : name(o.name), vertices(o.vertices), submeshes(o.submeshes), skin(o.skin), boundsPadding(o.boundsPadding),
+      serial_(nextSerial()), bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
   if (this == &o) return *this;
   name = o.name;
   vertices = o.vertices;
   submeshes = o.submeshes;
+  skin = o.skin;
+  boundsPadding = o.boundsPadding;
   changed();
   return *this;
 }
@@ -80,6 +83,10 @@ void Mesh::changed() {
   ++version_;
   bounds_ = {};
   for (const Vertex& v : vertices) bounds_.add(v.position);
+  if (boundsPadding > 0 && !vertices.empty()) {
+    bounds_.add(bounds_.min - Vec3(boundsPadding));
+    bounds_.add(bounds_.max + Vec3(boundsPadding));
+  }
 }
 
 int Mesh::triangleCount() const {

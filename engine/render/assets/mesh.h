@@ -14,6 +14,12 @@ struct Vertex {
   Vec2 uv{0};
 };
 
+// Which bones of a skeleton move a vertex, and how much each (the weights add up to 1).
+struct SkinWeights {
+  glm::u8vec4 joints{0};
+  Vec4 weights{1, 0, 0, 0};
+};
+
 // Triangles on the CPU, split into submeshes that each take one material of a renderer.
 // Whoever changes the vertices or indices calls changed(), so that the bounds are recomputed
 // and the renderer uploads the mesh again.
@@ -26,6 +32,10 @@ class Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::vector<uint32_t>> submeshes{1};
+  // One per vertex for a mesh that bones bend; empty for a rigid one.
+  std::vector<SkinWeights> skin;
+  // How far beyond its vertices the bounds reach: a bent mesh leaves the shape it was made in.
+  float boundsPadding = 0;
 
   void changed();
   // Identifies this mesh for GPU caches; never reused, unlike an address.

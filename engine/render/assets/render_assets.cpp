@@ -2,11 +2,14 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/render/assets/material_file.h"
 #include "engine/render/assets/mesh_file.h"
 #include "engine/render/assets/procedural_textures.h"
+#include "engine/scene/gltf_document.h"
 
 namespace eng {
 namespace {
@@ -72,6 +75,18 @@ std::shared_ptr<Material> RenderAssets::material(std::string_view name) {
   if (auto m = findMaterial(name)) return m;
   if (!fallbackMaterial_) fallbackMaterial_ = plain(Color(0.5f, 0.5f, 0.5f), "Fallback");
   return fallbackMaterial_;
+}
+
+std::shared_ptr<Model> RenderAssets::findModel(std::string_view name) {
+  if (auto it = models_.find(name); it != models_.end()) return it->second;
+  std::shared_ptr<Model> m;
+  if (auto doc = gltf::find(name)) {
+    std::string error;
+    m = makeModel(*doc, std::string(name), error);
+    if (!m) log::error(fmt::format("Model \"{}\" ({}): {}", name, gltf::pathOf(name), error));
+  }
+  models_.emplace(std::string(name), m);
+  return m;
 }
 
 std::shared_ptr<Texture2D> RenderAssets::texture(std::string_view name) {

@@ -33,6 +33,7 @@ class CopyGroups {
     const Material* material;
     int cellX, cellZ;
     bool torch;
+    const void* bones;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

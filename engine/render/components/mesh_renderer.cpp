@@ -9,7 +9,14 @@ namespace eng {
 ENG_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh);
   t.field("materials", &MeshRenderer::materials);
+  t.field("model", &MeshRenderer::model);
   t.field("castShadows", &MeshRenderer::castShadows);
+}
+
+void MeshRenderer::onCreate() {
+  if (!model) return;
+  if (!mesh) mesh = model->mesh;
+  if (materials.empty()) materials = model->materials;
 }
 
 void MeshRenderer::onEnable() { world().service<RenderService>().add(*this); }

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/render/assets/material.h"
 #include "engine/render/assets/mesh.h"
+#include "engine/render/assets/model.h"
 
 namespace eng {
 
@@ -14,6 +15,8 @@ class MeshRenderer : public Component {
  public:
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;
+  // A model from content/models gives the mesh and the materials that are not given.
+  std::shared_ptr<Model> model;
   bool castShadows = true;
 
   // The renderer's own copy of its first material, made on first use, so that changing it
@@ -27,8 +30,11 @@ class MeshRenderer : public Component {
   std::function<void(bool visible)> onVisibilityChanged;
 
  protected:
+  void onCreate() override;
   void onEnable() override;
   void onDisable() override;
+  // The bones that bend the mesh as it is drawn this frame, or null for a rigid mesh.
+  virtual const std::vector<Mat4>* pose() { return nullptr; }
 
  private:
   friend class RenderService;

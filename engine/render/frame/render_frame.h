@@ -23,6 +23,8 @@ struct DrawItem {
   Mat4 world{1};
   int layer = 0;
   bool castShadows = true;
+  // For a skinned mesh, each bone's placement in the mesh's space (then `world` places it).
+  const std::vector<Mat4>* bones = nullptr;
 };
 
 struct ParticleDraw {

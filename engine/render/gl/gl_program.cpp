@@ -62,6 +62,8 @@ bool GlProgram::build(std::string_view name, std::string_view vertex, std::strin
   // Where copies drawn in one call each take their placement: a matrix takes a location a column.
   glBindAttribLocation(p, kCopyModelAttribute, "aModel");
   glBindAttribLocation(p, kCopyNormalAttribute, "aNormalMatrix");
+  glBindAttribLocation(p, kJointsAttribute, "aJoints");
+  glBindAttribLocation(p, kWeightsAttribute, "aWeights");
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -76,6 +78,7 @@ bool GlProgram::build(std::string_view name, std::string_view vertex, std::strin
     glDeleteProgram(p);
     return false;
   }
+  if (const GLuint bones = glGetUniformBlockIndex(p, "Bones"); bones != GL_INVALID_INDEX) glUniformBlockBinding(p, bones, kBonesBinding);
   id_ = p;
   return true;
 }

@@ -13,6 +13,9 @@ namespace eng {
 
 // The vertex attributes of copies drawn in one call: a mat4 in four locations, then a mat3 in three.
 constexpr GLuint kCopyModelAttribute = 4, kCopyNormalAttribute = 8;
+// A skinned vertex's four bones and their weights; the bones' matrices are a uniform block
+// ("Bones") bound at kBonesBinding.
+constexpr GLuint kJointsAttribute = 11, kWeightsAttribute = 12, kBonesBinding = 0;
 
 // A linked GLSL program with its uniform locations looked up once.
 class GlProgram {

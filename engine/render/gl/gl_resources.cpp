@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/assets/mip_chain.h"
+#include "engine/render/gl/gl_program.h"
 
 namespace eng {
 namespace {
@@ -26,6 +27,16 @@ void upload(GlMesh& g, const Mesh& m) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  // A skinned mesh's bones and weights sit in a buffer of their own, so rigid meshes carry none.
+  if (m.skin.size() == m.vertices.size() && !m.skin.empty()) {
+    if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.skin.size() * sizeof(SkinWeights)), m.skin.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kJointsAttribute);
+    glVertexAttribPointer(kJointsAttribute, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(SkinWeights), reinterpret_cast<void*>(offsetof(SkinWeights, joints)));
+    glEnableVertexAttribArray(kWeightsAttribute);
+    glVertexAttribPointer(kWeightsAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights), reinterpret_cast<void*>(offsetof(SkinWeights, weights)));
+  }
   std::vector<uint32_t> all;
   g.submeshes.clear();
   for (const auto& s : m.submeshes) {
@@ -48,6 +59,7 @@ void upload(GlMesh& g, const Mesh& m) {
 void release(GlMesh& g) {
   glDeleteVertexArrays(1, &g.vao);
   glDeleteBuffers(1, &g.vbo);
+  if (g.skinVbo) glDeleteBuffers(1, &g.skinVbo);
   glDeleteBuffers(1, &g.ebo);
 }
 

@@ -11,7 +11,7 @@
 namespace eng {
 
 struct GlMesh {
-  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLuint vao = 0, vbo = 0, ebo = 0, skinVbo = 0;
   struct Range {
     GLsizei first = 0, count = 0;
   };

@@ -2,6 +2,20 @@
 
 namespace eng::shaders {
 
+const char* const kSkinning = R"(
+#ifdef SKINNED
+// Each vertex follows up to four bones, blended by its weights; the bones place it in the
+// mesh's own space, and the model matrix takes it on from there.
+in vec4 aJoints;
+in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[64]; };
+mat4 skinning() {
+  return uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+         uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+}
+#endif
+)";
+
 const char* const kSurfaceVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -30,9 +44,15 @@ uniform mat4 uSpotMatrix;
 out vec4 vSpot;
 #endif
 void main() {
+#ifdef SKINNED
+  mat4 skin = skinning();
+  vec4 w = MODEL * (skin * vec4(aPosition, 1.0));
+  vNormal = NORMAL_MATRIX * (mat3(skin) * aNormal);
+#else
   vec4 w = MODEL * vec4(aPosition, 1.0);
-  vWorld = w.xyz;
   vNormal = NORMAL_MATRIX * aNormal;
+#endif
+  vWorld = w.xyz;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #ifdef TORCH
   vSpot = uSpotMatrix * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
@@ -42,7 +62,7 @@ void main() {
 )";
 
 // Compiled in several forms, chosen by the lines put in front of it (COPIES, in the vertex
-// stage, for copies of a mesh drawn in one call): LIT for lit surfaces,
+// stage, for copies of a mesh drawn in one call; SKINNED for a mesh its bones bend): LIT for lit surfaces,
 // NOISE for those that also take a 3D noise texture, TORCH when the flashlight is on, SHADOW
 // when it casts shadows, SOFT_EDGE for see-through shapes that fade where they are seen edge
 // on (a beam of light has no outline), FOG when the fog is on, POINT_LIGHTS when every other
@@ -197,7 +217,7 @@ void main() {
 }
 )";
 
-// Compiled plain and with COPIES, as the surfaces' vertex stage is.
+// Compiled plain, with COPIES and with SKINNED, as the surfaces' vertex stage is.
 const char* const kDepthVertex = R"(
 in vec3 aPosition;
 #ifdef COPIES
@@ -208,7 +228,13 @@ uniform mat4 uModel;
 #define MODEL uModel
 #endif
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * MODEL * vec4(aPosition, 1.0); }
+void main() {
+#ifdef SKINNED
+  gl_Position = uViewProj * MODEL * (skinning() * vec4(aPosition, 1.0));
+#else
+  gl_Position = uViewProj * MODEL * vec4(aPosition, 1.0);
+#endif
+}
 )";
 
 const char* const kDepthFragment = R"(

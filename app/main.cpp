@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    fmt::print("{}", usage());
+    fmt::print("{}", helpText());
     return 0;
   }
   if (!options.checkScene.empty()) return checkSceneCommand(options.checkScene);

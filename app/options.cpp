@@ -17,6 +17,40 @@ std::string usage() {
          "       asylum --export-sounds DIR\n";
 }
 
+std::string helpText() {
+  // Also the manual page's text: the build turns this into asylum.6, so the two never differ.
+  return usage() +
+         "\n"
+         "Options:\n"
+         "  --headless                  run without a window (the clock simulated, as fast as the machine goes)\n"
+         "  --fps N                     frames a second of the simulated clock, without a window (60)\n"
+         "  --autoplay                  the game plays itself from the title menu into the level\n"
+         "  --autoplay-escape NIGHT     the game plays a whole escape, normal or nightmare\n"
+         "  --fullscreen                fill the screen\n"
+         "  --gles                      draw on OpenGL ES 3.0 (the window falls back to it by itself otherwise)\n"
+         "  --size WxH                  the window's or the picture's size in pixels\n"
+         "  --dpi N                     lay the interface out for a screen of N dots per inch\n"
+         "  --scene NAME                start in that scene instead of the title menu\n"
+         "  --seed N                    throw the game's dice from N (each run prints the seed it used)\n"
+         "  --frame-log FILE            write a line for every frame shown: its time, work and draw calls\n"
+         "  --check-scene FILE          check a scene file and name every fault in it\n"
+         "  --screenshot FILE           play headless and write a frame as a PNG\n"
+         "  --at SECONDS                the moment of the screenshot, in seconds of play (an hour at most)\n"
+         "  --input STEPS               play a file of timed taps, drags and keys into the screenshot run\n"
+         "  --export-sounds DIR         write every sound the game makes as a WAV file\n"
+         "  --help                      this text\n"
+         "\n"
+         "Environment:\n"
+         "  ASYLUM_CONTENT=DIR          read the game's data from DIR\n"
+         "  ASYLUM_GLES=1               as --gles\n"
+         "  ASYLUM_SETTINGS=FILE        keep the settings in FILE\n"
+         "\n"
+         "Files:\n"
+         "  $XDG_CONFIG_HOME/asylum/settings.json (or ~/.config/asylum/) holds the settings, and\n"
+         "  the game's data is read from share/games/asylum beside the executable's folder, or from\n"
+         "  a content folder beside the executable.\n";
+}
+
 Options parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -30,3 +30,5 @@ struct Options {
 
 Options parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+// The usage, every option with what it does, the environment and the files: what --help prints.
+std::string helpText();

@@ -20,11 +20,13 @@
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/reference_pass.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
+#include "engine/render/assets/png_file.h"
 #include "engine/render/assets/procedural_textures.h"
 #include "engine/render/assets/render_assets.h"
 #include "engine/render/batch/static_batch.h"
@@ -37,8 +39,14 @@ using namespace eng;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kWarmUp = 30, kFrames = 300;
+
+// The screen the frames are drawn on: the timed ones at 1280 x 720, and a few at a phone's
+// 1920 x 1080 for the bytes its render targets move.
+struct Screen {
+  int width = 1280, height = 720, frames = kFrames;
+  std::string keepFrame;  // a PNG file for the last frame, to compare pictures by numbers
+};
 
 struct Level {
   std::shared_ptr<Mesh> wallX, wallZ, header, slab, lamp;  // slab: one cell of floor or ceiling
@@ -110,11 +118,11 @@ Level buildLevel(RenderAssets& a) {
   return l;
 }
 
-std::unique_ptr<Window> openScreen() {
+std::unique_ptr<Window> openScreen(const Screen& screen) {
   WindowOptions o;
   o.headless = true;
-  o.width = kWidth;
-  o.height = kHeight;
+  o.width = screen.width;
+  o.height = screen.height;
   o.vSyncCount = 0;
   return Window::open(o);
 }
@@ -139,10 +147,12 @@ struct Figures {
   // Pixels that passed the depth test in one frame, post passes included, in screens: the
   // shading work, which unlike the time does not move with the machine's load.
   double screensShaded = 0;
+  double bytesWritten = 0, bytesRead = 0;  // by the render targets, in the last frame
 };
 
-Figures measure(float renderScale) {
-  auto window = openScreen();
+Figures measure(float renderScale, const Screen& screen = {}) {
+  const int kWidth = screen.width, kHeight = screen.height;
+  auto window = openScreen(screen);
   auto renderer = window ? makeGlRenderer() : nullptr;
   if (!renderer) {
     fmt::print("no GL context: nothing to measure\n");
@@ -216,7 +226,7 @@ Figures measure(float renderScale) {
   RenderFrame frame;
   std::vector<double> times, passTimes, ratios, processRatios;
   Figures f;
-  for (int n = 0; n < kWarmUp + kFrames; ++n) {
+  for (int n = 0; n < kWarmUp + screen.frames; ++n) {
     const auto passStart = std::chrono::steady_clock::now();
     const double passProcess = processMs();
     reference.draw();
@@ -256,6 +266,11 @@ Figures measure(float renderScale) {
     renderer->finish();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double processFrameMs = processMs() - startProcess;
+    if (n == kWarmUp + screen.frames - 1 && !screen.keepFrame.empty()) {
+      std::vector<uint8_t> rgba;
+      int w = 0, h = 0;
+      if (!renderer->readScreen(rgba, w, h) || !writePng(screen.keepFrame, w, h, rgba)) fmt::print("{} cannot be written\n", screen.keepFrame);
+    }
     window->swap();
     if (n >= kWarmUp) {
       times.push_back(ms);
@@ -264,6 +279,8 @@ Figures measure(float renderScale) {
       processRatios.push_back(processFrameMs / std::max(passProcessMs, 1e-3));
     }
     f.drawCalls = s.drawCalls;
+    f.bytesWritten = s.bytesWritten;
+    f.bytesRead = s.bytesRead;
     f.triangles = s.triangles;
     f.visible = static_cast<int>(std::count(s.itemVisible.begin(), s.itemVisible.end(), 1));
   }
@@ -285,13 +302,24 @@ int main(int argc, char** argv) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   fmt::print("{}, LP_NUM_THREADS={}\n", std::getenv("ASYLUM_GLES") ? "OpenGL ES (ASYLUM_GLES)" : "desktop OpenGL",
              threads ? threads : "(all cores)");
+  // --frame FILE: only the frame, at full size, into a PNG.
+  if (argc == 3 && std::string(argv[1]) == "--frame") {
+    measure(1, {1280, 720, 1, argv[2]});
+    return 0;
+  }
   // At full size, and with the 3D view drawn at half size as the game does on this renderer.
   for (const float scale : {1.f, 0.5f}) {
     const Figures f = measure(scale);
     fmt::print("{} frames at {}x{}, 3D view at {}x: mean {:.2f} ms, p50 {:.2f} ms, p99 {:.2f} ms; {} draw calls, {} triangles, {} of "
                "the items seen; reference pass p50 {:.2f} ms; {:.1f} reference passes (p50), {:.1f} in processor time{}\n",
-               kFrames, kWidth, kHeight, scale, f.mean, f.p50, f.p99, f.drawCalls, f.triangles, f.visible, f.passMs, f.passes,
+               kFrames, Screen{}.width, Screen{}.height, scale, f.mean, f.p50, f.p99, f.drawCalls, f.triangles, f.visible, f.passMs, f.passes,
                f.processPasses, f.screensShaded > 0 ? fmt::format("; {:.2f} screens of pixels shaded", f.screensShaded) : std::string());
+  }
+  if (!threads) {
+    const Figures f = measure(1, {1920, 1080, 3});
+    fmt::print("at 1920x1080, 3D view at 1x: render targets write {:.1f} MB and read {:.1f} MB a frame ({:.1f} MB in all), as a tiled GPU "
+               "moves them\n",
+               f.bytesWritten / 1e6, f.bytesRead / 1e6, (f.bytesWritten + f.bytesRead) / 1e6);
   }
   if (!threads && argc == 1) {
     // Mesa reads the thread count once, when it starts, so the two-thread figure needs a

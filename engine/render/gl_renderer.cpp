@@ -140,11 +140,14 @@ bool GlRenderer::init() {
   return true;
 }
 
-GlTarget& GlRenderer::sceneTarget(int w, int h) {
-  auto& t = sceneTargets_[(static_cast<uint64_t>(w) << 32) | static_cast<uint32_t>(h)];
-  if (!t) t = std::make_unique<GlTarget>();
-  t->ensure(w, h, GL_RGBA16F, true);
-  return *t;
+GlTarget& GlRenderer::sceneTarget(int w, int h, bool keepsAlpha) {
+  auto& t = sceneTargets_[(static_cast<uint64_t>(w) << 33) | (static_cast<uint64_t>(h) << 1) | (keepsAlpha ? 1u : 0u)];
+  if (!t.target) t.target = std::make_unique<GlTarget>();
+  t.lastUsed = frame_;
+  // Half the bytes of half floats, and light above 1 kept for the glow; a picture laid over
+  // another needs its alpha, and a driver that cannot draw into the small format gets the other.
+  if (keepsAlpha || !t.target->ensure(w, h, GL_R11F_G11F_B10F, true)) t.target->ensure(w, h, GL_RGBA16F, true);
+  return *t.target;
 }
 
 GLuint GlRenderer::surfaceTexture(const Texture2D* t) { return t ? textures_.get(*t, frame_, true) : white_; }
@@ -234,6 +237,9 @@ void GlRenderer::renderShadowMap(const RenderFrame& f) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   shadowValid_ = true;
+  // Written out once, read by the draws the flashlight reaches: about the whole map.
+  traffic_.written += 4.0 * kShadowSize * kShadowSize;
+  traffic_.read += 4.0 * kShadowSize * kShadowSize;
 }
 
 void GlRenderer::chooseLights(const BoundingBox& b) {
@@ -555,7 +561,7 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
   }
   const float scale = std::clamp((cam.target ? 1.f : f.renderScale) * cam.pictureScale, 0.125f, 1.f);
   const int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-  GlTarget& scene = sceneTarget(sw, sh);
+  GlTarget& scene = sceneTarget(sw, sh, cam.clear != ClearMode::SolidColor);
   if (!scene.fbo) return;
   ++stats_.camerasDrawn;
 
@@ -630,10 +636,15 @@ void GlRenderer::renderCamera(const RenderFrame& f, const CameraView& shown) {
 
   PostSettings settings;
   if (cam.postProcessing) settings = resolvePostSettings(f.volumes, cam.position);
+  // The picture goes out to memory for the effects to read; its depth only if the depth of
+  // field reads it.
+  traffic_.written += scene.colorBytes();
+  if (cam.postProcessing && settings.depthOfField.mode.value != DepthOfField::Mode::Off) traffic_.written += scene.depthBytes();
+  else scene.discardDepth();
   // GL's viewport counts rows from the bottom.
   const Vec4 viewport(x0, size.y - y1, w, h);
   stats_.drawCalls += post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, outputFbo, viewport,
-                                  cam.clear != ClearMode::SolidColor);
+                                  cam.clear != ClearMode::SolidColor, traffic_);
 }
 
 void GlRenderer::drawUi(const UiDrawList& ui, int width, int height) {
@@ -699,6 +710,7 @@ const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   ++frame_;
   time_ = f.time;
   stats_.drawCalls = stats_.triangles = stats_.camerasDrawn = 0;
+  traffic_ = {};
   markVisible(f, stats_);
   screenWidth_ = f.width;
   screenHeight_ = f.height;
@@ -707,11 +719,17 @@ const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   // it with its own picture leaves nothing of a clear to see: clearing then costs a pass of
   // software GL's time for nothing.
   const bool filled = std::any_of(f.cameras.begin(), f.cameras.end(), [&](const CameraView& c) { return fillsScreen(c, f); });
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!filled) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, std::max(f.width, 1), std::max(f.height, 1));
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+  } else if (GlTraffic::canDiscard()) {
+    // Nor does a tiled GPU need the last frame's screen read back in under the new one.
+    const GLenum screen[] = {GL_COLOR, GL_DEPTH};
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, screen);
+  } else {
+    traffic_.read += 4.0 * f.width * f.height;
   }
 
   prepareLights(f);
@@ -730,29 +748,17 @@ const FrameStats& GlRenderer::renderFrame(const RenderFrame& f) {
   glBindVertexArray(0);
   meshes_.evict(frame_);
   textures_.evict(frame_);
+  // A picture of a size the pixel budget has left, or of a camera gone, is given back.
+  std::erase_if(sceneTargets_, [&](const auto& entry) { return entry.second.lastUsed < frame_ - 2; });
+  stats_.bytesWritten = traffic_.written;
+  stats_.bytesRead = traffic_.read;
   return stats_;
 }
 
-void GlRenderer::prepare(const RenderFrame& f) {
-  // Software GL turns a shader into machine code for each form and each state it is drawn with,
-  // the first time it is drawn so: a new form met in play held a frame up by tens of
-  // milliseconds, the first close-up by hundreds. Each draw is made here once, in every form it
-  // can take, into a picture too small to cost anything.
-  ++frame_;
-  time_ = f.time;
-  prepareLights(f);
-  prepareFog(f);
-  shadowValid_ = torch_ && torch_->shadows;
-  if (torch_) {
-    const CameraView view = spotView(*torch_);
-    spotMatrix_ = view.projectionMatrix(1) * view.viewMatrix();
-  }
-  constexpr int kSize = 32;  // the glow needs a picture of 16 pixels or more
-  GlTarget& scene = sceneTarget(kSize, kSize);
-  if (!scene.fbo || !prepared_.ensure(2 * kSize, 2 * kSize, GL_RGBA8, false)) return;
+void GlRenderer::prepareSurfaces(const RenderFrame& f, const GlTarget& scene) {
   const CameraView eye = f.cameras.empty() ? CameraView{} : f.cameras.front();
   glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, kSize, kSize);
+  glViewport(0, 0, scene.width, scene.height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -791,13 +797,38 @@ void GlRenderer::prepare(const RenderFrame& f) {
   glDepthMask(GL_TRUE);
   for (const ParticleDraw& p : f.particles)
     if (p.particles && p.material) drawParticles(p, eye, camera_.viewProj);
+}
 
+void GlRenderer::prepare(const RenderFrame& f) {
+  // Software GL turns a shader into machine code for each form and each state it is drawn with,
+  // the first time it is drawn so: a new form met in play held a frame up by tens of
+  // milliseconds, the first close-up by hundreds. Each draw is made here once, in every form it
+  // can take, into a picture too small to cost anything.
+  ++frame_;
+  time_ = f.time;
+  prepareLights(f);
+  prepareFog(f);
+  shadowValid_ = torch_ && torch_->shadows;
+  if (torch_) {
+    const CameraView view = spotView(*torch_);
+    spotMatrix_ = view.projectionMatrix(1) * view.viewMatrix();
+  }
+  constexpr int kSize = 32;  // the glow needs a picture of 16 pixels or more
+  if (!prepared_.ensure(2 * kSize, 2 * kSize, GL_RGBA8, false)) return;
+  // The pictures of cameras laid over others are of another format, which is another form.
+  const bool over = std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear != ClearMode::SolidColor; });
+  for (const bool keepsAlpha : {false, true}) {
+    if (keepsAlpha && !over) break;
+    prepareSurfaces(f, sceneTarget(kSize, kSize, keepsAlpha));
+  }
+  GlTarget& scene = sceneTarget(kSize, kSize, false);
   // Each camera's post-processing, the last pass both pixel for pixel and scaled up.
   for (const CameraView& cam : f.cameras) {
     PostSettings settings;
     if (cam.postProcessing) settings = resolvePostSettings(f.volumes, cam.position);
     for (const int size : {kSize, 2 * kSize})
-      post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, prepared_.fbo, Vec4(0, 0, size, size), cam.clear != ClearMode::SolidColor);
+      post_.apply(scene, cam, cam.postProcessing ? &settings : nullptr, prepared_.fbo, Vec4(0, 0, size, size), cam.clear != ClearMode::SolidColor,
+                  traffic_);
   }
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

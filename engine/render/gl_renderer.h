@@ -87,7 +87,10 @@ class GlRenderer final : public Renderer {
   void drawUi(const UiDrawList& ui, int width, int height);
   void applyBlend(const Material& m);
   GLuint surfaceTexture(const Texture2D* t);  // white when there is none
-  GlTarget& sceneTarget(int width, int height);
+  // The camera's HDR picture; `keepsAlpha` for one laid over what is under it.
+  GlTarget& sceneTarget(int width, int height, bool keepsAlpha);
+  // Every form of every draw of a prepared frame, into a picture of that size and format.
+  void prepareSurfaces(const RenderFrame& frame, const GlTarget& scene);
   // While a frame is prepared: whether the flashlight reaches every draw, or none.
   std::optional<bool> torchForced_;
   GlTarget prepared_;  // where the post-processing of a prepared frame goes
@@ -102,7 +105,12 @@ class GlRenderer final : public Renderer {
   GlMeshCache meshes_;
   GlTextureCache textures_;
   std::unordered_map<uint32_t, std::unique_ptr<GlTarget>> renderTextures_;
-  std::unordered_map<uint64_t, std::unique_ptr<GlTarget>> sceneTargets_;
+  struct SceneTarget {
+    std::unique_ptr<GlTarget> target;
+    int64_t lastUsed = 0;
+  };
+  std::unordered_map<uint64_t, SceneTarget> sceneTargets_;
+  GlTraffic traffic_;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   GLuint white_ = 0, white3d_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0, quadIndices_ = 0;

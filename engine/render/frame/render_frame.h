@@ -58,6 +58,9 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int camerasDrawn = 0;
+  // The render targets' bytes written out and read back this frame, as a tiled GPU moves them
+  // between its tiles and memory (an estimate from their sizes; textures of surfaces not counted).
+  double bytesWritten = 0, bytesRead = 0;
   // Per item and per particle draw of the frame: whether any camera saw it.
   std::vector<uint8_t> itemVisible;
   std::vector<uint8_t> particlesVisible;

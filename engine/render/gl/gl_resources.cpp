@@ -166,6 +166,37 @@ void GlTextureCache::evict(int64_t frame) {
   }
 }
 
+double GlTarget::colorBytes() const {
+  const double perPixel = format_ == GL_RGBA16F ? 8 : 4;  // RGBA8 and R11F_G11F_B10F: 4
+  return fbo ? perPixel * width * height : 0;
+}
+
+bool GlTraffic::canDiscard() {
+  static const bool can = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+  return can;
+}
+
+void GlTarget::overwrite(GlTraffic& traffic) const {
+  if (GlTraffic::canDiscard()) discardColor();
+  else traffic.read += colorBytes();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  traffic.written += colorBytes();
+}
+
+void GlTarget::discardDepth() const {
+  if (!fbo || !withDepth_ || !GlTraffic::canDiscard()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const GLenum depth = GL_DEPTH_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+}
+
+void GlTarget::discardColor() const {
+  if (!fbo || !GlTraffic::canDiscard()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const GLenum color = GL_COLOR_ATTACHMENT0;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &color);
+}
+
 bool GlTarget::ensure(int w, int h, GLenum colorFormat, bool withDepth) {
   if (fbo && w == width && h == height && colorFormat == format_ && withDepth == withDepth_) return true;
   destroy();
@@ -178,7 +209,8 @@ bool GlTarget::ensure(int w, int h, GLenum colorFormat, bool withDepth) {
   glGenTextures(1, &color);
   glBindTexture(GL_TEXTURE_2D, color);
   const GLenum type = colorFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT;
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), w, h, 0, GL_RGBA, type, nullptr);
+  const GLenum channels = colorFormat == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), w, h, 0, channels, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

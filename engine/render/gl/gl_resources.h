@@ -53,6 +53,13 @@ class GlTextureCache {
   std::unordered_map<uint64_t, Entry> textures_;  // serial x 2, plus 1 for sRGB
 };
 
+// The bytes render targets move between a tiled GPU's tiles and memory in a frame.
+struct GlTraffic {
+  double written = 0, read = 0;
+  // The driver can be told what a target holds is not needed (GL 4.3, GLES 3.0).
+  static bool canDiscard();
+};
+
 // A framebuffer with one colour texture and optionally a depth texture.
 struct GlTarget {
   GLuint fbo = 0, color = 0, depth = 0;
@@ -67,6 +74,18 @@ struct GlTarget {
   // refuses the combination.
   bool ensure(int w, int h, GLenum colorFormat, bool withDepth);
   void destroy();
+  // Bytes of memory its pictures take: what a tiled GPU writes out when a pass into it ends, and
+  // reads when a pass samples it.
+  double colorBytes() const;
+  double depthBytes() const { return withDepth_ ? 4.0 * width * height : 0; }
+  // Tells the driver that what the target holds will not be read again (a tiled GPU then
+  // neither loads it into its tiles nor writes it back): its depth once the picture is drawn,
+  // its colour when the next pass overwrites every pixel anyway.
+  void discardDepth() const;
+  void discardColor() const;
+  // A pass into it that covers every pixel: what was there is discarded first where the
+  // driver allows, else a tiled GPU reads it in. Leaves it bound.
+  void overwrite(GlTraffic& traffic) const;
 
  private:
   GLenum format_ = 0;

@@ -48,7 +48,7 @@ void GlPostChain::drawFullScreen() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette) {
+int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette, GlTraffic& traffic) {
   // The glow starts at a quarter of the picture's size, its four taps of the full picture
   // averaging the sixteen pixels under each of its own: a level at half size cost as much as
   // all the others together, and the eye cannot tell a glow that soft from one a size finer.
@@ -61,12 +61,14 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignet
     if (levels > 0) atlasWidth += lw;
   if (levels == 0) return 0;
   int calls = 0;
-  bloomQuarter_.ensure(w, h, GL_RGBA16F, false);
+  // The finer levels carry no alpha: a float format of 4 bytes a pixel holds their light.
+  bloomQuarter_.ensure(w, h, GL_R11F_G11F_B10F, false);
   prefilter_.use();
   prefilter_.set("uSource", 0);
   prefilter_.set("uTexel", Vec2(1.f / scene.width, 1.f / scene.height));
   prefilter_.set("uThreshold", std::max(b.threshold.value, 0.f));
-  glBindFramebuffer(GL_FRAMEBUFFER, bloomQuarter_.fbo);
+  bloomQuarter_.overwrite(traffic);
+  traffic.read += scene.colorBytes();
   glViewport(0, 0, w, h);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene.color);
@@ -77,9 +79,12 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignet
   std::fill(std::begin(place), std::end(place), Vec4(0, 0, 1, 1));
   const GlTarget* coarse = &bloomQuarter_;  // stands in, unweighted, when there are no coarser levels
   if (levels > 1) {
-    bloomLevels_.ensure(atlasWidth, h / 2, GL_RGBA16F, false);
+    bloomLevels_.ensure(atlasWidth, h / 2, GL_R11F_G11F_B10F, false);
     coarse = &bloomLevels_;
+    // Drawn level by level, not all over: what lies between the levels is kept.
     glBindFramebuffer(GL_FRAMEBUFFER, bloomLevels_.fbo);
+    traffic.read += bloomLevels_.colorBytes() + bloomQuarter_.colorBytes();
+    traffic.written += bloomLevels_.colorBytes();
     down_.use();
     down_.set("uSource", 0);
     down_.set("uTexel", Vec2(1.f / w, 1.f / h));
@@ -102,8 +107,9 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignet
   share[0] = levels > 1 ? 1 - carry : 1;
   for (int i = 1; i < levels; ++i, carry *= scatter) share[i] = i == levels - 1 ? carry : carry * (1 - scatter);
 
-  bloomGlow_.ensure(w, h, GL_RGBA16F, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, bloomGlow_.fbo);
+  bloomGlow_.ensure(w, h, GL_RGBA16F, false);  // its alpha carries the vignette
+  bloomGlow_.overwrite(traffic);
+  traffic.read += bloomQuarter_.colorBytes() + coarse->colorBytes();
   glViewport(0, 0, w, h);
   up_.use();
   up_.set("uHigh", 0);
@@ -121,9 +127,11 @@ int GlPostChain::bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignet
   return calls;
 }
 
-int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const DepthOfField& d) {
+int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const DepthOfField& d, GlTraffic& traffic) {
   const int w = std::max(scene.width / 4, 1), h = std::max(scene.height / 4, 1);
   dofTarget_.ensure(w, h, GL_RGBA16F, false);
+  dofTarget_.overwrite(traffic);
+  traffic.read += scene.colorBytes() + scene.depthBytes();
   dof_.use();
   dof_.set("uSource", 0);
   dof_.set("uDepth", 1);
@@ -145,7 +153,6 @@ int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const 
     dof_.set("uBladeCount", static_cast<float>(d.bladeCount.value));
     dof_.set("uBladeRotation", d.bladeRotation.value * kDegToRad);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, dofTarget_.fbo);
   glViewport(0, 0, w, h);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene.color);
@@ -157,7 +164,7 @@ int GlPostChain::depthOfField(const GlTarget& scene, const CameraView& c, const 
 }
 
 int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSettings* post, GLuint outputFbo, const Vec4& vp,
-                       bool blendOver) {
+                       bool blendOver, GlTraffic& traffic) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -170,9 +177,13 @@ int GlPostChain::apply(const GlTarget& scene, const CameraView& c, const PostSet
     const Vignette& v = post->vignette;
     vignette = Vec4(v.center.value, std::clamp(v.intensity.value, 0.f, 1.f), std::clamp(v.smoothness.value, 0.01f, 1.f));
   }
-  const int glowCalls = bloomOn ? bloom(scene, post->bloom, vignette) : 0;
+  const int glowCalls = bloomOn ? bloom(scene, post->bloom, vignette, traffic) : 0;
   calls += glowCalls;
-  if (dofOn) calls += depthOfField(scene, c, post->depthOfField);
+  if (dofOn) calls += depthOfField(scene, c, post->depthOfField, traffic);
+  // The last pass reads the picture and what the effects made of it, and writes the output's
+  // pixels (the screen's or a texture's, 4 bytes each; its earlier content is the caller's).
+  traffic.read += scene.colorBytes() + (glowCalls > 0 ? bloomGlow_.colorBytes() : 0) + (dofOn ? dofTarget_.colorBytes() : 0);
+  traffic.written += 4.0 * vp.z * vp.w;
 
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
   glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.z), static_cast<GLsizei>(vp.w));

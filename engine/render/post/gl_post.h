@@ -15,14 +15,15 @@ class GlPostChain {
   bool init();
   // `post` null: the camera has no post-processing. Returns the number of draw calls.
   // Every call draws a new grain.
+  // Adds the bytes its pictures move to `traffic`.
   int apply(const GlTarget& scene, const CameraView& camera, const PostSettings* post, GLuint outputFbo,
-            const Vec4& outputViewport, bool blendOver);
+            const Vec4& outputViewport, bool blendOver, GlTraffic& traffic);
 
  private:
   // `vignette` goes into the glow's alpha, for the picture to darken by. Returns the draw calls:
   // none when the picture is too small for a glow.
-  int bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette);
-  int depthOfField(const GlTarget& scene, const CameraView& camera, const DepthOfField& d);
+  int bloom(const GlTarget& scene, const Bloom& b, const Vec4& vignette, GlTraffic& traffic);
+  int depthOfField(const GlTarget& scene, const CameraView& camera, const DepthOfField& d, GlTraffic& traffic);
   void drawFullScreen();
 
   GlProgram prefilter_, down_, up_, dof_;

@@ -74,7 +74,7 @@ Routine Autoplay::turnToward(std::function<Vec3()> point) {
     co_await NextFrame();
   }
   input.script().touchUp(next(), finger, 1);
-  co_await RealSeconds(0.3);
+  if (!fleeing_) co_await RealSeconds(0.3);
 }
 
 Routine Autoplay::regrip(Vec2 from, Vec2 to) {
@@ -310,6 +310,7 @@ void Autoplay::report() {
 
 void Autoplay::fail(std::string reason) {
   if (finished_) return;
+  if (!escape.empty()) say("{}\n", danger_.summary());
   failure_ = std::move(reason);
   finished_ = true;
   say("autoplay failed: {}\n", failure_);

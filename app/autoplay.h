@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/danger_watch.h"
 #include "engine/core/component.h"
 #include "engine/input/key_bindings.h"
 
@@ -82,10 +83,18 @@ class Autoplay : public eng::Component {
   // Opens the inventory and uses a first-aid kit, if one is carried.
   eng::Routine heal();
   static constexpr int kLowHealth = 50;
-  // Runs from a hunting enemy, doorway to doorway, until he is far or gone.
+  // Runs from a hunting enemy, doorway to doorway, until he is far or gone; first, when a
+  // hiding place lies on the way away from him, hides in it and listens until he has gone.
   eng::Routine flee();
+  eng::Routine hide(eng::Ref<eng::SceneObject> from);
+  // Swings shut the open door between the bot and the hunter, when it is right behind it.
+  eng::Routine shutDoorBehind(eng::Ref<eng::SceneObject> from);
+  static constexpr float kHideWithin = 9;  // metres of walk to a hiding place worth running for
   // Waits while a hunter is near the point (behind the door it is about to open).
   eng::Routine waitOut(eng::Vec3 near);
+  // A hunter the bot notices is close: whatever it does, it runs first.
+  bool threatened();
+  bool handShown();
   eng::Routine stayAlive();
   void watchEscape();
   // Walks forward on the keys until the point is that close.
@@ -134,4 +143,7 @@ class Autoplay : public eng::Component {
   bool keyW_ = false;
   bool fleeing_ = false;
   bool detouring_ = false;
+  bool running_ = false;  // Shift held with the walk: fleeing
+  bool hiding_ = false;
+  DangerWatch danger_;
 };

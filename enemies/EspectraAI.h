@@ -63,6 +63,7 @@ class EspectraAI : public eng::Component {
   bool wandering() const { return isWandering; }
   bool mayTeleport() const { return canTeleport; }
   float screamerTimer() const { return attractionTimer; }
+  bool screamed() const { return hasScreamed; }
 
  protected:
   void onEnable() override;

@@ -3,21 +3,19 @@
 #include <sstream>
 
 #include "engine/core/file_read.h"
+#include "engine/input/key_bindings.h"
 #include "engine/input/scripted_input.h"
 
 using namespace eng;
 
 namespace {
+// The game's own key names in any case ("escape", "Escape", "E"), and xdotool's names for the
+// keys whose names differ (window-play's steps say "Return" and "BackSpace"), so that one file
+// of steps serves both.
 bool keyNamed(const std::string& n, Key& out) {
-  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
-    out = static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
-    return true;
-  }
-  if (n == "space") out = Key::Space;
-  else if (n == "escape") out = Key::Escape;
-  else if (n == "enter") out = Key::Enter;
-  else return false;
-  return true;
+  if (n == "Return" || n == "KP_Enter") out = Key::Enter;
+  else out = eng::keyNamed(n);
+  return out != Key::Unknown;
 }
 bool padButtonNamed(const std::string& n, PadButton& out) {
   static const std::pair<const char*, PadButton> kNames[] = {

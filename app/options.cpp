@@ -14,7 +14,9 @@ std::string usage() {
   return "usage: asylum [--headless [--fps N]] [--autoplay | --autoplay-escape normal|nightmare] [--fullscreen] [--gles] [--size WxH] [--dpi N] [--scene NAME] [--frame-log FILE] [--seed N]\n"
          "       asylum --check-scene FILE\n"
          "       asylum --screenshot FILE [--scene NAME] [--at SECONDS] [--fps N] [--size WxH] [--dpi N] [--gles] [--input STEPS] [--seed N]\n"
-         "       asylum --export-sounds DIR\n";
+         "       asylum --export-sounds DIR\n"
+         "environment: ASYLUM_SETTINGS=FILE keeps the settings in FILE; ASYLUM_CONTENT=DIR reads the game's data from DIR;\n"
+         "             ASYLUM_GLES=1 draws on OpenGL ES 3.0, as --gles does\n";
 }
 
 std::string helpText() {

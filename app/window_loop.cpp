@@ -78,6 +78,11 @@ std::optional<int> WindowLoop::turn() {
   if (frameLog_) frameLog_->frameShown(shown, world);
   budget_.frameShown(std::chrono::duration<double>(shown - workBegan).count(), pacer_.targetFrameRate());
   world.service<eng::RenderService>().renderScale = budget_.scale();
+  // The game's own QUIT, which reaches the input as the window's close does.
+  if (input.quitRequested()) {
+    keepSettings();
+    return session_.bot ? session_.bot->exitCode() : 0;
+  }
   if (session_.bot && session_.bot->finished()) return session_.bot->exitCode();
   return std::nullopt;
 }

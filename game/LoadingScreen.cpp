@@ -11,6 +11,8 @@
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
+#include "engine/core/texts.h"
+#include "game/FailureScreen.h"
 #include "game/ManagerIntro.h"
 
 using namespace eng;
@@ -82,6 +84,10 @@ Routine LoadingScreen::LoadScene(std::string sceneName) {
   float displayedFill = 0;
 
   for (;;) {
+    if (operation->failed()) {
+      failed(sceneName, operation->error());
+      co_return;
+    }
     if (operation->isDone()) co_return;
     // 5.2 - 5.4: the bar never runs ahead of the load nor of the minimum display time.
     const float loadFraction = operation->progress() / kLoadedProgress;
@@ -104,6 +110,19 @@ Routine LoadingScreen::LoadScene(std::string sceneName) {
     }
     co_await NextFrame();
   }
+}
+
+// A bar left at 0 % for ever tells the player nothing: the failure screen says what went wrong
+// and BACK returns to the title menu, here in the intro.
+void LoadingScreen::failed(const std::string& sceneName, const std::string& why) {
+  StopAllAnimations();
+  ManagerIntro* intro = managerIntro ? managerIntro.get() : world().findComponent<ManagerIntro>();
+  std::function<void()> back;  // without the intro's menus, the title menu's scene is loaded
+  if (intro) back = [self = Ref<LoadingScreen>(this), intro = Ref<ManagerIntro>(intro)] {
+    if (self && self->loadingPanel) self->loadingPanel->setActive(false);
+    if (intro) intro->ShowTitleMenu();
+  };
+  FailureScreen::show(world(), texts::format("failure.level", sceneName) + "\n" + why, std::move(back));
 }
 
 void LoadingScreen::StopAllAnimations() {

@@ -47,6 +47,7 @@ class LoadingScreen : public eng::Component {
   eng::Routine MovingElementAnimation();
   void StopAllAnimations();
   float barWidth() const;  // of the bar's rectangle
+  void failed(const std::string& sceneName, const std::string& why);
 
   eng::RoutineHandle loadRoutine_;
   eng::RoutineSlot shimmerRoutine_{*this};

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/components/button.h"
 #include "game/AdsManager.h"
 #include "game/LoadingScreen.h"
 #include "game/Policies.h"
@@ -25,6 +26,7 @@ ENG_COMPONENT(ManagerIntro) {
   t.op("PLaygamePesadilla", &ManagerIntro::PLaygamePesadilla);
   t.op("LoadGame", &ManagerIntro::LoadGame);
   t.op("Back", &ManagerIntro::Back);
+  t.op("ShowTitleMenu", &ManagerIntro::ShowTitleMenu);
 }
 
 namespace {
@@ -81,9 +83,23 @@ void ManagerIntro::LoadGame() {
     loadingScreen->StartLoading("Level_1");
   else if (level == 2)
     loadingScreen->StartLoading("Level_1_Pesadilla");
-  // The loading panel takes the story panel's place; left up, its button would show through the
-  // panel and stay live under the player's finger.
-  if (loadingScreen->loading()) show(UIHistory, false);
+  // The story stays up to be read while the level loads; its button would load it twice.
+  if (loadingScreen->loading()) storyButtonsWork(false);
+}
+
+void ManagerIntro::storyButtonsWork(bool work) {
+  if (!UIHistory) return;
+  for (Button* button : UIHistory->getComponentsInChildren<Button>(true)) button->interactable = work;
+}
+
+void ManagerIntro::ShowTitleMenu() {
+  level = 0;
+  show(uiCredits, false);
+  show(SelectLevelMenu, false);
+  show(UIHistory, false);
+  storyButtonsWork(true);
+  if (loadingScreen) loadingScreen->object().setActive(false);
+  show(uiMenu, true);
 }
 
 void ManagerIntro::Back() {

@@ -31,10 +31,14 @@ class ManagerIntro : public eng::Component {
   // One step back towards the title menu: from the credits, the level choice or the story panel
   // (until loading starts); nothing on the title menu itself.
   void Back();
+  // Straight back to the title menu from wherever the intro is (a level that failed to load):
+  // every other panel hidden, no level chosen.
+  void ShowTitleMenu();
 
  protected:
   void onStart() override;
 
  private:
   void chooseLevel(int chosen);
+  void storyButtonsWork(bool work);
 };

@@ -36,6 +36,8 @@ inline constexpr Switch kArachnophobia{"Arachnophobia", false};
 inline constexpr Switch kSoftScreamers{"SoftScreamers", false};
 // The joystick on the right half of the screen, the look on the left, the HUD's buttons mirrored.
 inline constexpr Switch kLeftHanded{"LeftHanded", false};
+// The frames per second in a corner of the screen.
+inline constexpr Switch kShowFps{"ShowFPS", false};
 
 float read(const Range& option);
 // Stores `value`, kept inside the range, and saves.

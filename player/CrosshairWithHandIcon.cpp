@@ -14,13 +14,13 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "game/ClockHandSensor.h"
 #include "game/InventoryRecord.h"
 #include "game/Noises.h"
 #include "game/SoundClips.h"
 #include "game/Usable.h"
 #include "player/TouchCameraRotation.h"
 #include "ui/hud/UIBarraNegraAnimacion.h"
-#include "world/TriggerActivator.h"
 
 using namespace eng;
 
@@ -105,6 +105,12 @@ void setActive(const Ref<SceneObject>& o, bool active) {
   if (o) o->setActive(active);
 }
 }  // namespace
+
+bool CrosshairWithHandIcon::opensBlocker(std::string_view name) {
+  for (const Blocker& b : kBlockers)
+    if (name == b.name) return true;
+  return name == "BLQEscaleras" || name == "BLQ_bano";
+}
 
 void CrosshairWithHandIcon::onStart() {
   setActive(LightButton, false);

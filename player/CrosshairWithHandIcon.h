@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,7 +13,7 @@ class Image;
 }  // namespace eng
 class AudioPlayer;
 class InventoryRecord;
-class TriggerActivator;
+class ClockHandSensor;
 class UIBarraNegraAnimacion;
 
 // How the player acts on the world. Every frame a short ray from the view looks for something
@@ -24,6 +25,11 @@ class CrosshairWithHandIcon : public eng::Component {
  public:
   // Close-up viewers by kind of item, the positions of `itemsgirando`.
   enum Viewer { kBotiquin, kDocumento, kPalanca, kLlaveMaestra, kLlave, kLinterna, kLinternaUV, kMapa, kViewers };
+
+  // Whether a blocker of this name (tag "DoorBlocked") opens with something the player can
+  // find: a key, the special key or the lever. The scene checker asks, so that a misspelt
+  // blocker is found before anyone plays.
+  static bool opensBlocker(std::string_view name);
 
   // Tunable.
   eng::Ref<eng::SceneObject> normalCrosshair;
@@ -44,7 +50,7 @@ class CrosshairWithHandIcon : public eng::Component {
   eng::Ref<eng::SceneObject> fondoBotton;
   eng::Ref<eng::SceneObject> botonsettings;
   eng::Ref<eng::SceneObject> escritorio, silla;
-  eng::Ref<TriggerActivator> manecilla1, manecilla2, manecilla3;
+  eng::Ref<ClockHandSensor> manecilla1, manecilla2, manecilla3;
   eng::Ref<eng::SceneObject> camaraSillaEvento;
   eng::Ref<eng::SceneObject> LightButton, UVbutton, MapButton;
 

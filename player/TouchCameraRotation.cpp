@@ -70,16 +70,25 @@ void TouchCameraRotation::LoadSavedSensitivity() {
   }
   float percentage = store.getFloat("MouseSensitivity");
   log::info(fmt::format("Sensibilidad guardada cargada: {}%", log::num(percentage)));
-  if (percentage < 10) {
+  // Every value the settings' slider can set is kept; only one it cannot produce is put right.
+  if (!(percentage >= look_speed::kLowestPercent)) {
     log::warning(fmt::format("Valor porcentual de sensibilidad sospechosamente bajo: {}%. Usando valor predeterminado (50%)",
                              log::num(percentage)));
     percentage = 50;
+  } else if (percentage > look_speed::kHighestPercent) {
+    log::warning(fmt::format("Valor porcentual de sensibilidad por encima del máximo: {}%. Usando el máximo (100%)",
+                             log::num(percentage)));
+    percentage = look_speed::kHighestPercent;
   }
   float applied = store.hasKey("ScaledSensitivity") ? store.getFloat("ScaledSensitivity") : percentage * 0.2f;
-  if (applied < 2) {
+  if (!(applied >= look_speed::kLowest)) {
     log::warning(fmt::format("Valor escalado de sensibilidad sospechosamente bajo: {}. Restableciendo al valor predeterminado (10.0)",
                              log::num(applied)));
     applied = 10;
+  } else if (applied > look_speed::kHighest) {
+    log::warning(fmt::format("Valor escalado de sensibilidad por encima del máximo: {}. Usando el máximo ({})", log::num(applied),
+                             log::num(look_speed::kHighest)));
+    applied = look_speed::kHighest;
   }
   setBoth(applied);
   log::info(fmt::format("Sensibilidades aplicadas - H: {}, V: {}", log::num(horizontalSensitivity), log::num(verticalSensitivity)));

@@ -38,8 +38,15 @@ void ItemCatalogue::onStart() {
     if (!entradas.empty()) log::warning(object().path() + ": sin vistasPrevias no se comprueban las vistas previas");
     return;
   }
+  for (const std::string& missing : missingPreviews()) log::error(missing);
+}
+
+std::vector<std::string> ItemCatalogue::missingPreviews() const {
+  std::vector<std::string> out;
+  if (!vistasPrevias) return out;
   for (const Entrada& e : entradas)
     if (!holds(vistasPrevias->transform(), e.preview))
-      log::error(fmt::format("{}: la entrada {} (\"{}\") nombra la vista previa \"{}\", que no existe", object().path(), e.ID,
-                             e.nombre, e.preview));
+      out.push_back(fmt::format("{}: la entrada {} (\"{}\") nombra la vista previa \"{}\", que no existe", object().path(), e.ID,
+                                e.nombre, e.preview));
+  return out;
 }

@@ -27,6 +27,8 @@ class ItemCatalogue : public eng::Component {
 
   // The entry of an `ID`, or none: an unknown `ID` shows nothing.
   const Entrada* find(int id) const;
+  // One message for each entry whose preview is not under `vistasPrevias`.
+  std::vector<std::string> missingPreviews() const;
 
  protected:
   // Every entry whose preview is missing is reported when the level starts, not when a player

@@ -1,12 +1,9 @@
 #pragma once
-#include "engine/core/component.h"
+#include "game/ClockHandSensor.h"
 
 // Where a clock hand must stop: on while the hand's tip (tagged "Manecilla_1") is inside.
 // The interaction's red button reads `isActivated` of all three.
-class TriggerActivator : public eng::Component {
- public:
-  bool isActivated = false;
-
+class TriggerActivator : public ClockHandSensor {
  protected:
   void onTriggerEnter(eng::Collider& other) override;
   void onTriggerExit(eng::Collider& other) override;

@@ -30,10 +30,19 @@ bool validClipName(std::string_view name) {
   return true;
 }
 
+// One bank per content folder, as ASYLUM_CONTENT may point elsewhere later in the process (the
+// tests do): a bank read once would answer for a folder no longer in use.
 SoundBank& SoundBank::game() {
-  static SoundBank bank;
-  [[maybe_unused]] static const bool loaded = (bank.loadDirectory(contentPath("sounds")), true);
-  return bank;
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<SoundBank>, std::less<>> banks;
+  const std::string dir = contentPath("sounds");
+  std::lock_guard lock(mutex);
+  std::unique_ptr<SoundBank>& bank = banks[dir];
+  if (!bank) {
+    bank = std::make_unique<SoundBank>();
+    bank->loadDirectory(dir);
+  }
+  return *bank;
 }
 
 void SoundBank::problem(std::string message) {

@@ -20,7 +20,7 @@ class SoundBank {
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 
-  // The bank of the content folder's sounds/, read on first use.
+  // The bank of the content folder's sounds/ (the folder in use now), read on first use.
   static SoundBank& game();
 
   // Reads every *.json file of a folder, in name order. A file or recipe that cannot be read

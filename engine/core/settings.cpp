@@ -101,9 +101,22 @@ Settings::Settings(fs::path file) : file_(std::move(file)), target_(followLinks(
 
 fs::path Settings::defaultPath() {
   if (const char* file = std::getenv("ASYLUM_SETTINGS"); file && *file) return file;
-  // Tests never touch the player's real settings.
-  if (std::getenv("ASYLUM_TEST"))
-    return fs::temp_directory_path() / ("asylum-test-" + std::to_string(getpid())) / "settings.json";
+  // Tests never touch the player's real settings, and leave no folder of theirs behind.
+  if (std::getenv("ASYLUM_TEST")) {
+    static const fs::path folder = fs::temp_directory_path() / ("asylum-test-" + std::to_string(getpid()));
+    // A folder by that name was left by an earlier process of the same number (one that was
+    // killed, or a game that keeps its settings): its settings would change this run's.
+    [[maybe_unused]] static const bool fresh = [] {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+      return true;
+    }();
+    [[maybe_unused]] static const bool cleared = std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }) == 0;
+    return folder / "settings.json";
+  }
   fs::path base;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
     base = xdg;

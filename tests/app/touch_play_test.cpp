@@ -56,7 +56,12 @@ class Phone {
   World& world() { return session.world; }
   double now() const { return clock_.seconds(); }
 
-  void frame() { ASSERT_FALSE(loop_->turn()) << "the game ended"; }
+  // A rate the settings cannot choose (10, 240) is held as a device would hold it, every frame.
+  int heldFrameRate = 0;
+  void frame() {
+    if (heldFrameRate > 0) application::setTargetFrameRate(heldFrameRate);
+    ASSERT_FALSE(loop_->turn()) << "the game ended";
+  }
   void wait(double seconds) {
     const double end = now() + seconds;
     while (now() < end && !testing::Test::HasFatalFailure()) frame();
@@ -357,10 +362,14 @@ class Phone {
   std::optional<WindowLoop> loop_;
 };
 
-// The whole play at each frame rate a phone may hold, chosen as the settings choose it.
+// The whole play at each frame rate a phone may hold: 30 and 60 chosen as the settings choose
+// them, the others held by the device.
 class TouchOnly : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override { Settings::global().setInt("FPSLimit", GetParam()); }
+  bool chosenInTheSettings() const { return GetParam() == 30 || GetParam() == 60; }
+  void SetUp() override {
+    if (chosenInTheSettings()) Settings::global().setInt("FPSLimit", GetParam());
+  }
   void TearDown() override {
     Settings::global().deleteKey("FPSLimit");
     application::setVSyncCount(1);
@@ -370,6 +379,7 @@ class TouchOnly : public testing::TestWithParam<int> {
 
 TEST_P(TouchOnly, TheTitleMenuTheLevelsFirstMinutesTheInventoryAndTheMapByFingers) {
   Phone phone;
+  if (!chosenInTheSettings()) phone.heldFrameRate = GetParam();
   if (!phone.open()) GTEST_SKIP() << "no GL context on this machine";
   World& world = phone.world();
 

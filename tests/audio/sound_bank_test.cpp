@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/synthesizer.h"
@@ -38,6 +42,20 @@ TEST(SoundBank, GameBankLoadsCleanlyAndHoldsEveryNeededClip) {
   for (const char* name : kNeeded) EXPECT_NE(bank.recipe(name), nullptr) << name;
   EXPECT_EQ(findClip("sfx/pickup"), bank.clip("sfx/pickup"));
   EXPECT_EQ(findClip("sfx/no_such_sound"), nullptr);
+}
+
+TEST(SoundBank, TheGameBankFollowsTheContentFolder) {
+  ASSERT_NE(SoundBank::game().recipe("sfx/refused"), nullptr);
+  const std::filesystem::path elsewhere =
+      std::filesystem::temp_directory_path() / ("asylum_other_content_" + std::to_string(getpid()));
+  std::filesystem::create_directories(elsewhere / "sounds");
+  std::ofstream(elsewhere / "sounds" / "few.json") << "{}";
+  setenv("ASYLUM_CONTENT", elsewhere.c_str(), 1);
+  EXPECT_TRUE(SoundBank::game().names().empty()) << "a folder without sounds has none";
+  unsetenv("ASYLUM_CONTENT");
+  std::filesystem::remove_all(elsewhere);
+  EXPECT_NE(SoundBank::game().recipe("sfx/refused"), nullptr) << "and the game's own folder has them all again";
+  EXPECT_NE(findClip("sfx/refused"), nullptr);
 }
 
 TEST(SoundBank, EveryClipIsAudibleOfSensibleLengthAndWithinRange) {

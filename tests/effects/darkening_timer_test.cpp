@@ -93,6 +93,15 @@ TEST_F(Darkening, WithTheGameStoppedEveryPhaseStandsStill) {
 TEST_F(Darkening, WithoutAPanelOrTextTheTimerStillRunsItsCourse) {
   timer.panelOscuro = Ref<Image>();
   timer.textoFinal = Ref<Text>();
-  world.advance(20, 60);
+  world.advance(11, 60);  // opened and waited, all without a panel
   EXPECT_EQ(panel.color, Color(1, 0, 0, 0.3f)) << "nothing else was touched";
+  // Given its panel and text back, the timer is where its course says: halfway through the
+  // darkening at 13 s, the text at 14 s.
+  timer.panelOscuro = &panel;
+  timer.textoFinal = &text;
+  text.object().setActive(false);  // as the timer's start would have left it
+  world.advance(2, 60);
+  EXPECT_NEAR(panel.color.a, 0.65f, 0.05f);
+  EXPECT_NEAR(untilTextShown(60), 14, 5.0 / 60);
+  EXPECT_EQ(panel.color, Color(0, 0, 0, 1));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dice.h"
+
 #include <memory>
 
 #include "effects/EmissionSyncSafeRestore.h"
@@ -26,7 +28,7 @@ struct Lamp : ::testing::Test {
   std::shared_ptr<Material> bulb = std::make_shared<Material>("bulb");
 
   Lamp() {
-    Random::global().seed(7);
+    seedDice(7);
     light.intensity = 2;
     bulb->color = Color(0.8f, 0.1f, 0.1f, 1);  // a red lamp
     bulb->emissionColor = Color(2, 1.5f, 1, 1);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "dice.h"
+
 #include "effects/BlinkWakeEffect.h"
 #include "effects/ControladorLinternas.h"
 #include "effects/FlickeringLight.h"
+#include "effects/LinternaParpadeo.h"
 #include "effects/MaterialShortCircuit.h"
 #include "effects/SimpleNoise3DGenerator.h"
 #include "effects/SimpleSparkRainGenerator.h"
@@ -10,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/components/light.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/render/components/particle_system.h"
@@ -26,7 +30,7 @@ struct ShippedScene : ::testing::Test {
   LogCapture quiet;
   World world;
   void open(const char* name) {
-    Random::global().seed(3);
+    seedDice(3);
     world.service<Scenes>().setBackgroundLoads(false);
     world.service<Scenes>().load(name);
     world.step(1 / 60.0);
@@ -73,6 +77,24 @@ TEST_F(ShippedScene, TheLevelOpensWithTheEyesBlinkingAwakeUnderTheOpeningTexts) 
   world.advance(4, 60);
   EXPECT_FALSE(blink->IsWaking());
   EXPECT_EQ(eyelid->color.a, 0);
+}
+
+TEST_F(ShippedScene, TheLevelsEyesBlinkOnceAndTheFlashlightsCrackleAsTheyFlicker) {
+  open("Level_1");
+  auto* blink = world.findComponent<BlinkWakeEffect>();
+  ASSERT_NE(blink, nullptr);
+  world.advance(12, 30);
+  ASSERT_FALSE(blink->IsWaking());
+  world.service<Input>().script().pressKey(ScriptedInput::When::frame(static_cast<int>(world.frame()) + 1), Key::Space);
+  world.advance(0.2, 30);
+  EXPECT_FALSE(blink->IsWaking()) << "the blink's test key is not the player's";
+
+  const auto torches = world.findComponents<LinternaParpadeo>(true);
+  ASSERT_EQ(torches.size(), 2u);
+  for (LinternaParpadeo* torch : torches) {
+    ASSERT_NE(torch->sonidoParpadeo, nullptr) << torch->object().name() << " flickers in silence";
+    EXPECT_GT(torch->sonidoParpadeo->length(), 0);
+  }
 }
 
 TEST_F(ShippedScene, TheCorridorsLampsFlickerAndTheShortingOneSparksAndBuzzes) {

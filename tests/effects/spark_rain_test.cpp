@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dice.h"
+
 #include "effects/SimpleSparkRainGenerator.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -19,7 +21,7 @@ struct Sparks : ::testing::Test {
   SimpleSparkRainGenerator& rain = cable.addComponent<SimpleSparkRainGenerator>();
 
   Sparks() {
-    Random::global().seed(11);
+    seedDice(11);
     cable.transform().setPosition({0, 2.5f, 4});
   }
 };

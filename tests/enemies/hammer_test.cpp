@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dice.h"
+
 #include "enemies/HumanFigure.h"
 #include "enemies/IA_Celder.h"
 #include "engine/anim/animation.h"
@@ -28,7 +30,7 @@ struct HammerLevel : hunt_test::Level {
   IA_Celder* celder = nullptr;
 
   HammerLevel() {
-    Random::global().seed(7);
+    seedDice(7);
     frame.setActive(false);  // the door's parts first, then it wakes
     auto& gate = frame.addComponent<NavMeshObstacle>();
     gate.center = {0, 1.1f, 0};

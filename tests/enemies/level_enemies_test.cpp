@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dice.h"
+
 #include "enemies/EspectraAI.h"
 #include "enemies/SpiderEnemyAI.h"
 #include "effects/MorvaneStaticEffect.h"
@@ -25,7 +27,7 @@ struct Level1Horrors : ::testing::Test {
   void SetUp() override {
     // The horrors roll dice (where the specter wanders, when it turns): the same throws every
     // run. Seeded from the clock, one run in thirty saw the specter wander off as its door opened.
-    Random::global().seed(20261224);
+    seedDice(20261224);
     world.service<Input>().setScreenSize({320, 180});
     world.service<Scenes>().setBackgroundLoads(false);
     world.service<Scenes>().load("Level_1");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dice.h"
+
 #include "enemies/IA_Celder.h"
 #include "enemies/IA_DRMorvane.h"
 #include "engine/audio/audio_service.h"
@@ -25,7 +27,7 @@ struct Level1 : ::testing::Test {
 
   void SetUp() override {
     // The hunters roll dice (naps, wandering, teleports): the same throws every run.
-    Random::global().seed(20261224);
+    seedDice(20261224);
     world.service<AudioService>().install(std::make_unique<CaptureBackend>());
     world.service<Scenes>().load("Level_1");
     world.step(1.0 / 60);

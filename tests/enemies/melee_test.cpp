@@ -99,9 +99,18 @@ TEST_F(Melee, APlayerWhoStepsBackBeforeTheBlowTakesNothing) {
 
 TEST_F(Melee, EnabledAgainHeStartsHisIdleAtANewPhase) {
   world.advance(0.1);
-  enemy.setActive(false);
-  enemy.setActive(true);
-  EXPECT_EQ(log.count("Enemigo activado con animación Idle iniciando en: "), 2);
+  std::vector<float> phases;
+  for (int i = 0; i < 3; ++i) {
+    enemy.setActive(false);
+    enemy.setActive(true);
+    ASSERT_TRUE(anim().isPlaying(EnemyController::kIdle));
+    const float phase = anim().state(EnemyController::kIdle)->normalizedTime();
+    EXPECT_GE(phase, 0);
+    EXPECT_LE(phase, 1);
+    EXPECT_TRUE(log.contains("Enemigo activado con animación Idle iniciando en: " + log::num(phase)));
+    phases.push_back(phase);
+  }
+  EXPECT_FALSE(phases[0] == phases[1] && phases[1] == phases[2]) << "each enable throws the dice again";
 }
 
 TEST_F(Melee, WithoutHisClipsHeSaysSoOnceAndStandsStill) {

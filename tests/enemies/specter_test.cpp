@@ -200,11 +200,13 @@ TEST_F(Specter, AnUnreachablePlayerMakesItWanderWithPausesUntilAPathOpens) {
   int waits = log.count("Esperando en punto de vagabundeo"), goes = log.count("Vagabundeando hacia: (");
   for (int i = 0; i < 60 * 30 && pause < 0; ++i) {
     world.step(1.0 / 60);
-    if (log.count("Esperando en punto de vagabundeo") > waits) waitedAt = world.time().time(), ++waits;
+    // A leg can start and end within one frame: its start closes the pause before it, and its
+    // end opens the next one.
     if (log.count("Vagabundeando hacia: (") > goes) {
       if (waitedAt >= 0) pause = world.time().time() - waitedAt;
       ++goes;
     }
+    if (pause < 0 && log.count("Esperando en punto de vagabundeo") > waits) waitedAt = world.time().time(), ++waits;
   }
   EXPECT_GE(pause, 3.5) << "3 s at least, and the first retry's half second";
   EXPECT_LE(pause, 7.7);

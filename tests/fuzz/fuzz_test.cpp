@@ -51,8 +51,10 @@ std::vector<std::string> seedsIn(const std::string& folder, const std::string& e
   return out;
 }
 
-// Runs `target` on mutated seeds and says how it went: inputs, the slowest one.
-void run(const std::string& loader, std::vector<std::string> seeds, const std::function<void(const std::string&)>& target) {
+// Runs `target` on the seeds themselves (`seed` true: the shipped content, which must load
+// cleanly) and then on mutated ones, and says how it went: inputs, the slowest one.
+void run(const std::string& loader, std::vector<std::string> seeds,
+         const std::function<void(const std::string&, bool seed)>& target) {
   const long runs = envNumber("ASYLUM_FUZZ_RUNS", 300);
   const auto seed = static_cast<uint32_t>(envNumber("ASYLUM_FUZZ_SEED", 1));
   const char* last = std::getenv("ASYLUM_FUZZ_LAST");
@@ -61,10 +63,11 @@ void run(const std::string& loader, std::vector<std::string> seeds, const std::f
   double slowest = 0;
   const auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < runs; ++i) {
-    const std::string input = i < static_cast<long>(mutator.seeds().size()) ? mutator.seeds()[i] : mutator.next();
+    const bool seed = i < static_cast<long>(mutator.seeds().size());
+    const std::string input = seed ? mutator.seeds()[i] : mutator.next();
     if (last) std::ofstream(fs::path(last) / (loader + ".input"), std::ios::binary | std::ios::trunc) << input;
     const auto t0 = std::chrono::steady_clock::now();
-    target(input);
+    target(input, seed);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (took > slowest) {
       slowest = took;
@@ -86,24 +89,38 @@ void run(const std::string& loader, std::vector<std::string> seeds, const std::f
 TEST(Fuzz, SceneLoader) {
   // Named inside the scenes folder, so that a "base" finds the shipped scenes.
   const std::string file = contentPath("scenes/Fuzzed.json");
-  run("scene", seedsIn("scenes", ".json"), [&](const std::string& text) {
+  run("scene", seedsIn("scenes", ".json"), [&](const std::string& text, bool seed) {
     std::string error;
     auto doc = parseSceneText(text, file, error);
+    EXPECT_TRUE(doc || !seed) << error;
     if (!doc) return;
     World world;
-    buildScene(world, doc, false);
-    checkTemplates(doc);
+    const SceneBuildReport built = buildScene(world, doc, false);
+    const SceneBuildReport templates = checkTemplates(doc);
+    if (seed) {
+      EXPECT_TRUE(built.ok()) << built.errors.front();
+      EXPECT_TRUE(templates.ok()) << templates.errors.front();
+    }
   });
 }
 
 TEST(Fuzz, LevelMapReader) {
-  run("map", seedsIn("maps", ".map"), [](const std::string& text) { parseLevelMap(text, "maps/fuzzed.map"); });
+  run("map", seedsIn("maps", ".map"), [](const std::string& text, bool seed) {
+    const auto map = parseLevelMap(text, "maps/fuzzed.map");
+    if (seed) {
+      EXPECT_TRUE(map.ok()) << map.error.text();
+    }
+  });
 }
 
 TEST(Fuzz, SoundRecipes) {
-  run("sound", seedsIn("sounds", ".json"), [](const std::string& text) {
+  run("sound", seedsIn("sounds", ".json"), [](const std::string& text, bool seed) {
     SoundBank bank;
     bank.loadText(text, "fuzzed.json");
+    if (seed) {
+      EXPECT_TRUE(bank.errors().empty()) << bank.errors().front();
+      EXPECT_FALSE(bank.names().empty());
+    }
     // Making a clip is the costly part: the small ones are made, as the game would.
     for (const std::string& name : bank.names())
       if (const SoundRecipe* r = bank.recipe(name); r && recipeWork(*r) < 2) synthesize(*r);
@@ -118,7 +135,7 @@ TEST(Fuzz, SettingsStore) {
       R"({"floats": {"MouseSensitivity": 50.0, "ScaledSensitivity": 0.5}, "ints": {"FPSLimit": 60, "FogEnabled": 1, "GraphicsQualityLevel": 2}, "strings": {}})",
       R"({"ints": {}, "floats": {}, "strings": {"Name": "x"}})"};
   long n = 0;
-  run("settings", seeds, [&](const std::string& text) {
+  run("settings", seeds, [&](const std::string& text, bool) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
     std::ofstream(file, std::ios::binary) << text;
@@ -126,7 +143,10 @@ TEST(Fuzz, SettingsStore) {
     s.getFloat("MouseSensitivity");
     s.getInt("FPSLimit");
     s.setInt("FPSLimit", 30);
-    if (++n % 50 == 0) s.save();  // each save reaches the disk: now and then is enough
+    if (++n % 50 == 0) {  // each save reaches the disk: now and then is enough
+      s.save();
+      EXPECT_EQ(Settings(file).getInt("FPSLimit", -1), 30) << "what was saved reads back, whatever the file held before";
+    }
   });
   fs::remove_all(dir);
 }

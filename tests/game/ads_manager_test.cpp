@@ -86,6 +86,14 @@ TEST_F(Ads, TheSafetyDelayFallsBackAndTheCooldownRunsFromTheShowing) {
   EXPECT_EQ(shows(AdFormat::AppOpen), 1);
 }
 
+TEST_F(Ads, WithoutTheFallbackTheSafetyPeriodShowsNothing) {
+  start();
+  ads->enableFallbackToInterstitial = false;
+  ads->ShowOpenApp();
+  EXPECT_EQ(shows(AdFormat::Interstitial), 0);
+  EXPECT_EQ(shows(AdFormat::AppOpen), 0);
+}
+
 TEST_F(Ads, PriorityAndFallbackWhenAShowFails) {
   start();
   pastSafetyAndCooldown();

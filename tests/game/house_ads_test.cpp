@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_service.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
+#include "engine/ui/ui_service.h"
 #include "game/AdsManager.h"
 #include "game/HouseAdCard.h"
 
@@ -84,4 +90,25 @@ TEST_F(HouseAdsTest, NoCardInterruptsACloseUpOrAPuzzleCameraAndTheAdWaitsForTheN
   ASSERT_TRUE(ads.IsAnyAdReady()) << "a refused show leaves an ad ready";
   ads.ShowInterstitial();
   EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST(HouseAdCard, TheShippedCardCoversTheWholeScreenAndNothingShowsThrough) {
+  World world;
+  LogCapture quiet;
+  world.service<UiService>();
+  std::string error;
+  auto doc = parseSceneFile(Scenes::pathOf("Intro"), error);
+  ASSERT_TRUE(doc) << error;
+  ASSERT_TRUE(buildScene(world, doc, false).ok());
+  HouseAdCard* card = HouseAdCard::find(world);
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->panel);
+  const Image* face = card->panel->getComponent<Image>();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->color.a, 1) << "the menus under it must not show through";
+  const RectTransform* rect = card->panel->getComponent<RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->anchorMin, Vec2(0, 0));
+  EXPECT_EQ(rect->anchorMax, Vec2(1, 1));
+  EXPECT_EQ(rect->sizeDelta, Vec2(0, 0));
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/components/rect_transform.h"
 #include "engine/ui/components/text.h"
 #include "engine/ui/ui_service.h"
+#include "engine/ui/components/button.h"
+#include "game/FailureScreen.h"
 #include "game/LoadingScreen.h"
 #include "game/ManagerIntro.h"
 
@@ -31,7 +34,8 @@ const char* kIntro = R"({"objects": [
       {"name": "Shimmer", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image"}]},
       {"name": "Runner", "components": [{"type": "RectTransform", "sizeDelta": [10, 10]}]}]},
     {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-    {"name": "Menu"}, {"name": "Credits"}, {"name": "History"}, {"name": "Levels", "active": false}]},
+    {"name": "Menu"}, {"name": "Credits"}, {"name": "Levels", "active": false},
+    {"name": "History", "children": [{"name": "Continue", "components": [{"type": "RectTransform"}, {"type": "Button"}]}]}]},
   {"name": "Manager", "components": [{"type": "ManagerIntro", "uiMenu": "Menu", "uiCredits": "Credits",
     "UIHistory": "History", "SelectLevelMenu": "Levels", "loadingScreen": "Loader"}]},
   {"name": "Loader", "active": false, "components": [{"type": "LoadingScreen", "loadingBar": "Bar",
@@ -46,6 +50,8 @@ struct IntroScene {
     fs::create_directories(content / "scenes");
     for (const char* level : {"Level_1", "Level_1_Pesadilla"})
       std::ofstream(content / "scenes" / (std::string(level) + ".json")) << R"({"objects": [{"name": "Arrived"}]})";
+    // The game's own texts, for what the screens say.
+    fs::copy(contentPath("texts"), content / "texts", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     setenv("ASYLUM_CONTENT", content.c_str(), 1);
     world.service<UiService>();
     world.service<Scenes>().setBackgroundLoads(false);
@@ -243,11 +249,12 @@ TEST_F(Intro, TheNightmareChoiceLoadsTheNightmareLevel) {
   EXPECT_TRUE(arrived());
 }
 
-TEST_F(Intro, ContinueStartsOneLoadAndTheStoryPanelMakesWayForIt) {
+TEST_F(Intro, ContinueStartsOneLoadAndTheStoryStaysUpWhileItLoads) {
   ManagerIntro& m = on<ManagerIntro>("Manager");
   m.PLaygame();
   m.LoadGame();
-  EXPECT_FALSE(world.findIncludingInactive("History")->activeSelf()) << "its button would stay live under the bar";
+  EXPECT_TRUE(world.findIncludingInactive("History")->activeSelf()) << "the story is read while the level loads";
+  EXPECT_FALSE(on<Button>("Continue").interactable) << "its button would load the level twice";
   EXPECT_TRUE(world.findIncludingInactive("Panel")->activeSelf());
   run(1);
   const float fill = bar().fillAmount;
@@ -264,4 +271,35 @@ TEST_F(Intro, ContinueStartsOneLoadAndTheStoryPanelMakesWayForIt) {
   }
   EXPECT_TRUE(arrived());
   EXPECT_NEAR(fullAt, 1, 3 / 60.0) << "the level takes over on the first load's schedule";
+}
+
+TEST_F(Intro, ALevelThatFailsToLoadSaysWhatFailedAndBackLeadsToTheTitleMenu) {
+  LogCapture log;
+  fs::remove(content / "scenes" / "Level_1.json");
+  ManagerIntro& m = on<ManagerIntro>("Manager");
+  m.PLaygame();
+  m.LoadGame();
+  run(1);
+  FailureScreen* failure = FailureScreen::find(world);
+  ASSERT_NE(failure, nullptr) << "not a bar at 0 % for ever";
+  EXPECT_NE(failure->message().find("\"Level_1\" could not be loaded"), std::string::npos) << failure->message();
+  EXPECT_NE(failure->message().find("Level_1.json"), std::string::npos) << "and why: " << failure->message();
+  EXPECT_EQ(world.findIncludingInactive("Label")->getComponent<Text>()->text, "0%");
+
+  failure->Back();
+  run(0.1);
+  EXPECT_EQ(FailureScreen::find(world), nullptr);
+  EXPECT_TRUE(world.findIncludingInactive("Menu")->activeSelf());
+  EXPECT_FALSE(world.findIncludingInactive("History")->activeSelf());
+  EXPECT_FALSE(world.findIncludingInactive("Loader")->activeSelf());
+  EXPECT_EQ(m.level, 0);
+
+  // The level is there again: the way to it works as before.
+  std::ofstream(content / "scenes" / "Level_1.json") << R"({"objects": [{"name": "Arrived"}]})";
+  m.Selectlevel();
+  m.PLaygame();
+  EXPECT_TRUE(on<Button>("Continue").interactable);
+  m.LoadGame();
+  run(3);
+  EXPECT_TRUE(arrived());
 }

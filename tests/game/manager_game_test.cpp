@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content_folder.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/components/image.h"
 #include "game/AudioPlayer.h"
+#include "engine/platform/scripted_ads.h"
+#include "game/AdsManager.h"
 #include "game/ManagerGame.h"
 #include "world/Inventory.h"
 #include "player/JoystickPlayerController.h"
@@ -251,6 +255,29 @@ TEST_F(Level, EachGameOverTakesItsGameTimeThenStopsTime) {
   }
 }
 
+TEST(GameOverAd, ComesOnlyOnceTheGameOverScreenHasBeenSeen) {
+  for (const int tipoDead : {1, 2, 3}) {
+    SCOPED_TRACE(tipoDead);
+    LevelScene level;
+    auto provider = std::make_unique<ScriptedAds>();
+    ScriptedAds& ads = *provider;
+    level.world.service<Advertising>().install(std::move(provider));
+    level.world.time().setTimeScale(1);
+    level.world.createObject("AdsManager").addComponent<AdsManager>();
+    level.world.advance(40);  // initialised, past its safety period and cooldown
+    level.canvasGameOver.setActive(false);
+    level.manager.startRoutine(level.manager.GameOver(tipoDead));
+    double seenFor = 0;
+    for (int f = 0; f < 10 * 60 && ads.shows.empty(); ++f) {
+      level.world.step(kFrame);
+      if (level.canvasGameOver.activeSelf()) seenFor += kFrame;
+    }
+    ASSERT_EQ(ads.shows.size(), 1u) << "the game over asks the ad manager";
+    EXPECT_GE(seenFor, 3 - 2 * kFrame) << "\"YOU DIED\" is seen before any ad covers it";
+    EXPECT_TRUE(level.botontry.activeSelf());
+  }
+}
+
 TEST_F(Level, TheSpecterShowsItsDeathSceneAtOnce) {
   manager.startRoutine(manager.GameOver(1));
   EXPECT_FALSE(canvasMenu.activeSelf());
@@ -320,12 +347,10 @@ TEST_F(Level, OnlyTheFirstStepRunsWithoutAnEnding) {
 }
 
 TEST(Retry, ReloadsTheLevelRunningAgain) {
-  const auto dir = std::filesystem::temp_directory_path() / ("asylum_retry_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir / "scenes");
-  std::ofstream(dir / "scenes" / "Level_Retry.json") << R"({"objects": [
+  const ContentFolder content("asylum_retry_test");
+  content.write("scenes/Level_Retry.json", R"({"objects": [
     {"name": "BotonTry", "active": false},
-    {"name": "Manager", "components": [{"type": "ManagerGame", "botontry": "BotonTry"}]}]})";
-  setenv("ASYLUM_CONTENT", dir.c_str(), 1);
+    {"name": "Manager", "components": [{"type": "ManagerGame", "botontry": "BotonTry"}]}]})");
 
   World world;
   LogCapture log;
@@ -346,5 +371,4 @@ TEST(Retry, ReloadsTheLevelRunningAgain) {
   EXPECT_EQ(fresh->vida, 100);
   EXPECT_FLOAT_EQ(world.time().timeScale(), 1);
   EXPECT_FALSE(world.findIncludingInactive("BotonTry")->activeSelf());
-  unsetenv("ASYLUM_CONTENT");
 }

@@ -40,13 +40,22 @@ TEST_F(Look, SensitivityComesFromTheSavedSettings) {
   };
   const Case cases[] = {
       {{}, {}, 10, nullptr},
-      {5, {}, 10, "Valor porcentual de sensibilidad sospechosamente bajo: 5%"},
-      {60, 1.5f, 10, "Valor escalado de sensibilidad sospechosamente bajo: 1.5"},
+      // Every look speed the settings' slider can set is kept, the lowest ones too.
+      {5, {}, 1, nullptr},
+      {1, 0.5f, 0.5f, nullptr},
+      {9, 1.8f, 1.8f, nullptr},
+      {60, 1.5f, 1.5f, nullptr},
       {60, 12, 12, nullptr},
       {60, {}, 12, nullptr},
+      {100, 20, 20, nullptr},
+      // What it cannot set is put right.
+      {-4, {}, 10, "Valor porcentual de sensibilidad sospechosamente bajo: -4%"},
+      {500, {}, 20, "Valor porcentual de sensibilidad por encima del máximo: 500%"},
+      {60, 0.2f, 10, "Valor escalado de sensibilidad sospechosamente bajo: 0.2"},
+      {100, 100, 20, "Valor escalado de sensibilidad por encima del máximo: 100"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
+    SCOPED_TRACE(testing::Message() << c.percentage.value_or(-1) << "%, scaled " << c.scaled.value_or(-1));
     Settings::global().deleteAll();
     if (c.percentage) Settings::global().setFloat("MouseSensitivity", *c.percentage);
     if (c.scaled) Settings::global().setFloat("ScaledSensitivity", *c.scaled);

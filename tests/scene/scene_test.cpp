@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,10 +139,8 @@ TEST(SceneLoading, BadFilesGiveOneClearMessageNamingFileObjectAndField) {
 }
 
 TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
-  const auto dir = std::filesystem::temp_directory_path() / ("asylum_scene_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir / "scenes");
-  std::ofstream(dir / "scenes" / "Next.json") << R"({"objects": [{"name": "Arrived"}]})";
-  setenv("ASYLUM_CONTENT", dir.c_str(), 1);
+  const ContentFolder content("asylum_scene_test");
+  content.write("scenes/Next.json", R"({"objects": [{"name": "Arrived"}]})");
 
   World world;
   world.createObject("Old");
@@ -168,7 +168,6 @@ TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   world.step(0.016f);
   EXPECT_EQ(world.sceneName(), "Next") << "a missing scene leaves the current one in place";
   EXPECT_TRUE(capture.contains(LogLevel::Error, "Missing"));
-  unsetenv("ASYLUM_CONTENT");
 }
 
 TEST(SceneLoading, AFailedBackgroundLoadIsDoneAndLeavesTheSceneInPlace) {

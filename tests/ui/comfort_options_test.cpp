@@ -119,4 +119,16 @@ TEST(Comfort, ASwitchIsKeptShownAndToldToItsFollowersAtOnce) {
   EXPECT_EQ(scene.world.find("Follower")->getComponent<Follower>()->told, 1);
 }
 
+TEST(Comfort, ResetTurnsEverySwitchOffAndKeepsTheLanguage) {
+  test::SettingsFile file(R"({"ReduceFlashing": 1, "Arachnophobia": 1, "SoftScreamers": 1, "LeftHanded": 1})",
+                          "{}", R"({"Language": "es"})");
+  ComfortScene scene;
+  scene.panel().ResetComfort();
+  for (const char* key : {"ReduceFlashing", "Arachnophobia", "SoftScreamers", "LeftHanded"})
+    EXPECT_EQ(file.onDisk().getInt(key, -1), 0) << key;
+  EXPECT_EQ(file.onDisk().getString("Language"), "es");
+  EXPECT_EQ(scene.drawn("Flashing"), "REDUCE FLASHING: OFF");
+  EXPECT_EQ(scene.world.find("Follower")->getComponent<Follower>()->told, 1) << "told at once";
+}
+
 }  // namespace

@@ -103,6 +103,35 @@ TEST(ContinuousRotation, SpinsInRealTimeUntilAFingerTakesItAndTurnsItByHand) {
   EXPECT_NEAR(angleBetween(s.turn(), left), 45, 2);
 }
 
+TEST(ContinuousRotation, AFingerOnTheWindowOfItsViewTakesIt) {
+  // The main camera looks away; only the view in the window shows the key, a little to the
+  // left of the window's middle.
+  std::string stage = kStage;
+  const std::string eye = R"("name": "Eye", "tag": "MainCamera",)";
+  stage.replace(stage.find(eye), eye.size(), eye + R"( "rotation": [0, 180, 0],)");
+  const std::string window = R"("anchoredPosition": [700, 400]})";
+  stage.replace(stage.find(window), window.size(), R"("anchoredPosition": [700, 400], "sizeDelta": [400, 200]})");
+  const std::string pivot = R"("position": [0, 0, 3])";
+  stage.replace(stage.find(pivot), pivot.size(), R"("position": [-0.6, 0, 3])");
+  for (const bool onWindow : {false, true}) {
+    SCOPED_TRACE(onWindow ? "on the window" : "where the key would be on the screen");
+    World world;
+    std::string error;
+    auto doc = parseSceneText(stage, "stage.json", error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_TRUE(buildScene(world, doc).ok());
+    world.step(1 / 60.f);
+    Input& input = world.service<Input>();
+    const auto corners = world.findIncludingInactive("Window")->getComponent<RectTransform>()->screenCorners();
+    const Vec2 windowMiddle = (corners[0] + corners[2]) * 0.5f;
+    const Vec2 leftOfMiddle = windowMiddle - Vec2(0.15f * (corners[1].x - corners[0].x), 0);
+    const Vec2 at = onWindow ? leftOfMiddle : input.screenSize() * 0.5f;
+    input.script().drag(When::frame(static_cast<int>(world.frame()) + 1), at, at + Vec2(60, 0), 0.2f);
+    world.advance(0.1);
+    EXPECT_EQ(world.find("Key")->getComponent<ContinuousRotation>()->spinning(), !onWindow);
+  }
+}
+
 TEST(RenderToTextureSetup, TheCameraDrawsIntoATextureTheImageShows) {
   Stage s;
   const RenderTexture* texture = s.world.find("View")->getComponent<RenderToTextureSetup>()->texture();

@@ -5,7 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/components/canvas_group.h"
+#include "tests/ui/settings_file.h"
 #include "ui/menus/SimpleUIManager.h"
+#include "ui/settings/BrightnessCalibration.h"
 
 using namespace eng;
 
@@ -96,4 +98,32 @@ TEST(SimpleUIManager, SpaceSkipsToTheNextPanelButNotPastTheLast) {
   EXPECT_EQ(s.screens().current(), 4);
   s.screens().NextPanel();
   EXPECT_EQ(s.screens().current(), 4) << "nothing after the last";
+}
+
+TEST(SimpleUIManager, OnAFirstStartTheScreensFollowTheBrightnessScreen) {
+  test::SettingsFile file;  // no brightness kept yet
+  World world;
+  std::string error;
+  auto doc = parseSceneText(R"({"objects": [
+    {"name": "Studio"}, {"name": "Menu"}, {"name": "Brightness", "active": false},
+    {"name": "Calibration", "components": [{"type": "BrightnessCalibration", "screen": "Brightness",
+      "openingScreens": "Screens"}]},
+    {"name": "Screens", "components": [{"type": "SimpleUIManager", "uiPanels": [
+      {"panel": "Studio", "displayTime": 1}, {"panel": "Menu", "isMenuPanel": true}]}]}]})",
+                            "first_start.json", error);
+  ASSERT_TRUE(doc) << error;
+  ASSERT_TRUE(buildScene(world, doc).ok());
+  auto shown = [&](const char* name) { return world.findIncludingInactive(name)->activeInHierarchy(); };
+  world.advance(5);
+  EXPECT_TRUE(shown("Brightness"));
+  EXPECT_FALSE(shown("Studio")) << "the studio card waits for the brightness screen";
+  EXPECT_FALSE(shown("Menu"));
+
+  world.find("Calibration")->getComponent<BrightnessCalibration>()->Confirm();
+  world.advance(0.3);
+  EXPECT_TRUE(shown("Studio"));
+  EXPECT_FALSE(shown("Menu"));
+  world.advance(2.5);
+  EXPECT_FALSE(shown("Studio"));
+  EXPECT_TRUE(shown("Menu"));
 }

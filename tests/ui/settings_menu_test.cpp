@@ -2,6 +2,8 @@
 // from the disk afterwards.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
@@ -116,16 +118,24 @@ TEST(SettingsMenu, StoredValuesAreAppliedAndOddOnesHandled) {
   const Case cases[] = {
       {R"({"GraphicsQualityLevel": 0})", R"({"MouseSensitivity": 80})", false, "Low", 0, 80, 16},
       {R"({"GraphicsQualityLevel": 7})", R"({"MouseSensitivity": 30})", true, nullptr, 7, 30, 6},
-      {R"({"GraphicsQualityLevel": -2})", R"({"MouseSensitivity": 5})", true, nullptr, -2, 50, 10},
+      {R"({"GraphicsQualityLevel": -2})", R"({"MouseSensitivity": 5})", true, nullptr, -2, 5, 1},
+      // Every percent the slider can set is kept, however low; what it cannot set is put right.
+      {"{}", R"({"MouseSensitivity": 1})", true, "Medium", 1, 1, 0.5f},
+      {"{}", R"({"MouseSensitivity": 9})", true, "Medium", 1, 9, 1.8f},
+      {"{}", R"({"MouseSensitivity": 10})", true, "Medium", 1, 10, 2},
+      {"{}", R"({"MouseSensitivity": 100})", true, "Medium", 1, 100, 20},
+      {"{}", R"({"MouseSensitivity": 500})", true, "Medium", 1, 100, 20},
+      {"{}", R"({"MouseSensitivity": -3})", true, "Medium", 1, 50, 10},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ints);
+    SCOPED_TRACE(std::string(c.ints) + c.floats);
     test::SettingsFile file(c.ints, c.floats);
     SettingsScene scene;
     Settings disk = file.onDisk();
     EXPECT_EQ(disk.getInt("GraphicsQualityLevel"), c.storedQuality) << "an odd level stays as it was";
     EXPECT_EQ(disk.getFloat("MouseSensitivity"), c.storedSensitivity);
-    EXPECT_EQ(scene.look()->speeds.back(), c.appliedSpeed);
+    EXPECT_FLOAT_EQ(scene.look()->speeds.back(), c.appliedSpeed);
+    EXPECT_EQ(scene.on<Text>("Percent").text, fmt::format("{}%", c.storedSensitivity));
     EXPECT_EQ(scene.profile().get<Bloom>()->active, c.bloom);
     EXPECT_EQ(scene.profile().get<DepthOfField>()->active, c.bloom);
     for (const char* b : {"Low", "Medium", "High"})
@@ -236,4 +246,16 @@ TEST(FrameRateManager, TheChosenLimitIsStoredAppliedAndHighlighted) {
   scene.on<FrameRateManager>("Limit").SetFrameRate(45);
   EXPECT_EQ(scene.colorOf("Fps30"), kNormal);
   EXPECT_EQ(scene.colorOf("Fps60"), kNormal);
+}
+
+TEST(FrameRateManager, AStoredLimitThePanelCannotSetGivesTheDefaultWithAWarning) {
+  for (const int stored : {1, 45, 0, -60}) {
+    SCOPED_TRACE(stored);
+    test::SettingsFile file(fmt::format(R"({{"FPSLimit": {}}})", stored));
+    SettingsScene scene;
+    EXPECT_EQ(application::targetFrameRate(), 60);
+    EXPECT_EQ(scene.colorOf("Fps60"), kSelected);
+    EXPECT_TRUE(scene.log.contains(LogLevel::Warning, "no es 30 ni 60"));
+    EXPECT_EQ(file.onDisk().getInt("FPSLimit"), 60);
+  }
 }

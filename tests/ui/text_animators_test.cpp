@@ -87,11 +87,23 @@ TEST(SimpleTextAnimator, FadesOrSlidesInAndWaitsForGameTimeWhenAskedTo) {
 }
 
 TEST(SimpleTextAnimator, AnEmptyLabelIsReportedAndNothingPlays) {
-  LogCapture log;
-  Label label("");
-  label.with<SimpleTextAnimator>();
-  label.begin();
-  EXPECT_TRUE(log.contains(LogLevel::Error, "SimpleTextAnimator: No hay texto para animar"));
+  for (const auto type : {SimpleTextAnimator::AnimationType::TypeWriter, SimpleTextAnimator::AnimationType::FadeIn,
+                          SimpleTextAnimator::AnimationType::SlideIn}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    LogCapture log;
+    Label label("");
+    label.text->color = Color(0.5f, 0.6f, 0.7f, 0.8f);
+    label.with<SimpleTextAnimator>().animationType = type;
+    const Vec3 at = label.object.transform().localPosition();
+    const Vec2 anchored = label.object.getComponent<RectTransform>()->anchoredPosition;
+    label.begin();
+    label.world.advance(1);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "SimpleTextAnimator: No hay texto para animar"));
+    EXPECT_EQ(label.text->color, Color(0.5f, 0.6f, 0.7f, 0.8f)) << "not faded";
+    EXPECT_EQ(label.text->maxVisibleCharacters, -1) << "not typed";
+    EXPECT_EQ(label.object.transform().localPosition(), at) << "not slid";
+    EXPECT_EQ(label.object.getComponent<RectTransform>()->anchoredPosition, anchored);
+  }
 }
 
 TEST(RichTextAnimator, TypesTenLettersInElevenStepsAndThenWaves) {
@@ -148,6 +160,37 @@ TEST(RichTextAnimator, FadesInFirstThenTypesAndFadesOutIntoTheImage) {
   EXPECT_FALSE(pictureObject.activeSelf());
   EXPECT_EQ(picture.color, Color(1, 1, 1, 1));
   EXPECT_EQ(pictureRect.transform().localScale(), Vec3(2)) << "ready for the next transition";
+}
+
+TEST(RichTextAnimator, TheImageFadeAloneShowsHoldsFadesHoldsAndHides) {
+  Label label("");
+  SceneObject& pictureObject = label.world.createObject("Picture");
+  pictureObject.addComponent<RectTransform>();
+  Image& picture = pictureObject.addComponent<Image>();
+  picture.color = Color(0.2f, 0.3f, 0.4f, 0.5f);
+  RichTextAnimator& a = label.with<RichTextAnimator>();
+  a.transitionImage = &picture;
+  a.imageFadeDuration = 2;
+  label.begin();
+  label.world.step(1 / 60.0);
+  ASSERT_FALSE(pictureObject.activeSelf()) << "hidden at the start";
+  a.TestImageFadeOnly();
+  EXPECT_TRUE(pictureObject.activeSelf());
+  EXPECT_EQ(picture.color, Color(1, 1, 1, 1)) << "opaque white";
+  label.world.advance(0.9);
+  EXPECT_EQ(picture.color.a, 1) << "held a second first";
+  label.world.advance(0.1 + 1);
+  EXPECT_NEAR(picture.color.a, 0.5f, 0.02f) << "halfway through its fade";
+  label.world.advance(1.05);
+  EXPECT_EQ(picture.color.a, 0);
+  EXPECT_TRUE(pictureObject.activeSelf()) << "held invisible a second";
+  label.world.advance(1.1);
+  EXPECT_FALSE(pictureObject.activeSelf());
+
+  RichTextAnimator& none = label.with<RichTextAnimator>();
+  LogCapture log;
+  none.TestImageFadeOnly();
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "No se ha asignado una imagen de transición"));
 }
 
 TEST(ButtonPulseAnimator, BreathesWhileTheGameIsStoppedAndRestsWhenHidden) {

@@ -36,10 +36,14 @@ const char* kScene = R"({"objects": [
       {"name": "Mark", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
       {"name": "Level", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]},
     {"name": "Options", "components": [{"type": "ViewOptionsPanel", "fieldOfViewSlider": "Fov",
-       "fieldOfViewText": "FovText", "invertLookText": "InvertText"}], "children": [
+       "fieldOfViewText": "FovText", "invertLookText": "InvertText", "captionsText": "CaptionsText", "showFpsText": "FpsSwitchText"}], "children": [
       {"name": "Fov", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
       {"name": "FovText", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-      {"name": "InvertText", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}
+      {"name": "InvertText", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+      {"name": "CaptionsText", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+      {"name": "FpsSwitchText", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+    {"name": "FrameRate", "components": [{"type": "RectTransform"}, {"type": "FPSCounter", "fpsText": "FpsText",
+       "followsShowFpsSetting": true}], "children": [{"name": "FpsText", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}
 ]})";
 
 struct ViewScene {
@@ -125,4 +129,41 @@ TEST(ViewOptions, FieldOfViewAndInvertedLookAreKeptAndApplied) {
   EXPECT_EQ(scene.on<Text>("InvertText").text, "INVERT LOOK: ON");
   EXPECT_EQ(file.onDisk().getInt("InvertLook"), 1);
   EXPECT_TRUE(options::read(options::kInvertLook));
+}
+
+TEST(ViewOptions, TheFrameRateShowsOnlyWhileThePlayerAsksForIt) {
+  test::SettingsFile file("{}", R"({"Brightness": 0})");
+  ViewScene scene;
+  auto fpsShown = [&] { return scene.world.findIncludingInactive("FpsText")->activeSelf(); };
+  EXPECT_FALSE(fpsShown());
+  EXPECT_EQ(scene.on<Text>("FpsSwitchText").text, "SHOW FPS: OFF");
+  scene.on<ViewOptionsPanel>("Options").ToggleShowFps();
+  EXPECT_TRUE(fpsShown());
+  EXPECT_EQ(scene.on<Text>("FpsSwitchText").text, "SHOW FPS: ON");
+  EXPECT_EQ(file.onDisk().getInt("ShowFPS"), 1);
+  scene.world.advance(1);
+  EXPECT_NE(scene.on<Text>("FpsText").text.find("FPS"), std::string::npos);
+
+  ViewScene next;  // the next start remembers it
+  EXPECT_TRUE(next.world.findIncludingInactive("FpsText")->activeSelf());
+}
+
+TEST(ViewOptions, ResetPutsEachOptionBackAtOnceAndKeepsTheBrightness) {
+  test::SettingsFile file(R"({"InvertLook": 1, "Captions": 1, "ShowFPS": 1})", R"({"Brightness": 0.5, "FieldOfView": 90})");
+  ViewScene scene;
+  ASSERT_TRUE(scene.world.findIncludingInactive("FpsText")->activeSelf());
+  ASSERT_EQ(scene.on<Camera>("Player").fieldOfView, 90);
+  scene.on<ViewOptionsPanel>("Options").ResetOptions();
+  EXPECT_EQ(scene.on<Camera>("Player").fieldOfView, 60);
+  EXPECT_EQ(scene.on<Slider>("Fov").value(), 60);
+  EXPECT_EQ(scene.on<Text>("FovText").text, "60°");
+  EXPECT_FALSE(scene.on<Look>("Player").invertLook);
+  EXPECT_EQ(scene.on<Text>("InvertText").text, "INVERT LOOK: OFF");
+  EXPECT_EQ(scene.on<Text>("CaptionsText").text, "CAPTIONS: OFF");
+  EXPECT_FALSE(scene.world.findIncludingInactive("FpsText")->activeSelf());
+  Settings disk = file.onDisk();
+  EXPECT_EQ(disk.getFloat("FieldOfView"), 60);
+  EXPECT_EQ(disk.getInt("InvertLook"), 0);
+  EXPECT_EQ(disk.getInt("Captions"), 0);
+  EXPECT_EQ(disk.getFloat("Brightness"), 0.5f) << "the calibration is not undone";
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/ui_service.h"
 #include "game/HouseAdCard.h"
 #include "game/ManagerIntro.h"
+#include "ui/settings/KeyBindingsPanel.h"
+#include "ui/settings/SettingsMenu.h"
 #include "world/Inventory.h"
 
 using namespace eng;
@@ -138,6 +140,56 @@ TEST_F(LevelKeys, AHouseAdIsLeftFirstAndNothingUnderItOpens) {
   EXPECT_FALSE(shown("Panel")) << "the key that closed the ad opened nothing under it";
   press(Key::Escape);
   EXPECT_TRUE(shown("Panel"));
+}
+
+// The settings panel with its keys, opened over the pause menu or the title menu.
+const std::string kSettings = R"(
+  {"name": "Settings", "components": [{"type": "SettingsMenu", "settingsPanel": "SettingsPanel"},
+    {"type": "KeyBindingsPanel", "keysPanel": "SettingsPanel/KeysPanel"}]},
+  {"name": "SettingsPanel", "components": [{"type": "RectTransform"}], "children": [{"name": "KeysPanel"}]})";
+
+std::string withSettings(std::string scene) { return scene.insert(scene.rfind(']'), "," + kSettings); }
+
+void openSettingsAndKeys(KeyScene& s) {
+  s.world.find("Settings")->getComponent<SettingsMenu>()->ToggleSettingsPanel();
+  s.world.advance(1);
+  s.world.find("Settings")->getComponent<KeyBindingsPanel>()->ShowKeys();
+}
+
+TEST(BackKey, ItLeavesTheKeysThenTheSettingsBeforeTheMenuUnderThem) {
+  {
+    SCOPED_TRACE("over the pause menu");
+    const std::string scene = withSettings(kLevel);
+    KeyScene level(scene.c_str());
+    level.press(Key::Escape);
+    ASSERT_TRUE(level.shown("Panel"));
+    openSettingsAndKeys(level);
+    level.world.find("Settings")->getComponent<KeyBindingsPanel>()->RebindAct();
+    level.press(Key::Escape);
+    EXPECT_TRUE(level.shown("KeysPanel")) << "the first press only stops the listening";
+    level.press(Key::Escape);
+    EXPECT_FALSE(level.shown("KeysPanel"));
+    EXPECT_TRUE(level.shown("SettingsPanel"));
+    level.press(Key::Back);
+    EXPECT_FALSE(level.shown("SettingsPanel"));
+    EXPECT_TRUE(level.shown("Panel")) << "the pause menu stays under the settings";
+    EXPECT_EQ(level.world.time().timeScale(), 0) << "and the game with it";
+    level.press(Key::Escape);
+    EXPECT_FALSE(level.shown("Panel"));
+  }
+  {
+    SCOPED_TRACE("over the title menu");
+    const std::string scene = withSettings(R"({"objects": [
+      {"name": "Manager", "components": [{"type": "ManagerIntro", "uiMenu": "Menu"}, {"type": "BackKey", "managerIntro": "Manager"}]},
+      {"name": "Menu"}]})");
+    KeyScene intro(scene.c_str());
+    openSettingsAndKeys(intro);
+    intro.press(Key::Escape);
+    EXPECT_FALSE(intro.shown("KeysPanel"));
+    intro.press(Key::Escape);
+    EXPECT_FALSE(intro.shown("SettingsPanel"));
+    EXPECT_TRUE(intro.shown("Menu"));
+  }
 }
 
 TEST(BackKeyInTheIntro, EachPressStepsBackTowardsTheTitle) {

@@ -4,6 +4,7 @@
 // the clock's three hands set and the red button moving the chair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_service.h"
@@ -12,6 +13,7 @@
 #include "engine/render/render_service.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/components/rect_transform.h"
 #include "engine/ui/ui_service.h"
 #include "player/CrosshairWithHandIcon.h"
 #include "player/TouchCameraRotation.h"
@@ -216,4 +218,35 @@ TEST_F(Level, TheCellKeyItsLockedDoorADocumentTheUVTimeAndTheClockPuzzle) {
   frames(120);
   EXPECT_GT(glm::length(world.find("Silla")->transform().position() - chairBefore), 0.5f);
   EXPECT_FALSE(world.find("ChairCamera"));
+}
+
+TEST_F(Level, ThePauseMenuQuitsOrLeadsToTheTitleMenuAndItsMessagesShowOverIt) {
+  tap({1213, kH - 60});  // ITEMS
+  frames(30);
+  SceneObject* panel = world.find("PausePanel");
+  ASSERT_NE(panel, nullptr) << "the pause menu is open";
+  // A message that plays while the game is paused is read over the panel, not half hidden
+  // under it with its strip showing at both sides.
+  const SceneObject* bar = world.find("MessageBar");
+  ASSERT_TRUE(bar && &bar->transform().parent()->object() == &panel->transform().parent()->object());
+  const auto& siblings = panel->transform().parent()->children();
+  auto at = [&](const SceneObject* o) { return std::find(siblings.begin(), siblings.end(), &o->transform()) - siblings.begin(); };
+  EXPECT_GT(at(bar), at(panel)) << "the message bar is drawn over the pause panel";
+
+  auto middleOf = [&](const char* name) {
+    const auto corners = rectTransformOf(*world.find(name)).screenCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+  };
+  input.script().tap(When::frame(next()), middleOf("QuitButton"));
+  bool quit = false;
+  for (int i = 0; i < 8; ++i) {
+    frames(1);
+    quit |= input.quitRequested();
+  }
+  EXPECT_TRUE(quit) << "QUIT ends the game as closing its window does";
+
+  tap(middleOf("TitleMenuButton"));
+  frames(2);
+  EXPECT_EQ(world.sceneName(), "Intro");
+  EXPECT_EQ(world.time().timeScale(), 1);
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/over.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/image.h"
@@ -47,6 +48,7 @@ ENG_COMPONENT(RichTextAnimator) {
   t.op("StartFadeOut", &RichTextAnimator::StartFadeOut);
   t.op("StartFadeOutAfterTime", &RichTextAnimator::StartFadeOutAfterTime);
   t.op("StartImageTransition", &RichTextAnimator::StartImageTransition);
+  t.op("TestImageFadeOnly", &RichTextAnimator::TestImageFadeOnly);
   t.op("StartInstantDestroyTimer", &RichTextAnimator::StartInstantDestroyTimer);
   t.op("StopAllEffects", &RichTextAnimator::StopAllEffects);
   t.op("RestoreOpacity", &RichTextAnimator::RestoreOpacity);
@@ -322,6 +324,32 @@ Routine RichTextAnimator::TimedRemoval() {
   image->object().setActive(false);
   image->color = Color(1, 1, 1, 1);
   image->transform().setLocalScale(image->transform().localScale() / imageMaxScale);
+}
+
+void RichTextAnimator::TestImageFadeOnly() {
+  if (!transitionImage) {
+    log::warning("No se ha asignado una imagen de transición");
+    return;
+  }
+  startRoutine(ImageFadeOnly(), "ImageFadeOnly");
+}
+
+Routine RichTextAnimator::ImageFadeOnly() {
+  const Ref<Image> image = transitionImage;
+  image->object().setActive(true);
+  image->color = Color(1, 1, 1, 1);
+  log::info("Probando solo fade out de imagen");
+  co_await Seconds(1);
+  co_await Over(imageFadeDuration, Clock::Game, [&](float progress) {
+    if (!image) return;
+    image->color.a = 1 - progress;
+    log::info(fmt::format("Test Fade - Progress: {:.2f}, Alpha: {:.2f}", progress, 1 - progress));
+  });
+  if (!image) co_return;
+  image->color.a = 0;
+  log::info("Test fade completado - imagen debería estar invisible");
+  co_await Seconds(1);
+  if (image) image->object().setActive(false);
 }
 
 void RichTextAnimator::SetTransitionImage(Image* image) {

@@ -50,6 +50,8 @@ class RichTextAnimator : public eng::Component {
   void StartFadeOutAfterTime(float delay);
   void StartImageTransition();
   void StartInstantDestroyTimer();
+  // A look at the image's fade alone: shown, held 1 s, faded out, held 1 s, hidden.
+  void TestImageFadeOnly();
   void SetTransitionImage(eng::Image* image);
   void StopAllEffects();
   void RestoreOpacity();
@@ -81,6 +83,7 @@ class RichTextAnimator : public eng::Component {
   eng::Routine ImageTransition();
   eng::Routine ImageZoomWithTimedRemoval();
   eng::Routine TimedRemoval();
+  eng::Routine ImageFadeOnly();
   void afterTextFaded();
   void restart(eng::RoutineHandle& slot, eng::Routine routine, const char* name);
 

@@ -6,6 +6,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/components/camera.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/components/image.h"
+#include "engine/ui/components/rect_transform.h"
+#include "ui/backdrop/RenderToTextureSetup.h"
 
 using namespace eng;
 
@@ -27,12 +30,28 @@ void ContinuousRotation::ResumeAutoRotation() {
   isAutoRotating = true;
 }
 
-bool ContinuousRotation::grabbed(Vec2 screenPoint) const {
-  Camera* camera = Camera::main(world());
-  if (!camera) return false;
-  const CameraRay ray = camera->screenPointToRay(screenPoint);
+bool ContinuousRotation::hitBy(const CameraRay& ray) const {
   const auto hit = Physics::raycast(world(), ray.origin, ray.direction);
   return hit && hit->collider && &hit->collider->object() == &object();
+}
+
+// The object as the main camera sees it, or as a 3D view inside the interface shows it: a
+// finger on the view's window is a ray from the view's own camera through that point.
+bool ContinuousRotation::grabbed(Vec2 screenPoint) const {
+  if (Camera* camera = Camera::main(world()); camera && hitBy(camera->screenPointToRay(screenPoint))) return true;
+  for (const RenderToTextureSetup* view : world().findComponents<RenderToTextureSetup>()) {
+    if (!view->renderCamera || !view->targetImage) continue;
+    const RectTransform* window = view->targetImage->getComponent<RectTransform>();
+    const std::optional<Vec2> local = window ? window->screenToLocal(screenPoint) : std::nullopt;
+    if (!local) continue;
+    const UiRect rect = window->rect();
+    if (!rect.contains(*local) || rect.width() <= 0 || rect.height() <= 0) continue;
+    const Vec2 fraction = (*local - rect.min) / rect.size;
+    const Vec2 size(static_cast<float>(view->textureWidth), static_cast<float>(view->textureHeight));
+    // The view's pixels run down from the top, as the screen's do.
+    if (hitBy(view->renderCamera->view().screenPointToRay({fraction.x * size.x, (1 - fraction.y) * size.y}, size))) return true;
+  }
+  return false;
 }
 
 void ContinuousRotation::onFrame() {

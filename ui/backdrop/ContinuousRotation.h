@@ -2,6 +2,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace eng {
+struct CameraRay;
+}
+
 // The menu's showcase object: it spins about an axis in real time, and a finger that takes it
 // turns it by hand until it is told to spin again.
 class ContinuousRotation : public eng::Component {
@@ -22,6 +26,7 @@ class ContinuousRotation : public eng::Component {
 
  private:
   bool grabbed(eng::Vec2 screenPoint) const;
+  bool hitBy(const eng::CameraRay& ray) const;
 
   bool isAutoRotating = true;
   eng::Vec2 lastTouchPosition{0, 0};

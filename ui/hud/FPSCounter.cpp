@@ -7,12 +7,14 @@
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/components/text.h"
+#include "game/PlayerOptions.h"
 
 using namespace eng;
 
 ENG_COMPONENT(FPSCounter) {
   t.field("fpsText", &FPSCounter::fpsText);
   t.field("updateInterval", &FPSCounter::updateInterval);
+  t.field("followsShowFpsSetting", &FPSCounter::followsShowFpsSetting);
 }
 
 void FPSCounter::onStart() {
@@ -22,6 +24,11 @@ void FPSCounter::onStart() {
     return;
   }
   timeLeft = updateInterval;
+  Refresh();
+}
+
+void FPSCounter::Refresh() {
+  if (followsShowFpsSetting && fpsText) fpsText->object().setActive(options::read(options::kShowFps));
 }
 
 void FPSCounter::onFrame() {

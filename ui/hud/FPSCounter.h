@@ -6,12 +6,17 @@ class Text;
 }
 
 // Frames per second on screen, refreshed every `updateInterval` seconds and coloured by how
-// playable the rate is.
+// playable the rate is; in the shipped scenes, only while the player asks for it.
 class FPSCounter : public eng::Component {
  public:
   // Tunable.
   eng::Ref<eng::Text> fpsText;
   float updateInterval = 0.5f;  // seconds of game time
+  // Shows the counter only while the player's SHOW FPS setting is on (off: always shown).
+  bool followsShowFpsSetting = false;
+
+  // Reads the SHOW FPS setting again (the settings panel changed it).
+  void Refresh();
 
   float GetCurrentFPS() const { return fps; }
 

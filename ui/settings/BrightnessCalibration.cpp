@@ -7,6 +7,7 @@
 #include "engine/ui/components/image.h"
 #include "engine/ui/components/slider.h"
 #include "game/PlayerOptions.h"
+#include "ui/menus/SimpleUIManager.h"
 #include "ui/settings/ViewSettings.h"
 
 using namespace eng;
@@ -17,6 +18,7 @@ ENG_COMPONENT(BrightnessCalibration) {
   t.field("mark", &BrightnessCalibration::mark);
   t.field("markLevel", &BrightnessCalibration::markLevel);
   t.field("viewSettings", &BrightnessCalibration::viewSettings);
+  t.field("openingScreens", &BrightnessCalibration::openingScreens);
   t.op("Open", &BrightnessCalibration::Open);
   t.op("Confirm", &BrightnessCalibration::Confirm);
 }
@@ -32,6 +34,12 @@ void BrightnessCalibration::onStart() {
     return;
   }
   Open();
+  if (openingScreens) {
+    openingScreens->setEnabled(false);
+    for (const SimpleUIManager::UIPanel& entry : openingScreens->uiPanels)
+      if (entry.panel) entry.panel->setActive(false);
+    holdingScreens_ = true;
+  }
 }
 
 void BrightnessCalibration::Open() {
@@ -52,4 +60,7 @@ void BrightnessCalibration::Confirm() {
   options::write(options::kBrightness, brightnessSlider ? brightnessSlider->value() : options::kBrightness.fallback);
   if (viewSettings) viewSettings->Apply();
   if (screen) screen->setActive(false);
+  // Enabled again, the sequence hides its panels and starts over from the first.
+  if (holdingScreens_ && openingScreens) openingScreens->setEnabled(true);
+  holdingScreens_ = false;
 }

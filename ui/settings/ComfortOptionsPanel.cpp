@@ -25,6 +25,7 @@ ENG_COMPONENT(ComfortOptionsPanel) {
   t.op("ToggleArachnophobia", &ComfortOptionsPanel::ToggleArachnophobia);
   t.op("ToggleSoftScreamers", &ComfortOptionsPanel::ToggleSoftScreamers);
   t.op("ToggleLeftHanded", &ComfortOptionsPanel::ToggleLeftHanded);
+  t.op("ResetComfort", &ComfortOptionsPanel::ResetComfort);
 }
 
 namespace {
@@ -69,6 +70,14 @@ void ComfortOptionsPanel::NextLanguage() {
   const std::string next = (at == all.end() || at + 1 == all.end()) ? all.front() : *(at + 1);
   // Every label with a key shows the new language in the frame it is drawn next.
   options::writeLanguage(next);
+}
+
+void ComfortOptionsPanel::ResetComfort() {
+  for (const options::Switch* option : {&options::kReduceFlashing, &options::kArachnophobia, &options::kSoftScreamers,
+                                        &options::kLeftHanded})
+    options::write(*option, option->fallback);
+  for (ComfortListener* listener : world().findComponents<ComfortListener>(true)) listener->ComfortChanged();
+  showSwitches();
 }
 
 void ComfortOptionsPanel::ToggleReduceFlashing() {

@@ -26,6 +26,8 @@ class ComfortOptionsPanel : public eng::Component {
   void ToggleArachnophobia();
   void ToggleSoftScreamers();
   void ToggleLeftHanded();
+  // The settings' RESET: every comfort switch back off. The language stays the player's.
+  void ResetComfort();
 
  protected:
   void onStart() override;

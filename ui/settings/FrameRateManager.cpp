@@ -1,5 +1,8 @@
 #include "ui/settings/FrameRateManager.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/platform/application.h"
 #include "engine/scene/registry.h"
@@ -35,6 +38,14 @@ void FrameRateManager::LoadFrameRateSetting() {
   Settings& store = Settings::global();
   if (store.hasKey(FPS_LIMIT_KEY)) {
     currentFrameRate = store.getInt(FPS_LIMIT_KEY, defaultFrameRate);
+    // Only the panel's two rates are a choice: any other would hold the game to it.
+    if (currentFrameRate != 30 && currentFrameRate != 60) {
+      log::warning(fmt::format("FrameRateManager: el límite guardado ({} FPS) no es 30 ni 60; se usa {}", currentFrameRate,
+                               defaultFrameRate));
+      currentFrameRate = defaultFrameRate;
+      store.setInt(FPS_LIMIT_KEY, currentFrameRate);
+      store.save();
+    }
   } else {
     currentFrameRate = defaultFrameRate;
     store.setInt(FPS_LIMIT_KEY, currentFrameRate);

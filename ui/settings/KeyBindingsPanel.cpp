@@ -47,6 +47,18 @@ void KeyBindingsPanel::HideKeys() {
   if (keysPanel) keysPanel->setActive(false);
 }
 
+bool KeyBindingsPanel::Back() {
+  // The press that stopped the listening is spent, whichever of us saw it first.
+  if (listening_ >= 0 || spentBackFrame_ == world().frame()) {
+    spentBackFrame_ = world().frame();
+    listen(-1);
+    return true;
+  }
+  if (!keysPanel || !keysPanel->activeInHierarchy()) return false;
+  HideKeys();
+  return true;
+}
+
 void KeyBindingsPanel::listen(int action) {
   listening_ = action;
   showKeys();
@@ -65,7 +77,9 @@ void KeyBindingsPanel::onFrame() {
   const Key key = input.keyThatWentDown();
   if (key == Key::Unknown) return;
   // Escape and the back button leave menus; they are never bound.
-  if (key != Key::Escape && key != Key::Back) {
+  if (key == Key::Escape || key == Key::Back) {
+    spentBackFrame_ = world().frame();
+  } else {
     input.bindings.bind(static_cast<KeyBindings::Action>(listening_), key);
     options::writeKeys(input.bindings);
   }

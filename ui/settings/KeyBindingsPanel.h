@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -9,7 +10,7 @@ class Text;
 
 // The desktop keys: puts the player's keys on the input at its start, and lets the player bind
 // another key to walking forward, back, left, right and acting: the action's button is pressed,
-// then the key. Escape leaves the key as it was.
+// then the key. Escape (or the back button) leaves the key as it was, and then the panel.
 class KeyBindingsPanel : public eng::Component {
  public:
   // Tunable.
@@ -24,6 +25,9 @@ class KeyBindingsPanel : public eng::Component {
   void RebindRight() { listen(3); }
   void RebindAct() { listen(4); }
   void ResetKeys();
+  // The back key's step: stops listening for a key, else hides the panel. False when neither
+  // was there to leave.
+  bool Back();
 
   int listening() const { return listening_; }
 
@@ -36,4 +40,5 @@ class KeyBindingsPanel : public eng::Component {
   void showKeys();
 
   int listening_ = -1;
+  int64_t spentBackFrame_ = -1;  // the frame whose back press stopped the listening
 };

@@ -52,7 +52,6 @@ ENG_COMPONENT(SettingsMenu) {
 
 namespace {
 constexpr float kFallbackSensitivity = 50;
-constexpr float kLowestKeptSensitivity = 10;
 }  // namespace
 
 void SettingsMenu::onCreate() {
@@ -108,9 +107,12 @@ void SettingsMenu::LoadSensitivity() {
   Settings& store = Settings::global();
   float percent = kFallbackSensitivity;
   if (store.hasKey(SENSITIVITY_KEY)) {
-    percent = store.getFloat(SENSITIVITY_KEY, kFallbackSensitivity);
-    if (percent < kLowestKeptSensitivity) {
-      percent = kFallbackSensitivity;
+    // Every percent the slider can set is kept; one it cannot is put right once, and kept.
+    const float stored = store.getFloat(SENSITIVITY_KEY, kFallbackSensitivity);
+    percent = !(stored >= minSensitivity) ? kFallbackSensitivity : std::min(stored, maxSensitivity);
+    if (percent != stored) {
+      log::warning(fmt::format("SettingsMenu: la sensibilidad guardada ({}%) está fuera del control ({} a {}); se usa {}%",
+                               log::num(stored), log::num(minSensitivity), log::num(maxSensitivity), log::num(percent)));
       store.setFloat(SENSITIVITY_KEY, percent);
       store.save();
     }

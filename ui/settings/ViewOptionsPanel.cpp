@@ -11,8 +11,9 @@
 #include "engine/ui/components/text.h"
 #include "game/PlayerControls.h"
 #include "game/PlayerOptions.h"
-#include "ui/settings/BrightnessCalibration.h"
+#include "ui/hud/FPSCounter.h"
 #include "ui/hud/SoundCaptions.h"
+#include "ui/settings/BrightnessCalibration.h"
 #include "ui/settings/ViewSettings.h"
 
 using namespace eng;
@@ -22,12 +23,15 @@ ENG_COMPONENT(ViewOptionsPanel) {
   t.field("fieldOfViewText", &ViewOptionsPanel::fieldOfViewText);
   t.field("invertLookText", &ViewOptionsPanel::invertLookText);
   t.field("captionsText", &ViewOptionsPanel::captionsText);
+  t.field("showFpsText", &ViewOptionsPanel::showFpsText);
   t.field("brightnessButton", &ViewOptionsPanel::brightnessButton);
   t.field("viewSettings", &ViewOptionsPanel::viewSettings);
   t.field("calibration", &ViewOptionsPanel::calibration);
   t.op("ToggleInvertLook", &ViewOptionsPanel::ToggleInvertLook);
   t.op("ToggleCaptions", &ViewOptionsPanel::ToggleCaptions);
+  t.op("ToggleShowFps", &ViewOptionsPanel::ToggleShowFps);
   t.op("OpenBrightness", &ViewOptionsPanel::OpenBrightness);
+  t.op("ResetOptions", &ViewOptionsPanel::ResetOptions);
 }
 
 void ViewOptionsPanel::onStart() {
@@ -57,18 +61,49 @@ void ViewOptionsPanel::showFieldOfView(float degrees) {
 void ViewOptionsPanel::showSwitches() {
   if (invertLookText) invertLookText->setKey(options::read(options::kInvertLook) ? "settings.invert_look.on" : "settings.invert_look.off");
   if (captionsText) captionsText->setKey(options::read(options::kCaptions) ? "settings.captions.on" : "settings.captions.off");
+  if (showFpsText) showFpsText->setKey(options::read(options::kShowFps) ? "settings.show_fps.on" : "settings.show_fps.off");
+}
+
+void ViewOptionsPanel::applyInvertLook(bool inverted) {
+  options::write(options::kInvertLook, inverted);
+  for (PlayerLook* look : world().findComponents<PlayerLook>(true)) look->invertLook = inverted;
+}
+
+void ViewOptionsPanel::refreshCaptions() {
+  for (SoundCaptions* captions : world().findComponents<SoundCaptions>(true)) captions->Refresh();
+}
+
+void ViewOptionsPanel::refreshFpsCounters() {
+  for (FPSCounter* counter : world().findComponents<FPSCounter>(true)) counter->Refresh();
+}
+
+void ViewOptionsPanel::ToggleShowFps() {
+  options::write(options::kShowFps, !options::read(options::kShowFps));
+  refreshFpsCounters();
+  showSwitches();
 }
 
 void ViewOptionsPanel::ToggleInvertLook() {
-  const bool inverted = !options::read(options::kInvertLook);
-  options::write(options::kInvertLook, inverted);
-  for (PlayerLook* look : world().findComponents<PlayerLook>(true)) look->invertLook = inverted;
+  applyInvertLook(!options::read(options::kInvertLook));
   showSwitches();
 }
 
 void ViewOptionsPanel::ToggleCaptions() {
   options::write(options::kCaptions, !options::read(options::kCaptions));
-  for (SoundCaptions* captions : world().findComponents<SoundCaptions>(true)) captions->Refresh();
+  refreshCaptions();
+  showSwitches();
+}
+
+void ViewOptionsPanel::ResetOptions() {
+  options::write(options::kFieldOfView, options::kFieldOfView.fallback);
+  if (fieldOfViewSlider) fieldOfViewSlider->setValueWithoutNotify(options::kFieldOfView.fallback);
+  showFieldOfView(options::kFieldOfView.fallback);
+  if (viewSettings) viewSettings->Apply();
+  applyInvertLook(options::kInvertLook.fallback);
+  options::write(options::kCaptions, options::kCaptions.fallback);
+  refreshCaptions();
+  options::write(options::kShowFps, options::kShowFps.fallback);
+  refreshFpsCounters();
   showSwitches();
 }
 

@@ -11,7 +11,7 @@ class PlayerLook;
 class ViewSettings;
 
 // The settings panel's options beyond the look speed and the quality: field of view, inverted
-// look, captions, and the way back to the brightness screen.
+// look, captions, the frame-rate counter, and the way back to the brightness screen.
 class ViewOptionsPanel : public eng::Component {
  public:
   // Tunable.
@@ -19,13 +19,18 @@ class ViewOptionsPanel : public eng::Component {
   eng::Ref<eng::Text> fieldOfViewText;
   eng::Ref<eng::Text> invertLookText;
   eng::Ref<eng::Text> captionsText;
+  eng::Ref<eng::Text> showFpsText;
   eng::Ref<eng::Button> brightnessButton;     // shown disabled where the scene has no brightness screen
   eng::Ref<ViewSettings> viewSettings;        // searched for in the scene when not set
   eng::Ref<BrightnessCalibration> calibration; // searched for in the scene when not set
 
   void ToggleInvertLook();
   void ToggleCaptions();
+  void ToggleShowFps();
   void OpenBrightness();
+  // The settings panel's RESET for these options: each back to its default, at once. The
+  // brightness stays: it is the first start's calibration, not a choice on this panel.
+  void ResetOptions();
 
  protected:
   void onStart() override;
@@ -33,4 +38,7 @@ class ViewOptionsPanel : public eng::Component {
  private:
   void showFieldOfView(float degrees);
   void showSwitches();
+  void applyInvertLook(bool inverted);
+  void refreshCaptions();
+  void refreshFpsCounters();
 };

@@ -27,6 +27,8 @@ void FrameLog::frameShown(eng::FramePacer::Clock::time_point now, const eng::Wor
   const eng::FrameStats& stats = render ? render->lastFrame() : none;
   fmt::print(file_.get(), "{:.4f} {:.2f} {:.2f} {} {} {:.3f} {}\n", std::chrono::duration<double>(now - began_).count(), frame,
              Ms(now - workBegan_).count(), stats.drawCalls, stats.triangles, render ? render->renderScale : 1.f, world.sceneName());
+  // Each line reaches the file at once: the game may be stopped by a signal at any time.
+  std::fflush(file_.get());
   lastShown_ = now;
   shown_ = true;
 }

@@ -41,10 +41,9 @@ class RenderService : public Service {
 
   void beginFrame() override;
   void render() override;
-  // A new scene gets the renderer ready for all of it in its second frame: the first, shown
-  // at once, draws only what it sees; the second is still the opening screens' or the level's
-  // opening texts' time, where a long frame holds nothing up.
-  void sceneLoaded() override { prepareIn_ = 2; }
+  // Not scheduled for now: with every form of every draw (88 for the first floor), software GL
+  // took over a minute for it on a loaded machine. See RenderService::prepare.
+  void sceneLoaded() override {}
 
   // Components announce themselves while they are enabled.
   void add(Camera& c) { cameras_.push_back(&c); }

@@ -33,7 +33,7 @@ std::string helpText() {
          "  --size WxH                  the window's or the picture's size in pixels\n"
          "  --dpi N                     lay the interface out for a screen of N dots per inch\n"
          "  --scene NAME                start in that scene instead of the title menu\n"
-         "  --seed N                    throw the game's dice from N (each run prints the seed it used)\n"
+         "  --seed N                    the dice start from N, so a night can be played again exactly\n"
          "  --frame-log FILE            write a line for every frame shown: its time, work and draw calls\n"
          "  --check-scene FILE          check a scene file and name every fault in it\n"
          "  --screenshot FILE           play headless and write a frame as a PNG\n"

@@ -23,7 +23,7 @@ struct Options {
   int fps = 60;  // frames a second of the simulated clock (headless play, screenshots)
   std::string inputScript;  // fingers and keys played into the screenshot's run
   std::string exportSounds;
-  // The game's dice: a run given the seed another run printed plays the same again.
+  // Where the dice start: the same number gives the same night again.
   std::optional<uint64_t> seed;
   std::string frameLog;  // in a window, each frame's time and draw calls go to this file
 };
